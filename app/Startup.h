@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/StartupData.h"
+
+#include <string>
+
+namespace quarix {
+
+// Reads the start-up data: ProgramDir from the executable's path, fields.ini and
+// graphics.ini beside it, and the NSIS folder. Missing configuration is not an error.
+StartupData LoadStartupData(const std::string& executablePath);
+
+// As above, with the NSIS folder given (tests point start-up at a folder of their own).
+StartupData LoadStartupData(const std::string& executablePath, std::string nsisDir);
+
+// ProgramDir joined with a file name by the platform's separator.
+std::string ProgramFile(const StartupData& startup, std::string_view fileName);
+
+} // namespace quarix

@@ -1,0 +1,100 @@
+#include "model/Strings.h"
+
+namespace quarix::Strings {
+
+namespace {
+
+bool IsTrimmed(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+} // namespace
+
+std::string Trim(std::string_view t) {
+    size_t first = 0;
+    size_t last = t.size();
+    while (first < last && IsTrimmed(t[first])) {
+        ++first;
+    }
+    while (last > first && IsTrimmed(t[last - 1])) {
+        --last;
+    }
+    return std::string(t.substr(first, last - first));
+}
+
+std::string Piece(std::string_view t, long long from, long long count) {
+    if (from < 1) {
+        from = 1;
+    }
+    const auto length = static_cast<long long>(t.size());
+    if (from > length || count < 1) {
+        return {};
+    }
+    const long long available = length - from + 1;
+    return std::string(t.substr(static_cast<size_t>(from - 1),
+                                static_cast<size_t>(count < available ? count : available)));
+}
+
+long long Find(std::string_view s, std::string_view t) {
+    if (s.empty()) {
+        return 0;
+    }
+    const size_t at = t.find(s);
+    return at == std::string_view::npos ? 0 : static_cast<long long>(at) + 1;
+}
+
+bool StartsWithKeyword(std::string_view line, std::string_view keyword) {
+    const std::string t = Trim(line);
+    return Piece(t, 1, static_cast<long long>(keyword.size())) == keyword;
+}
+
+std::string ValueAfterKeyword(std::string_view line, std::string_view keyword) {
+    const std::string t = Trim(line);
+    const std::string_view rest =
+        t.size() > keyword.size() ? std::string_view(t).substr(keyword.size()) : std::string_view();
+    std::string v = Trim(rest);
+    if (!v.empty() && v.front() == '"') {
+        v = Piece(v, 2, static_cast<long long>(v.size()) - 2);
+    }
+    return v;
+}
+
+std::string StripEnclosing(std::string_view text, std::string_view delimiter) {
+    const auto n = static_cast<long long>(delimiter.size());
+    const auto length = static_cast<long long>(text.size());
+    if (Piece(text, 1, n) == delimiter && Piece(text, length - n + 1, n) == delimiter) {
+        return Piece(text, n + 1, length - 2 * n);
+    }
+    return std::string(text);
+}
+
+std::vector<std::string> SplitText(std::string_view text, std::string_view separator,
+                                   long long limit) {
+    std::vector<std::string> parts;
+    while (!text.empty()) {
+        size_t at = separator.empty() ? std::string_view::npos : text.find(separator);
+        if (at != std::string_view::npos && limit > 0 && --limit == 0) {
+            at = std::string_view::npos; // the separator that reaches the limit stays
+        }
+        if (at == std::string_view::npos) {
+            parts.emplace_back(text);
+            break;
+        }
+        parts.emplace_back(text.substr(0, at));
+        text.remove_prefix(at + separator.size());
+    }
+    return parts;
+}
+
+std::string JoinText(const std::vector<std::string>& list, std::string_view separator) {
+    std::string result;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) {
+            result += separator;
+        }
+        result += list[i];
+    }
+    return result;
+}
+
+} // namespace quarix::Strings

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quarix {
+
+// The separator used to join a folder and a file name on this platform.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+// Reads a whole file as bytes. Throws CannotOpenFile when the file cannot be opened
+// for reading (missing, a folder, no rights).
+std::string ReadWholeFile(const std::string& path);
+
+// Replaces the file at path with bytes, or creates it. The new text is written to a
+// temporary file beside the target and renamed over it only when every byte is on
+// disk, so a failed write (full disk, missing folder, a folder at the path) leaves
+// the old file as it was. An existing file that may not be written is refused, as a
+// plain overwrite would be. Throws CannotCreateFile on every failure.
+void WriteFileReplacing(const std::string& path, std::string_view bytes);
+
+// True when a regular file (not a folder) exists at path.
+bool RegularFileExists(const std::string& path);
+
+} // namespace quarix

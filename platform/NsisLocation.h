@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace quarix {
+
+// The NSIS installation folder: on Windows the default value of HKLM\Software\NSIS
+// (32-bit view); elsewhere the folder that holds `makensis` on PATH. Empty text when
+// there is none. Reads only, never creates anything.
+std::string FindNsisDir();
+
+// The folder on the search list `pathList` (entries separated by ':') that holds an
+// executable file named `program`; empty text when none does.
+std::string FindProgramOnPath(const std::string& program, const std::string& pathList);
+
+} // namespace quarix

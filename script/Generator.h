@@ -1,0 +1,13 @@
+#pragma once
+
+#include "model/Project.h"
+#include "model/ScriptLines.h"
+#include "model/StartupData.h"
+
+namespace quarix {
+
+// Empties `lines` and fills them with the NSIS script of the project. Reads
+// graphics.ini in ProgramDir. Never fails on content.
+void CreateScript(const Project& project, const StartupData& startup, ScriptLines& lines);
+
+} // namespace quarix
