@@ -1,0 +1,98 @@
+#include "app/Startup.h"
+
+#include "app/IniFile.h"
+#include "model/Strings.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quarix {
+namespace {
+
+using testing::TempDir;
+using Texts = std::vector<std::string>;
+
+void CopyShippedConfig(const TempDir& dir) {
+    for (const char* name : {"fields.ini", "graphics.ini"}) {
+        std::filesystem::copy_file(std::string(QUARIX_CONFIG_DIR) + "/" + name, dir.File(name));
+    }
+}
+
+TEST(Startup, ReadsTheShippedConfigurationBesideTheExecutable) {
+    TempDir dir;
+    CopyShippedConfig(dir);
+    const StartupData startup = LoadStartupData(dir.File("quarix"), "/opt/nsis");
+    EXPECT_EQ(startup.ProgramDir, dir.Path());
+    EXPECT_EQ(startup.NsisDir, "/opt/nsis");
+    EXPECT_EQ(startup.FieldKeys, (Texts{"APPLICATION_NAME", "APPLICATION_VERSION",
+                                        "APPLICATION_PUBLISHER", "APPLICATION_WEB_SITE",
+                                        "INSTALL_LICENSE", "INSTALL_GRAPHICS", "INSTALL_PATH"}));
+    // The keys are the define names the script carries; the labels are the rows the
+    // generator reads.
+    EXPECT_EQ(startup.FieldLabels.Read("application_name"), "Application Name");
+    EXPECT_EQ(startup.FieldLabels.Read("APPLICATION_WEB_SITE"), "Application Website");
+    EXPECT_EQ(startup.FieldLabels.Read("INSTALL_GRAPHICS"), "Installation Graphics");
+    ASSERT_FALSE(startup.GraphicsThemes.empty());
+    EXPECT_EQ(startup.GraphicsThemes.front(), "nsis");
+}
+
+TEST(Startup, MissingConfigurationIsSilentAndEmpty) {
+    TempDir dir;
+    const StartupData startup = LoadStartupData(dir.File("quarix"), "");
+    EXPECT_TRUE(startup.FieldKeys.empty());
+    EXPECT_TRUE(startup.FieldLabels.Rows().empty());
+    EXPECT_TRUE(startup.GraphicsThemes.empty());
+    EXPECT_EQ(startup.NsisDir, "");
+}
+
+TEST(Startup, QuotedLabelsAndTheFilesOrder) {
+    TempDir dir;
+    dir.Write("fields.ini", "[basic]\nINSTALL_PATH=Installation Path\nEXTRA=\"Extra Row\"\n");
+    dir.Write("graphics.ini", "[second]\n[first]\n");
+    const StartupData startup = LoadStartupData(dir.File("quarix"), "");
+    EXPECT_EQ(startup.FieldKeys, (Texts{"INSTALL_PATH", "EXTRA"}));
+    EXPECT_EQ(startup.FieldLabels.Read("extra"), "Extra Row");
+    EXPECT_EQ(startup.GraphicsThemes, (Texts{"second", "first"}));
+}
+
+TEST(Startup, ProgramAtTheRootJoinsWithADoubledSeparator) {
+    StartupData startup;
+    startup.ProgramDir = "/";
+    EXPECT_EQ(ProgramFile(startup, "fields.ini"), "//fields.ini");
+}
+
+// Every picture the shipped graphics.ini names, and the uninstaller's twin of every
+// icon, must exist in the installed NSIS, or generated scripts will not compile.
+TEST(ShippedGraphics, EveryNamedFileExistsInTheInstalledNsis) {
+    const std::string nsisDir = "/usr/share/nsis";
+    if (!std::filesystem::is_directory(nsisDir + "/Contrib/Graphics")) {
+        GTEST_SKIP() << "NSIS graphics not installed (Debian package nsis)";
+    }
+    const IniFile ini(std::string(QUARIX_CONFIG_DIR) + "/graphics.ini");
+    const Texts themes = ini.SectionNames();
+    ASSERT_FALSE(themes.empty());
+    EXPECT_EQ(themes.front(), "nsis") << "\"(default)\" means the theme nsis";
+    for (const std::string& theme : themes) {
+        const std::string icon = ini.ReadString(theme, "icon", "");
+        const size_t at = icon.find("install");
+        ASSERT_NE(at, std::string::npos) << theme;
+        const std::string uninstallIcon = std::string(icon).replace(at, 7, "uninstall");
+        for (const std::string& value :
+             {ini.ReadString(theme, "wizard", ""), ini.ReadString(theme, "header", ""), icon,
+              uninstallIcon}) {
+            const std::string prefix = "${NSISDIR}\\";
+            ASSERT_EQ(value.rfind(prefix, 0), 0u) << theme << ": " << value;
+            std::string relative = value.substr(prefix.size());
+            for (char& c : relative) {
+                c = c == '\\' ? '/' : c;
+            }
+            EXPECT_TRUE(std::filesystem::is_regular_file(nsisDir + "/" + relative))
+                << theme << ": " << value;
+        }
+    }
+}
+
+} // namespace
+} // namespace quarix

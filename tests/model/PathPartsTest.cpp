@@ -1,0 +1,39 @@
+#include "model/PathParts.h"
+
+#include <gtest/gtest.h>
+
+namespace quarix {
+namespace {
+
+TEST(PathParts, FileNameAndDirectoryByTheWindowsRulesWithSlashToo) {
+    struct Case {
+        std::string path, fileName, directory;
+    };
+    const Case cases[] = {
+        {"C:\\Build\\demo.exe", "demo.exe", "C:\\Build"},
+        {"C:\\quarix.exe", "quarix.exe", "C:\\"}, // a drive root keeps its backslash
+        {"C:readme.txt", "readme.txt", "C:"},
+        {"readme.txt", "readme.txt", ""},
+        {"C:\\Build\\", "", "C:\\Build"},
+        {"\\\\server\\share\\x", "x", "\\\\server\\share"},
+        {"\\\\x", "x", "\\\\"}, // a separator after a separator stays
+        {"/home/u/build/demo.exe", "demo.exe", "/home/u/build"},
+        {"/quarix", "quarix", "/"}, // the root keeps its separator
+        {"/opt/quarix/bin/quarix", "quarix", "/opt/quarix/bin"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileNamePart(c.path), c.fileName) << c.path;
+        EXPECT_EQ(DirectoryPart(c.path), c.directory) << c.path;
+    }
+}
+
+TEST(PathParts, ExtensionComesFromTheFileNameOnly) {
+    EXPECT_EQ(ExtensionPart("C:\\a.b\\c"), "");
+    EXPECT_EQ(ExtensionPart("C:\\a\\c.tar.GZ"), ".GZ");
+    EXPECT_EQ(ExtensionPart("c."), ".");
+    EXPECT_EQ(ExtensionPart("x.y:z"), "");
+}
+
+} // namespace
+} // namespace quarix

@@ -1,0 +1,105 @@
+#include "platform/FileIo.h"
+
+#include "platform/PlatformError.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace quarix {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+
+size_t EntriesIn(const std::string& folder) {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++count;
+    }
+    return count;
+}
+
+// Lowers the file-size limit so that a write past `bytes` fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit lowered = previous_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST(WriteFileReplacing, AWriteThatFailsHalfwayLeavesTheOldFileByteIdentical) {
+    TempDir dir;
+    const std::string old = "old\r\ncontent\r\n";
+    const std::string path = dir.Write("project.nsi", old);
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_THROW(WriteFileReplacing(path, std::string(100000, 'x')), PlatformError);
+    }
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u) << "the temporary file is removed";
+}
+
+TEST(WriteFileReplacing, RefusesMissingFoldersAndFoldersAtThePath) {
+    TempDir dir;
+    const std::string missing = dir.File("missing/x.nsi");
+    try {
+        WriteFileReplacing(missing, "x");
+        FAIL() << "no error";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + missing);
+    }
+    std::filesystem::create_directory(dir.File("folder.nsi"));
+    EXPECT_THROW(WriteFileReplacing(dir.File("folder.nsi"), "x"), PlatformError);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.nsi")));
+    EXPECT_THROW(WriteFileReplacing("", "x"), PlatformError);
+}
+
+TEST(WriteFileReplacing, ReplacesKeepingTheModeAndWritesThroughSymlinks) {
+    TempDir dir;
+    const std::string path = dir.Write("a.nsi", "old");
+    ::chmod(path.c_str(), 0640);
+    WriteFileReplacing(path, "new");
+    EXPECT_EQ(ReadBytes(path), "new");
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    const std::string link = dir.File("link.nsi");
+    std::filesystem::create_symlink(path, link);
+    WriteFileReplacing(link, "through the link");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadBytes(path), "through the link");
+}
+
+TEST(ReadWholeFile, ReadsBytesAndRefusesWhatIsNotAFile) {
+    TempDir dir;
+    const std::string bytes("a\0b\r\n\xFF", 6);
+    EXPECT_EQ(ReadWholeFile(dir.Write("f", bytes)), bytes);
+    EXPECT_THROW(ReadWholeFile(dir.File("none")), PlatformError);
+    EXPECT_THROW(ReadWholeFile(dir.Path()), PlatformError);
+    EXPECT_TRUE(RegularFileExists(dir.File("f")));
+    EXPECT_FALSE(RegularFileExists(dir.Path()));
+    EXPECT_FALSE(RegularFileExists(dir.File("none")));
+}
+
+} // namespace
+} // namespace quarix
