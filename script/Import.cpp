@@ -1,15 +1,138 @@
 #include "script/Import.h"
 
 #include "model/ClearAll.h"
+#include "model/PathParts.h"
+#include "model/Strings.h"
+#include "script/ImportLineReading.h"
+
+#include <unordered_map>
+#include <vector>
 
 namespace quarix {
+
+namespace {
+
+using ImportLineReading::BeginsWith;
+using ImportLineReading::TrimmedView;
+using ImportLineReading::ValueAfterKeywordView;
+
+constexpr std::string_view kDefineKeyword = "!define";
+constexpr std::string_view kFileKeyword = "File";
+constexpr std::string_view kShortcutKeyword = "CreateShortCut";
+// A delete line counts only for a quoted path under $INSTDIR, but its path is read
+// after the bare word.
+constexpr std::string_view kDeleteMatch = "Delete \"$INSTDIR";
+constexpr std::string_view kDeleteKeyword = "Delete";
+
+bool IsFieldKey(const StartupData& startup, std::string_view name) {
+    for (const std::string& key : startup.FieldKeys) {
+        if (SameLabel(key, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// "!define NAME value": the name up to the first blank, the value is all the rest with
+// one pair of enclosing quotes removed.
+void ReadDefine(std::string_view trimmedLine, const StartupData& startup, Project& project) {
+    const std::vector<std::string> parts =
+        Strings::SplitText(ValueAfterKeywordView(trimmedLine, kDefineKeyword), " ", 2);
+    if (parts.size() != 2 || !IsFieldKey(startup, parts[0])) {
+        return;
+    }
+    project.setup.Write(startup.FieldLabels.Read(parts[0]),
+                        Strings::StripEnclosing(parts[1], "\""));
+}
+
+size_t CountFileLines(const ScriptLines& lines) {
+    size_t count = 0;
+    for (const std::string& line : lines.Elements()) {
+        if (BeginsWith(TrimmedView(line), kFileKeyword)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void ReadDefinesAndFiles(const ScriptLines& lines, const StartupData& startup, Project& project) {
+    project.files.reserve(project.files.size() + CountFileLines(lines));
+    for (const std::string& line : lines.Elements()) {
+        const std::string_view trimmed = TrimmedView(line);
+        if (BeginsWith(trimmed, kDefineKeyword)) {
+            ReadDefine(trimmed, startup, project);
+        }
+        if (BeginsWith(trimmed, kFileKeyword)) {
+            project.files.push_back(
+                FileEntry{std::string(ValueAfterKeywordView(trimmed, kFileKeyword)),
+                          std::string(kNo), std::string(kNo)});
+        }
+    }
+}
+
+constexpr unsigned char kShortcutBit = 1;
+constexpr unsigned char kUninstallBit = 2;
+
+// A shortcut or delete line sets its flag on every row with the file name it names.
+// Rows that share a file name form one group, so each line costs one look-up however
+// many rows share the name, and the whole pass stays linear.
+void ReadFlags(const ScriptLines& lines, FileEntries& files) {
+    if (files.empty()) {
+        return;
+    }
+    // The keys point into the rows' paths, which this pass leaves alone.
+    std::unordered_map<std::string_view, size_t> groupOfName;
+    groupOfName.reserve(files.size());
+    std::vector<size_t> groupOfRow;
+    groupOfRow.reserve(files.size());
+    for (const FileEntry& file : files) {
+        const size_t nextGroup = groupOfName.size();
+        groupOfRow.push_back(
+            groupOfName.try_emplace(FileNamePart(file.path), nextGroup).first->second);
+    }
+
+    std::vector<unsigned char> groupFlags(groupOfName.size(), 0);
+    const auto mark = [&](std::string_view trimmedLine, std::string_view keyword,
+                          unsigned char bit) {
+        const auto found =
+            groupOfName.find(FileNamePart(ValueAfterKeywordView(trimmedLine, keyword)));
+        if (found != groupOfName.end()) {
+            groupFlags[found->second] |= bit;
+        }
+    };
+    for (const std::string& line : lines.Elements()) {
+        const std::string_view trimmed = TrimmedView(line);
+        if (BeginsWith(trimmed, kShortcutKeyword)) {
+            mark(trimmed, kShortcutKeyword, kShortcutBit);
+        }
+        if (BeginsWith(trimmed, kDeleteMatch)) {
+            mark(trimmed, kDeleteKeyword, kUninstallBit);
+        }
+    }
+
+    // Flags only ever become "yes" here; nothing sets one back to "no".
+    for (size_t row = 0; row < files.size(); ++row) {
+        const unsigned char flags = groupFlags[groupOfRow[row]];
+        if ((flags & kShortcutBit) != 0) {
+            files[row].shortcut = kYes;
+        }
+        if ((flags & kUninstallBit) != 0) {
+            files[row].uninstall = kYes;
+        }
+    }
+}
+
+} // namespace
 
 bool IsCreatedByQuarix(const ScriptLines& lines) {
     return lines.At(0) == kMarkerLine;
 }
 
-void AnalyzeScript(const ScriptLines& /*lines*/, const StartupData& startup, Project& project) {
+void AnalyzeScript(const ScriptLines& lines, const StartupData& startup, Project& project) {
     ClearAll(project, startup);
+    ReadDefinesAndFiles(lines, startup, project);
+    // After every row exists, so a shortcut or delete line may stand before its File line.
+    ReadFlags(lines, project.files);
 }
 
 } // namespace quarix
