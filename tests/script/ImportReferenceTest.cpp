@@ -1,0 +1,164 @@
+#include "app/Startup.h"
+#include "model/ClearAll.h"
+#include "model/PathParts.h"
+#include "model/Strings.h"
+#include "script/Import.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The import reads lines through views and finds rows by file name through an index.
+// Here it is held against the plain reading: the text helpers on every line, and every
+// shortcut or delete line compared with every row, on random scripts full of shared
+// names, odd blanks, quotes and bytes.
+namespace quarix {
+namespace {
+
+using Strings::StartsWithKeyword;
+using Strings::ValueAfterKeyword;
+
+void SetEveryRowNamed(FileEntries& files, const std::string& nameSource,
+                      std::string FileEntry::*flag) {
+    const std::string_view name = FileNamePart(nameSource);
+    for (FileEntry& file : files) {
+        if (FileNamePart(file.path) == name) {
+            file.*flag = "yes";
+        }
+    }
+}
+
+Project PlainImport(const ScriptLines& lines, const StartupData& startup) {
+    Project project;
+    ClearAll(project, startup);
+    for (const std::string& line : lines.Elements()) {
+        if (StartsWithKeyword(line, "!define")) {
+            const auto parts = Strings::SplitText(ValueAfterKeyword(line, "!define"), " ", 2);
+            bool known = false;
+            for (const std::string& key : startup.FieldKeys) {
+                known = known || (parts.size() == 2 && SameLabel(key, parts[0]));
+            }
+            if (known) {
+                project.setup.Write(startup.FieldLabels.Read(parts[0]),
+                                    Strings::StripEnclosing(parts[1], "\""));
+            }
+        }
+        if (StartsWithKeyword(line, "File")) {
+            project.files.push_back(FileEntry{ValueAfterKeyword(line, "File"), "no", "no"});
+        }
+    }
+    for (const std::string& line : lines.Elements()) {
+        if (StartsWithKeyword(line, "CreateShortCut")) {
+            SetEveryRowNamed(project.files, ValueAfterKeyword(line, "CreateShortCut"),
+                             &FileEntry::shortcut);
+        }
+        if (StartsWithKeyword(line, "Delete \"$INSTDIR")) {
+            SetEveryRowNamed(project.files, ValueAfterKeyword(line, "Delete"),
+                             &FileEntry::uninstall);
+        }
+    }
+    return project;
+}
+
+class RandomScript {
+public:
+    explicit RandomScript(unsigned seed) : random_(seed) {}
+
+    ScriptLines Make() {
+        ScriptLines lines;
+        const size_t count = Below(60);
+        for (size_t i = 0; i < count; ++i) {
+            lines.Append(Pick(kEdges) + Body() + Pick(kEdges));
+        }
+        return lines;
+    }
+
+private:
+    // Bytes at the ends of a line: some are trimmed (32 or less), some are not.
+    inline static const std::vector<std::string> kEdges = {
+        "", "", "", " ", "  ", "\t", std::string(1, '\0'), "\x1f", "\x7f", "\xa0", " ;x", "\""};
+    inline static const std::vector<std::string> kNames = {
+        "a.exe", "A.exe", "setup.ini", "Uninstall.exe", "r e.txt", "", "q\"x", "a.exe\""};
+    inline static const std::vector<std::string> kFolders = {
+        "", "C:\\A\\", "C:\\B b\\", "C:", "/x/", "$INSTDIR\\", "\\", "\"C:\\q\" "};
+    inline static const std::vector<std::string> kDefineNames = {"APPLICATION_NAME",
+                                                                 "application_name",
+                                                                 "INSTALL_PATH",
+                                                                 "INSTALL_GRAPHICS",
+                                                                 "APPLICATION_VERSION_MAJOR",
+                                                                 "MUI_ABORTWARNING",
+                                                                 "",
+                                                                 "\"INSTALL_LICENSE"};
+    inline static const std::vector<std::string> kValues = {
+        "\"v\"", "\"a b=c\"", "\"\"", "\"", "plain", " \"lead\"", "\"x\" ;c", "\"in\"ner\"", ""};
+    inline static const std::vector<std::string> kSeparators = {" ", "  ", "\t", ""};
+
+    size_t Below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
+    const std::string& Pick(const std::vector<std::string>& from) {
+        return from[Below(from.size())];
+    }
+    std::string Path() { return Pick(kFolders) + Pick(kNames); }
+    std::string Quoted(std::string text) { return Below(4) == 0 ? text : "\"" + text + "\""; }
+
+    std::string Noise() {
+        std::string noise;
+        for (size_t n = Below(12); n > 0; --n) {
+            noise += static_cast<char>(Below(256));
+        }
+        return noise;
+    }
+
+    std::string Body() {
+        switch (Below(11)) {
+        case 0:
+            return "!define " + Pick(kDefineNames) + Pick(kSeparators) + Pick(kValues);
+        case 1:
+        case 2:
+            return "File" + Pick(kSeparators) + Quoted(Path());
+        case 3:
+            return "FileOpen $0 " + Quoted(Path()) + " r";
+        case 4:
+            return "CreateShortCut " + Quoted(Path() + ".lnk") + Pick(kSeparators) + Quoted(Path());
+        case 5:
+            return "CreateShortCut" + Pick(kSeparators) + Quoted(Path());
+        case 6:
+            return "Delete \"$INSTDIR" + Pick(kFolders) + Pick(kNames) + Pick(kEdges);
+        case 7:
+            return "Delete " + Quoted(Path());
+        case 8:
+            return Pick({"!define", "File", "CreateShortCut", "Delete \"$INSTDIR", "Delete"});
+        case 9:
+            return Noise();
+        default:
+            return Pick({"File", "CreateShortCut", "Delete \"$INSTDIR", "!define"}) + Noise();
+        }
+    }
+
+    std::mt19937 random_;
+};
+
+std::vector<std::pair<std::string, std::string>> RowsOf(const SetupRows& setup) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (size_t i = 0; i < setup.Count(); ++i) {
+        rows.emplace_back(setup.LabelAt(i), setup.ValueAt(i));
+    }
+    return rows;
+}
+
+TEST(ImportReference, GivesWhatThePlainReadingGivesOnRandomScripts) {
+    const StartupData startup = LoadStartupData(std::string(QUARIX_CONFIG_DIR) + "/quarix", "");
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        const ScriptLines lines = RandomScript(seed).Make();
+        Project imported;
+        AnalyzeScript(lines, startup, imported);
+        const Project expected = PlainImport(lines, startup);
+        ASSERT_EQ(imported.files, expected.files) << "seed " << seed;
+        ASSERT_EQ(RowsOf(imported.setup), RowsOf(expected.setup)) << "seed " << seed;
+    }
+}
+
+} // namespace
+} // namespace quarix
