@@ -1,10 +1,126 @@
 #include "script/Generator.h"
 
+#include "model/PathParts.h"
+#include "script/ScriptLayout.h"
+#include "script/ScriptValues.h"
+
 namespace quarix {
 
-void CreateScript(const Project& /*project*/, const StartupData& /*startup*/, ScriptLines& lines) {
+namespace {
+
+SlotValues SlotsOf(const ScriptValues& values) {
+    SlotValues slots;
+    slots[Slot::AppName] = values.AppName;
+    slots[Slot::AppVersion] = values.AppVersion;
+    slots[Slot::AppPublisher] = values.AppPublisher;
+    slots[Slot::AppWebSite] = values.AppWebSite;
+    slots[Slot::LicenseFile] = values.LicenseFile;
+    slots[Slot::InstallPath] = values.InstallPath;
+    slots[Slot::GraphicsTheme] = values.GraphicsTheme;
+    slots[Slot::VersionMajor] = values.VersionMajor;
+    slots[Slot::VersionMinor] = values.VersionMinor;
+    slots[Slot::VersionRevision] = values.VersionRevision;
+    slots[Slot::NumericVersion] = values.NumericVersion;
+    slots[Slot::WizardBitmap] = values.WizardBitmap;
+    slots[Slot::HeaderBitmap] = values.HeaderBitmap;
+    slots[Slot::InstallIcon] = values.InstallIcon;
+    slots[Slot::UninstallIcon] = values.UninstallIcon;
+    slots[Slot::LicensePrefix] = values.LicensePrefix;
+    return slots;
+}
+
+// The Delete lines of the uninstall section, built while the file rows are passed.
+using RemovalList = std::vector<std::string>;
+
+// First pass: a File line per row; the rows marked for removal put their installed
+// file on the removal list.
+void AppendFileLines(const ScriptLayout& layout, const FileEntries& files, SlotValues& slots,
+                     ScriptLines& lines, RemovalList& removals) {
+    std::string entry;
+    for (const FileEntry& file : files) {
+        slots[Slot::Path] = file.path;
+        lines.Append(Expand(layout.fileLine, slots));
+        if (file.IsUninstalled()) {
+            slots[Slot::FileName] = FileNamePart(file.path);
+            entry.clear();
+            AppendExpanded(layout.installedFile, slots, entry);
+            slots[Slot::Entry] = entry;
+            removals.push_back(Expand(layout.removalLine, slots));
+        }
+    }
+}
+
+// Second pass: a shortcut line per row with the Shortcut flag, after the head that
+// comes once before the first; rows with both flags put their link on the list, so
+// links are deleted after all files.
+void AppendShortcutLines(const ScriptLayout& layout, const FileEntries& files, SlotValues& slots,
+                         ScriptLines& lines, RemovalList& removals) {
+    bool noShortcutYet = true;
+    std::string link;
+    for (const FileEntry& file : files) {
+        if (!file.HasShortcut()) {
+            continue;
+        }
+        if (noShortcutYet) {
+            noShortcutYet = false;
+            for (const TemplateElement& element : layout.shortcutsHead) {
+                lines.Append(Expand(element, slots));
+            }
+        }
+        slots[Slot::FileName] = FileNamePart(file.path);
+        link.clear();
+        AppendExpanded(layout.link, slots, link);
+        slots[Slot::Link] = link;
+        lines.Append(Expand(layout.shortcutLine, slots));
+        if (file.IsUninstalled()) {
+            slots[Slot::Entry] = link;
+            removals.push_back(Expand(layout.removalLine, slots));
+        }
+    }
+}
+
+struct FileCounts {
+    size_t files = 0;
+    size_t shortcuts = 0;
+    size_t removals = 0;
+};
+
+FileCounts CountFiles(const FileEntries& files) {
+    FileCounts counts{files.size(), 0, 0};
+    for (const FileEntry& file : files) {
+        counts.shortcuts += file.HasShortcut() ? 1 : 0;
+        counts.removals +=
+            (file.IsUninstalled() ? 1 : 0) + (file.IsUninstalled() && file.HasShortcut() ? 1 : 0);
+    }
+    return counts;
+}
+
+} // namespace
+
+void CreateScript(const Project& project, const StartupData& startup, ScriptLines& lines) {
     lines.Clear();
-    lines.Append(";Created by QUARIX");
+    const ScriptValues values = ReadScriptValues(project.setup, startup);
+
+    const ScriptLayout& layout = TheScriptLayout();
+    const FileCounts counts = CountFiles(project.files);
+    lines.Reserve(layout.script.size() + counts.files + counts.removals + counts.shortcuts +
+                  (counts.shortcuts > 0 ? layout.shortcutsHead.size() : 0));
+
+    SlotValues slots = SlotsOf(values);
+    RemovalList removals;
+    removals.reserve(counts.removals);
+    for (const TemplateElement& element : layout.script) {
+        if (element.block == Slot::FileLines) {
+            AppendFileLines(layout, project.files, slots, lines, removals);
+            AppendShortcutLines(layout, project.files, slots, lines, removals);
+        } else if (element.block == Slot::RemovalLines) {
+            for (std::string& removal : removals) {
+                lines.Append(std::move(removal));
+            }
+        } else {
+            lines.Append(Expand(element, slots));
+        }
+    }
 }
 
 } // namespace quarix
