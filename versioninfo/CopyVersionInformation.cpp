@@ -1,0 +1,23 @@
+#include "versioninfo/CopyVersionInformation.h"
+
+#include "versioninfo/TFileInfo.h"
+
+#include <algorithm>
+
+namespace quarix {
+
+std::string SingleLineText(std::string_view text) {
+    std::string line(text);
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+    return line;
+}
+
+void CopyVersionInformation(const std::string& filePath, SetupRows& setup) {
+    const TFileInfo info(filePath);
+    setup.Write(kApplicationNameLabel, SingleLineText(info.FileDescription));
+    setup.Write(kApplicationVersionLabel, info.FixedVersionText());
+    setup.Write(kApplicationPublisherLabel, SingleLineText(info.CompanyName));
+}
+
+} // namespace quarix
