@@ -1,0 +1,110 @@
+#include "app/Startup.h"
+#include "model/ClearAll.h"
+#include "script/Import.h"
+#include "tests/script/GeneratorFixture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace quarix::testing {
+namespace {
+
+std::string Golden(const std::string& name) {
+    return ReadBytes(std::string(QUARIX_SOURCE_DIR) + "/tests/script/golden/" + name);
+}
+
+size_t LineCount(const std::string& text) {
+    size_t count = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+        ++count;
+    }
+    return count;
+}
+
+// The shipped configuration, as start-up reads it beside the program.
+StartupData ShippedStartup() {
+    return LoadStartupData(std::string(QUARIX_CONFIG_DIR) + "/quarix", "");
+}
+
+class GeneratorGoldenTest : public ::testing::Test {
+protected:
+    // A graphics.ini without the theme "nsis", so every picture falls back to nsis.bmp.
+    GeneratorGoldenTest() {
+        dir_.Write("graphics.ini", "[win]\r\nwizard=win.bmp\r\nicon=win-install.ico\r\n");
+    }
+
+    Project WorkedExample() const {
+        return DemoProject(
+            {Row("C:\\Build\\demo.exe", "yes", "yes"), Row("C:\\Build\\readme.txt", "no", "yes")});
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(GeneratorGoldenTest, WorkedExampleIsByteForByteTheGoldenScript) {
+    ScriptLines lines;
+    CreateScript(WorkedExample(), StartupIn(dir_.Path()), lines);
+
+    const std::string text = lines.ToFileText();
+    EXPECT_EQ(lines.Count(), 133u);
+    EXPECT_EQ(LineCount(text), 157u);
+    EXPECT_EQ(text, Golden("worked-example.nsi"));
+}
+
+TEST_F(GeneratorGoldenTest, ResetProjectWithShippedConfigurationIsTheGoldenScript) {
+    const StartupData startup = ShippedStartup();
+    Project project;
+    ClearAll(project, startup);
+
+    ScriptLines lines;
+    CreateScript(project, startup, lines);
+
+    const std::string text = lines.ToFileText();
+    EXPECT_EQ(lines.Count(), 124u);
+    EXPECT_EQ(LineCount(text), 148u);
+    EXPECT_EQ(text, Golden("empty-project.nsi"));
+}
+
+TEST_F(GeneratorGoldenTest, SecondRunReplacesTheFirst) {
+    ScriptLines lines;
+    lines.Append("left over from an opened file");
+    CreateScript(WorkedExample(), StartupIn(dir_.Path()), lines);
+    CreateScript(WorkedExample(), StartupIn(dir_.Path()), lines);
+
+    EXPECT_EQ(lines.ToFileText(), Golden("worked-example.nsi"));
+}
+
+// The script is the project file: written and opened again it gives the same project
+// (values other than "(default)", which the script carries replaced).
+TEST_F(GeneratorGoldenTest, SavedScriptOpensAsTheSameProject) {
+    const StartupData startup = ShippedStartup();
+    Project project;
+    ClearAll(project, startup);
+    const Project demo = WorkedExample();
+    for (size_t i = 0; i < demo.setup.Count(); ++i) {
+        project.setup.Write(demo.setup.LabelAt(i), demo.setup.ValueAt(i));
+    }
+    project.setup.Write("Installation Graphics", "orange");
+    project.setup.Write("Installation Path", "C:\\Apps\\Demo");
+    project.files = {Row("C:\\Build\\demo.exe", "yes", "yes"), Row("/home/u/a b.txt", "no", "yes"),
+                     Row("C:\\Build\\app.ini", "no", "no"), Row("tool.exe", "yes", "no")};
+
+    ScriptLines saved;
+    CreateScript(project, startup, saved);
+    saved.WriteToFile(dir_.File("demo.nsi"));
+    ScriptLines opened;
+    opened.ReadFromFile(dir_.File("demo.nsi"));
+    Project reopened;
+    AnalyzeScript(opened, startup, reopened);
+
+    ASSERT_TRUE(IsCreatedByQuarix(opened));
+    EXPECT_EQ(reopened.files, project.files);
+    ASSERT_EQ(reopened.setup.Count(), project.setup.Count());
+    for (size_t i = 0; i < project.setup.Count(); ++i) {
+        EXPECT_EQ(reopened.setup.LabelAt(i), project.setup.LabelAt(i));
+        EXPECT_EQ(reopened.setup.ValueAt(i), project.setup.ValueAt(i)) << project.setup.LabelAt(i);
+    }
+}
+
+} // namespace
+} // namespace quarix::testing
