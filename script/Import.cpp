@@ -4,8 +4,8 @@
 #include "model/PathParts.h"
 #include "model/Strings.h"
 #include "script/ImportLineReading.h"
+#include "script/ImportNameIndex.h"
 
-#include <unordered_map>
 #include <vector>
 
 namespace quarix {
@@ -73,31 +73,20 @@ void ReadDefinesAndFiles(const ScriptLines& lines, const StartupData& startup, P
 constexpr unsigned char kShortcutBit = 1;
 constexpr unsigned char kUninstallBit = 2;
 
-// A shortcut or delete line sets its flag on every row with the file name it names.
-// Rows that share a file name form one group, so each line costs one look-up however
-// many rows share the name, and the whole pass stays linear.
+// A shortcut or delete line sets its flag on every row with the file name it names. The
+// lines mark name groups, and the groups' marks go to their rows at the end, so the pass
+// stays linear however many rows share a name.
 void ReadFlags(const ScriptLines& lines, FileEntries& files) {
     if (files.empty()) {
         return;
     }
-    // The keys point into the rows' paths, which this pass leaves alone.
-    std::unordered_map<std::string_view, size_t> groupOfName;
-    groupOfName.reserve(files.size());
-    std::vector<size_t> groupOfRow;
-    groupOfRow.reserve(files.size());
-    for (const FileEntry& file : files) {
-        const size_t nextGroup = groupOfName.size();
-        groupOfRow.push_back(
-            groupOfName.try_emplace(FileNamePart(file.path), nextGroup).first->second);
-    }
-
-    std::vector<unsigned char> groupFlags(groupOfName.size(), 0);
+    const FileNameGroups groups(files);
+    std::vector<unsigned char> groupFlags(groups.GroupCount(), 0);
     const auto mark = [&](std::string_view trimmedLine, std::string_view keyword,
                           unsigned char bit) {
-        const auto found =
-            groupOfName.find(FileNamePart(ValueAfterKeywordView(trimmedLine, keyword)));
-        if (found != groupOfName.end()) {
-            groupFlags[found->second] |= bit;
+        const size_t group = groups.Find(FileNamePart(ValueAfterKeywordView(trimmedLine, keyword)));
+        if (group != FileNameGroups::kNoGroup) {
+            groupFlags[group] |= bit;
         }
     };
     for (const std::string& line : lines.Elements()) {
@@ -112,7 +101,7 @@ void ReadFlags(const ScriptLines& lines, FileEntries& files) {
 
     // Flags only ever become "yes" here; nothing sets one back to "no".
     for (size_t row = 0; row < files.size(); ++row) {
-        const unsigned char flags = groupFlags[groupOfRow[row]];
+        const unsigned char flags = groupFlags[groups.GroupOfRow(row)];
         if ((flags & kShortcutBit) != 0) {
             files[row].shortcut = kYes;
         }

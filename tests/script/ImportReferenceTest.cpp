@@ -67,9 +67,9 @@ class RandomScript {
 public:
     explicit RandomScript(unsigned seed) : random_(seed) {}
 
-    ScriptLines Make() {
+    ScriptLines Make(size_t maxLines) {
         ScriptLines lines;
-        const size_t count = Below(60);
+        const size_t count = Below(maxLines);
         for (size_t i = 0; i < count; ++i) {
             lines.Append(Pick(kEdges) + Body() + Pick(kEdges));
         }
@@ -100,7 +100,11 @@ private:
     const std::string& Pick(const std::vector<std::string>& from) {
         return from[Below(from.size())];
     }
-    std::string Path() { return Pick(kFolders) + Pick(kNames); }
+    // Mostly names of the small pool, which rows then share; now and then one of many.
+    std::string Name() {
+        return Below(3) == 0 ? "n" + std::to_string(Below(5000)) + ".dat" : Pick(kNames);
+    }
+    std::string Path() { return Pick(kFolders) + Name(); }
     std::string Quoted(std::string text) { return Below(4) == 0 ? text : "\"" + text + "\""; }
 
     std::string Noise() {
@@ -125,7 +129,7 @@ private:
         case 5:
             return "CreateShortCut" + Pick(kSeparators) + Quoted(Path());
         case 6:
-            return "Delete \"$INSTDIR" + Pick(kFolders) + Pick(kNames) + Pick(kEdges);
+            return "Delete \"$INSTDIR" + Pick(kFolders) + Name() + Pick(kEdges);
         case 7:
             return "Delete " + Quoted(Path());
         case 8:
@@ -148,15 +152,28 @@ std::vector<std::pair<std::string, std::string>> RowsOf(const SetupRows& setup) 
     return rows;
 }
 
+void ExpectPlainReading(unsigned seed, size_t maxLines) {
+    static const StartupData startup =
+        LoadStartupData(std::string(QUARIX_CONFIG_DIR) + "/quarix", "");
+    const ScriptLines lines = RandomScript(seed).Make(maxLines);
+    Project imported;
+    AnalyzeScript(lines, startup, imported);
+    const Project expected = PlainImport(lines, startup);
+    ASSERT_EQ(imported.files, expected.files) << "seed " << seed;
+    ASSERT_EQ(RowsOf(imported.setup), RowsOf(expected.setup)) << "seed " << seed;
+}
+
 TEST(ImportReference, GivesWhatThePlainReadingGivesOnRandomScripts) {
-    const StartupData startup = LoadStartupData(std::string(QUARIX_CONFIG_DIR) + "/quarix", "");
     for (unsigned seed = 1; seed <= 400; ++seed) {
-        const ScriptLines lines = RandomScript(seed).Make();
-        Project imported;
-        AnalyzeScript(lines, startup, imported);
-        const Project expected = PlainImport(lines, startup);
-        ASSERT_EQ(imported.files, expected.files) << "seed " << seed;
-        ASSERT_EQ(RowsOf(imported.setup), RowsOf(expected.setup)) << "seed " << seed;
+        ExpectPlainReading(seed, 60);
+    }
+}
+
+TEST(ImportReference, GivesWhatThePlainReadingGivesOnLargerScripts) {
+    // Thousands of rows, many of them sharing names, fill the name index well past
+    // its first size.
+    for (unsigned seed = 1000; seed <= 1004; ++seed) {
+        ExpectPlainReading(seed, 6000);
     }
 }
 
