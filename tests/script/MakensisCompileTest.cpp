@@ -1,0 +1,170 @@
+// Compiles generated scripts with the real NSIS compiler. The scripts name real files
+// in a temporary folder by their Linux paths and use the shipped graphics.ini.
+
+#include "platform/FileIo.h"
+#include "platform/NsisLocation.h"
+#include "tests/script/GeneratorFixture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#ifndef _WIN32
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+extern char** environ;
+#endif
+
+namespace quarix::testing {
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output; // standard output and standard error together
+};
+
+#ifndef _WIN32
+// Runs the program with the arguments, no shell in between.
+RunResult RunProgram(const std::string& program, std::vector<std::string> args) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned =
+        ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+
+    RunResult result;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        result.output.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+        result.exitCode = WEXITSTATUS(status);
+    }
+    return result;
+}
+#endif
+
+std::vector<std::string> WarningLines(const std::string& output) {
+    std::vector<std::string> found;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::string lower = line;
+        for (char& c : lower) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (lower.find("warning") != std::string::npos) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+class MakensisCompileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP() << "makensis not found";
+#else
+        const std::string nsisDir = FindNsisDir();
+        if (nsisDir.empty()) {
+            GTEST_SKIP() << "makensis not found";
+        }
+        makensis_ = nsisDir + "/makensis";
+#endif
+    }
+
+    // Writes a file with some bytes in the temporary folder, making its folders.
+    std::string RealFile(const std::string& relativePath, std::string_view bytes = "data\n") {
+        const std::string path = dir_.File(relativePath);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        dir_.Write(relativePath, bytes);
+        return path;
+    }
+
+    // Generates the script into the folder, compiles it at -V2 and checks the run:
+    // exit 0, no warning, and the installer named by OutFile beside the script.
+    void ExpectCompiles(const Project& project, const std::string& installerName) {
+#ifndef _WIN32
+        ScriptLines lines;
+        CreateScript(project, StartupIn(QUARIX_CONFIG_DIR), lines);
+        const std::string script = RealFile("script folder/setup.nsi");
+        lines.WriteToFile(script);
+
+        const RunResult run = RunProgram(makensis_, {"-V2", script});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(WarningLines(run.output), std::vector<std::string>{}) << run.output;
+        EXPECT_TRUE(RegularFileExists(dir_.File("script folder/" + installerName)))
+            << installerName << "\n"
+            << run.output;
+#else
+        (void)project;
+        (void)installerName;
+#endif
+    }
+
+    TempDir dir_;
+    std::string makensis_;
+};
+
+TEST_F(MakensisCompileTest, WorkedExampleWithRealFiles) {
+    const std::string exe = RealFile("build/demo.exe", std::string(4096, 'M'));
+    const std::string readme = RealFile("build/readme.txt");
+    ExpectCompiles(DemoProject({Row(exe, "yes", "yes"), Row(readme, "no", "yes")}), "Demov1.2.exe");
+}
+
+TEST_F(MakensisCompileTest, ActiveLicensePageAndAnotherTheme) {
+    Project project = DemoProject({Row(RealFile("build/demo.exe"), "yes", "no")});
+    project.setup.Write("Installation License", RealFile("docs/license.txt", "Terms.\n"));
+    project.setup.Write("Installation Graphics", "orange");
+    project.setup.Write("Application Website", "https://example.org/");
+    project.setup.Write("Application Version", "2.5.1.7");
+    ExpectCompiles(project, "Demo2.5.1.7.exe");
+}
+
+TEST_F(MakensisCompileTest, NoShortcutRows) {
+    ExpectCompiles(DemoProject({Row(RealFile("build/data.bin"), "no", "yes"),
+                                Row(RealFile("build/app.ini"), "no", "no")}),
+                   "Demov1.2.exe");
+}
+
+TEST_F(MakensisCompileTest, BlanksInNamesAndPaths) {
+    Project project = DemoProject({
+        Row(RealFile("my build/sub dir/my program.exe"), "yes", "yes"),
+        Row(RealFile("my build/read me.txt"), "yes", "no"),
+        Row(RealFile("my build/sub dir/plain data.dat"), "no", "yes"),
+    });
+    project.setup.Write("Application Name", "My Demo App");
+    project.setup.Write("Application Publisher", "Example Soft Ltd");
+    // A blank inside a version part would reach the unquoted VERSION_MINOR define and
+    // stop the compiler; the version stays plain here.
+    project.setup.Write("Application Version", "1.0");
+    project.setup.Write("Installation License", RealFile("my docs/the license.txt", "Terms.\n"));
+    project.setup.Write("Installation Path", "$PROGRAMFILES\\Example Soft Ltd\\My Demo App");
+    ExpectCompiles(project, "My Demo App1.0.exe");
+}
+
+} // namespace
+} // namespace quarix::testing
