@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quarix {
+
+// A program to start with its arguments, each one passed as one argument (never through
+// a shell), and the environment variables to set for it on top of the caller's.
+struct ProgramCall {
+    std::string program;
+    std::vector<std::string> arguments;
+    std::vector<std::pair<std::string, std::string>> environment;
+};
+
+// The full path of `wine` on the search list `pathList` (entries separated by ':');
+// empty text when there is none.
+std::string FindWine(const std::string& pathList);
+
+// The same, on the PATH of this process.
+std::string FindWineOnPath();
+
+enum class InstallerMode { Interactive, Silent };
+
+// Runs an NSIS installer under wine. Interactive: the user walks through its pages.
+// Silent: "/S" and, when `targetDir` (a Windows path such as C:\Target) is given,
+// "/D=" + targetDir as the last argument; NSIS takes the rest of its command line as the
+// folder and accepts no quotes there, so a folder with blanks cannot be passed this way.
+ProgramCall InstallerCall(const std::string& wine, const std::string& installerPath,
+                          InstallerMode mode, const std::string& targetDir = {});
+
+// Runs an installed NSIS uninstaller silently in place. Without "_?=" it would copy
+// itself to the temporary folder, start that copy and return at once; with it, it
+// removes the files itself and returns when done (it cannot remove its own file then).
+ProgramCall UninstallerCall(const std::string& wine, const std::string& installDir);
+
+} // namespace quarix

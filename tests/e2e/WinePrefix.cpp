@@ -1,0 +1,74 @@
+#include "tests/e2e/WinePrefix.h"
+
+#include <filesystem>
+
+namespace quarix::testing {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string WineServerBeside(const std::string& wine) {
+    return std::filesystem::path(wine).replace_filename("wineserver").string();
+}
+
+RunResult RunInPrefix(const std::string& wine, const std::string& prefix, const ProgramCall& call) {
+    const std::vector<std::pair<std::string, std::string>> env{{"WINEPREFIX", prefix},
+                                                               {"WINEDEBUG", "-all"}};
+    RunResult result = RunProgram(call, env, 180s);
+    RunProgram({WineServerBeside(wine), {result.timedOut ? "-k" : "-w"}, {}}, env, 120s);
+    return result;
+}
+
+} // namespace
+
+std::string WinePrefix::BootTemplate(const std::string& wine, const std::string& path) {
+    const RunResult boot = RunInPrefix(wine, path, {wine, {"wineboot", "-i"}, {}});
+    if (boot.exitCode != 0) {
+        return "wineboot failed (exit " + std::to_string(boot.exitCode) + "): " + boot.output;
+    }
+    return {};
+}
+
+WinePrefix::WinePrefix(const std::string& wine, const std::string& templatePath,
+                       const std::string& path)
+    : wine_(wine), path_(path) {
+    std::filesystem::copy(templatePath, path_,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::copy_symlinks);
+}
+
+RunResult WinePrefix::Run(const ProgramCall& call) const {
+    return RunInPrefix(wine_, path_, call);
+}
+
+std::string WinePrefix::UnixPath(const std::string& windowsPath) const {
+    std::string rest = windowsPath.substr(2); // after "C:"
+    for (char& c : rest) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return path_ + "/drive_c" + rest;
+}
+
+std::string WinePrefix::UserStartMenuPrograms() const {
+    // The profile folder is named after the Unix user; "Public" is the shared one.
+    for (const auto& entry : std::filesystem::directory_iterator(path_ + "/drive_c/users")) {
+        if (entry.is_directory() && entry.path().filename() != "Public") {
+            return (entry.path() / "AppData/Roaming/Microsoft/Windows/Start Menu/Programs")
+                .string();
+        }
+    }
+    return {};
+}
+
+RegistryFile WinePrefix::LocalMachine() const {
+    return RegistryFile::Read(path_ + "/system.reg");
+}
+
+RegistryFile WinePrefix::CurrentUser() const {
+    return RegistryFile::Read(path_ + "/user.reg");
+}
+
+} // namespace quarix::testing

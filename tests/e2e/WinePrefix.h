@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/WineRunner.h"
+#include "tests/e2e/RegistryFile.h"
+#include "tests/e2e/RunProgram.h"
+
+#include <string>
+
+namespace quarix::testing {
+
+// A fresh wine prefix of its own in a folder of the caller, with no display. Booting a
+// prefix takes far longer than copying one, so every prefix is a copy of one booted
+// template; the template itself is never run again.
+class WinePrefix {
+public:
+    // Boots a new prefix at `path`; empty text when it works, else what went wrong.
+    static std::string BootTemplate(const std::string& wine, const std::string& path);
+
+    WinePrefix(const std::string& wine, const std::string& templatePath, const std::string& path);
+
+    // Runs a program in this prefix and waits until every wine process of the prefix
+    // has ended (an installer may leave helpers running after it returns).
+    RunResult Run(const ProgramCall& call) const;
+
+    // The Linux path of a path on the prefix's drive C: ("C:\\Target" -> .../drive_c/Target).
+    std::string UnixPath(const std::string& windowsPath) const;
+    // The current user's Start-menu "Programs" folder.
+    std::string UserStartMenuPrograms() const;
+
+    RegistryFile LocalMachine() const; // HKEY_LOCAL_MACHINE
+    RegistryFile CurrentUser() const;  // HKEY_CURRENT_USER
+
+private:
+    std::string wine_;
+    std::string path_;
+};
+
+} // namespace quarix::testing
