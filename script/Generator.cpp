@@ -29,32 +29,19 @@ SlotValues SlotsOf(const ScriptValues& values) {
     return slots;
 }
 
-// The Delete lines of the uninstall section, built while the file rows are passed.
-using RemovalList = std::vector<std::string>;
-
-// First pass: a File line per row; the rows marked for removal put their installed
-// file on the removal list.
+// The File lines: one per row, in row order.
 void AppendFileLines(const ScriptLayout& layout, const FileEntries& files, SlotValues& slots,
-                     ScriptLines& lines, RemovalList& removals) {
-    std::string entry;
+                     ScriptLines& lines) {
     for (const FileEntry& file : files) {
         slots[Slot::Path] = file.path;
         lines.Append(Expand(layout.fileLine, slots));
-        if (file.IsUninstalled()) {
-            slots[Slot::FileName] = FileNamePart(file.path);
-            entry.clear();
-            AppendExpanded(layout.installedFile, slots, entry);
-            slots[Slot::Entry] = entry;
-            removals.push_back(Expand(layout.removalLine, slots));
-        }
     }
 }
 
-// Second pass: a shortcut line per row with the Shortcut flag, after the head that
-// comes once before the first; rows with both flags put their link on the list, so
-// links are deleted after all files.
+// A shortcut line per row with the Shortcut flag, after the head that comes once
+// before the first.
 void AppendShortcutLines(const ScriptLayout& layout, const FileEntries& files, SlotValues& slots,
-                         ScriptLines& lines, RemovalList& removals) {
+                         ScriptLines& lines) {
     bool noShortcutYet = true;
     std::string link;
     for (const FileEntry& file : files) {
@@ -72,9 +59,32 @@ void AppendShortcutLines(const ScriptLayout& layout, const FileEntries& files, S
         AppendExpanded(layout.link, slots, link);
         slots[Slot::Link] = link;
         lines.Append(Expand(layout.shortcutLine, slots));
+    }
+}
+
+// The removal list, written straight into the uninstall section instead of being
+// collected on the way: the installed files of the rows marked for removal, then the
+// links of those rows that also have a shortcut, each in row order. So a link is
+// deleted after all files, however the rows are ordered.
+void AppendRemovalLines(const ScriptLayout& layout, const FileEntries& files, SlotValues& slots,
+                        ScriptLines& lines) {
+    std::string entry;
+    const auto appendRemoval = [&](const TemplateElement& entryTemplate) {
+        entry.clear();
+        AppendExpanded(entryTemplate, slots, entry);
+        slots[Slot::Entry] = entry;
+        lines.Append(Expand(layout.removalLine, slots));
+    };
+    for (const FileEntry& file : files) {
         if (file.IsUninstalled()) {
-            slots[Slot::Entry] = link;
-            removals.push_back(Expand(layout.removalLine, slots));
+            slots[Slot::FileName] = FileNamePart(file.path);
+            appendRemoval(layout.installedFile);
+        }
+    }
+    for (const FileEntry& file : files) {
+        if (file.IsUninstalled() && file.HasShortcut()) {
+            slots[Slot::FileName] = FileNamePart(file.path);
+            appendRemoval(layout.link);
         }
     }
 }
@@ -107,16 +117,12 @@ void CreateScript(const Project& project, const StartupData& startup, ScriptLine
                   (counts.shortcuts > 0 ? layout.shortcutsHead.size() : 0));
 
     SlotValues slots = SlotsOf(values);
-    RemovalList removals;
-    removals.reserve(counts.removals);
     for (const TemplateElement& element : layout.script) {
         if (element.block == Slot::FileLines) {
-            AppendFileLines(layout, project.files, slots, lines, removals);
-            AppendShortcutLines(layout, project.files, slots, lines, removals);
+            AppendFileLines(layout, project.files, slots, lines);
+            AppendShortcutLines(layout, project.files, slots, lines);
         } else if (element.block == Slot::RemovalLines) {
-            for (std::string& removal : removals) {
-                lines.Append(std::move(removal));
-            }
+            AppendRemovalLines(layout, project.files, slots, lines);
         } else {
             lines.Append(Expand(element, slots));
         }

@@ -1,0 +1,122 @@
+// Generating and writing the script of a large project, beside a baseline that writes
+// the same bytes in one call. Compare GenerateAndWrite with WriteSameBytes at equal
+// row counts, and each with itself across row counts for linear growth.
+
+#include "model/ScriptLines.h"
+#include "platform/FileIo.h"
+#include "script/Generator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace quarix {
+namespace {
+
+// Rows as a user adds them: full paths in a few folders, mixed extensions, so that
+// about a third get a shortcut and most are removed at uninstall.
+Project LargeProject(size_t rows) {
+    static const char* const kExtensions[] = {".exe", ".dll", ".txt", ".ini", ".dat", ".doc"};
+    Project project;
+    project.setup.Write("Application Name", "Demo");
+    project.setup.Write("Application Version", "v1.2.3");
+    project.setup.Write("Application Publisher", "Example Soft");
+    project.setup.Write("Installation License", "(none)");
+    project.setup.Write("Installation Graphics", "(default)");
+    project.setup.Write("Installation Path", "(default)");
+    std::vector<std::string> paths;
+    paths.reserve(rows);
+    for (size_t i = 0; i < rows; ++i) {
+        paths.push_back("C:\\Projects\\Demo\\build\\release\\module" + std::to_string(i % 97) +
+                        "\\file" + std::to_string(i) + kExtensions[i % 6]);
+    }
+    AddFilesToList(project.files, paths);
+    return project;
+}
+
+const StartupData& Startup() {
+    static const StartupData startup = [] {
+        StartupData data;
+        data.ProgramDir = "/nonexistent-quarix-bench"; // no graphics.ini: the defaults
+        return data;
+    }();
+    return startup;
+}
+
+std::string OutputPath() {
+    return (std::filesystem::temp_directory_path() / "quarix-bench-generator.nsi").string();
+}
+
+void GenerateAndWrite(benchmark::State& state) {
+    const Project project = LargeProject(static_cast<size_t>(state.range(0)));
+    const std::string path = OutputPath();
+    ScriptLines lines;
+    for (auto _ : state) {
+        CreateScript(project, Startup(), lines);
+        lines.WriteToFile(path);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(lines.ToFileText().size()));
+}
+
+// The same bytes, already made, through the same safe file replacement.
+void WriteSameBytes(benchmark::State& state) {
+    ScriptLines lines;
+    CreateScript(LargeProject(static_cast<size_t>(state.range(0))), Startup(), lines);
+    const std::string bytes = lines.ToFileText();
+    const std::string path = OutputPath();
+    for (auto _ : state) {
+        WriteFileReplacing(path, bytes);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(bytes.size()));
+}
+
+// The same bytes in one plain stream write, without the flush to disk.
+void WriteSameBytesPlain(benchmark::State& state) {
+    ScriptLines lines;
+    CreateScript(LargeProject(static_cast<size_t>(state.range(0))), Startup(), lines);
+    const std::string bytes = lines.ToFileText();
+    const std::string path = OutputPath();
+    for (auto _ : state) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(bytes.size()));
+}
+
+// Generation alone, into the list, and the list made into file text.
+void GenerateOnly(benchmark::State& state) {
+    const Project project = LargeProject(static_cast<size_t>(state.range(0)));
+    ScriptLines lines;
+    for (auto _ : state) {
+        CreateScript(project, Startup(), lines);
+        benchmark::DoNotOptimize(lines.Count());
+    }
+}
+
+void GenerateToText(benchmark::State& state) {
+    const Project project = LargeProject(static_cast<size_t>(state.range(0)));
+    ScriptLines lines;
+    for (auto _ : state) {
+        CreateScript(project, Startup(), lines);
+        benchmark::DoNotOptimize(lines.ToFileText());
+    }
+}
+
+void Sizes(benchmark::internal::Benchmark* bench) {
+    bench->Arg(10'000)->Arg(100'000)->Arg(200'000)->Arg(1'000'000);
+    bench->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(GenerateAndWrite)->Apply(Sizes);
+BENCHMARK(WriteSameBytes)->Apply(Sizes);
+BENCHMARK(WriteSameBytesPlain)->Apply(Sizes);
+BENCHMARK(GenerateOnly)->Apply(Sizes);
+BENCHMARK(GenerateToText)->Apply(Sizes);
+
+} // namespace
+} // namespace quarix
