@@ -1,26 +1,44 @@
+#include "ui/ErrorBox.h"
 #include "ui/TForm1.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QScreen>
 
 #include <exception>
+#include <new>
+
+namespace {
+
+void CentreOnScreen(QWidget& window) {
+    if (const QScreen* screen = window.screen()) {
+        QRect frame = window.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window.move(frame.topLeft());
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Quarix");
-    QApplication::setApplicationDisplayName("Quarix");
+    // The application title; also the caption of the error box. It is not set as the
+    // display name, which some desktops would append to the window title.
+    QApplication::setApplicationName(quarix::kApplicationTitle);
     try {
         // Start-up reads its configuration beside the resolved executable.
         const QString executable =
             QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
         quarix::TForm1 form1(executable);
+        CentreOnScreen(form1);
         form1.show();
         QApplication::exec();
+    } catch (const std::bad_alloc&) {
+        quarix::ShowApplicationError(nullptr, quarix::ErrorBoxText("Out of memory"));
     } catch (const std::exception& error) {
-        QMessageBox::critical(nullptr, "Quarix", QString::fromLocal8Bit(error.what()));
+        quarix::ShowApplicationError(nullptr, quarix::ErrorBoxText(error.what()));
     } catch (...) {
-        QMessageBox::critical(nullptr, "Quarix", QString());
+        quarix::ShowApplicationError(nullptr, quarix::ErrorBoxText(""));
     }
     return 0;
 }

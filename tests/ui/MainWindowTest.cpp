@@ -1,0 +1,339 @@
+// Drives the real main window: start-up, the grid, the file list and its commands.
+#include "tests/ui/support/WindowFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+
+using namespace quarix;
+using namespace quarix::testing;
+
+namespace {
+
+const QStringList kDefaultRows{
+    "Application Name=",          "Application Version=",        "Application Publisher=",
+    "Application Website=",       "Installation License=(none)", "Installation Graphics=(default)",
+    "Installation Path=(default)"};
+
+// Drags local files onto a widget and drops them there, as a file manager does.
+bool DropFiles(QWidget* target, const QStringList& paths) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls.append(QUrl::fromLocalFile(path));
+    }
+    mime.setUrls(urls);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+void ClickHeader(QTreeView& list, int column) {
+    QHeaderView* header = list.header();
+    const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+QModelIndex ValueCell(QTableView& setup, const QString& label) {
+    const QAbstractItemModel& model = *setup.model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.index(row, 0).data().toString() == label) {
+            return model.index(row, 1);
+        }
+    }
+    return {};
+}
+
+QWidget* OpenEditor(QTableView& setup, const QString& label) {
+    const QModelIndex cell = ValueCell(setup, label);
+    setup.setFocus();
+    setup.setCurrentIndex(cell); // a new current cell opens its editor
+    if (setup.indexWidget(cell) == nullptr) {
+        setup.edit(cell);
+    }
+    return setup.indexWidget(cell);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpBuildsTheRowsFromTheConfiguration() {
+        WindowFixture window;
+        TForm1& form = window.Form();
+        QCOMPARE(form.objectName(), "Form1");
+        QCOMPARE(form.windowTitle(), "QUARIX");
+        QCOMPARE(window.SetupRows(), kDefaultRows);
+        QVERIFY(window.FileRows().isEmpty());
+        QVERIFY(!form.findChild<QCheckBox*>("CheckBox1")->isEnabled());
+        QVERIFY(!form.findChild<QCheckBox*>("CheckBox2")->isEnabled());
+        QCOMPARE(form.findChild<QCheckBox*>("CheckBox1")->text(), "Shortcut in the startmenu");
+        QCOMPARE(form.findChild<QCheckBox*>("CheckBox2")->text(), "This file can be uninstalled");
+        QCOMPARE(form.findChild<QPushButton*>("AddFiles")->text(), "Add files...");
+        QCOMPARE(form.findChild<QPushButton*>("Button3")->text(), "Remove files");
+        for (const char* name : {"Panel1", "Panel2", "Splitter1", "MainMenu1", "PopupMenu1",
+                                 "File1", "Action1", "StDropFiles1"}) {
+            QVERIFY2(form.findChild<QObject*>(name) != nullptr, name);
+        }
+        const QList<std::pair<const char*, QString>> shortcuts{{"New1", "Ctrl+N"},
+                                                               {"Open1", "Ctrl+O"},
+                                                               {"Save2", "Ctrl+S"},
+                                                               {"Save1", ""},
+                                                               {"ViewScript", ""},
+                                                               {"CreateExecutable", "F9"},
+                                                               {"About1", "F1"},
+                                                               {"AddInstallFiles", "Ins"},
+                                                               {"RemoveInstallFiles", "Del"},
+                                                               {"Copyversioninformation1", ""},
+                                                               {"CreateScript", ""},
+                                                               {"AnalyzeScript", ""},
+                                                               {"ClearAll", ""},
+                                                               {"AddFiles1", ""},
+                                                               {"RemoveFiles1", ""}};
+        for (const auto& [name, keys] : shortcuts) {
+            auto* action = form.findChild<QAction*>(name);
+            QVERIFY2(action != nullptr, name);
+            QCOMPARE(action->shortcut().toString(), keys);
+        }
+        QVERIFY(form.findChild<QAction*>("RemoveFiles1")->text().endsWith("\tDel"));
+    }
+
+    void rowsFollowTheKeyOrderOfFieldsIni() {
+        WindowFixture window("[Basic]\nINSTALL_PATH=Installation Path\n"
+                             "APPLICATION_NAME=Application Name\nOTHER=application name\n",
+                             "[one]\n[two]\n");
+        QCOMPARE(window.SetupRows(),
+                 (QStringList{"Installation Path=(default)", "Application Name=",
+                              "Installation License=(none)", "Installation Graphics=(default)"}));
+        QVERIFY(window.ShowActive());
+        auto* combo = qobject_cast<QComboBox*>(OpenEditor(window.Setup(), "Installation Graphics"));
+        QVERIFY(combo != nullptr);
+        QVERIFY(combo->isEditable());
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) {
+            items.append(combo->itemText(i));
+        }
+        QCOMPARE(items, (QStringList{"(default)", "one", "two"}));
+    }
+
+    void choiceRowsTakeAPickedOrATypedValue() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        auto* combo = qobject_cast<QComboBox*>(OpenEditor(window.Setup(), "Installation Path"));
+        QVERIFY(combo != nullptr);
+        QCOMPARE(combo->count(), 3);
+        combo->setCurrentIndex(1);
+        emit combo->activated(1);
+        QCOMPARE(ValueCell(window.Setup(), "Installation Path").data().toString(),
+                 "$PROGRAMFILES\\${APPLICATION_NAME}");
+        combo->setEditText("/opt/Custom Place");
+        window.Form().findChild<QTreeView*>("FileList")->setFocus(); // leaving commits
+        QCOMPARE(window.Form().CurrentProject().setup.Read("Installation Path"),
+                 "/opt/Custom Place");
+    }
+
+    void addsFilesByDialogAndByDropAnywhere() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        window.AddFiles({"/app/setup.exe", "/app/SETUP.EXE", "/app/app.ini"});
+        window.Dialogs().addAnswers.push_back({}); // cancelled
+        window.Form().findChild<QPushButton*>("AddFiles")->click();
+        QCOMPARE(window.FileRows(), (QStringList{"/app/setup.exe|yes|yes", "/app/SETUP.EXE|no|yes",
+                                                 "/app/app.ini|no|no"}));
+
+        // On the list, on the grid, on the side panel and on an open value editor.
+        QVERIFY(DropFiles(window.FileList().viewport(), {"/d/one.txt", "/d/two", "/d/one.txt"}));
+        QVERIFY(DropFiles(window.Setup().viewport(), {"/d/folder"}));
+        QVERIFY(DropFiles(window.Form().findChild<QCheckBox*>("CheckBox2"), {"/d/x.doc"}));
+        QWidget* editor = OpenEditor(window.Setup(), "Application Name");
+        QVERIFY(editor != nullptr);
+        QVERIFY(DropFiles(editor, {"/d/y.ini"}));
+        QCOMPARE(qobject_cast<QLineEdit*>(editor)->text(), QString()); // no text was dropped in
+        QCOMPARE(window.FileRows().mid(3),
+                 (QStringList{"/d/one.txt|yes|yes", "/d/two|no|yes", "/d/one.txt|yes|yes",
+                              "/d/folder|no|yes", "/d/x.doc|yes|yes", "/d/y.ini|no|no"}));
+
+        // A drag that carries no local file is not taken.
+        QMimeData text;
+        text.setText("plain words");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.FileList().viewport(), &enter);
+        QVERIFY(!enter.isAccepted());
+        QVERIFY(window.Dialogs().unexpected.isEmpty());
+    }
+
+    void removesTheSelectedRowsByButtonAndDelete() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        window.AddFiles({"/f0", "/f1", "/f2", "/f3", "/f4"});
+        window.SelectFileRows({1, 3, 4});
+        window.Form().findChild<QPushButton*>("Button3")->click();
+        QCOMPARE(window.FileRows(), (QStringList{"/f0|no|yes", "/f2|no|yes"}));
+
+        window.Form().findChild<QPushButton*>("Button3")->click(); // nothing selected
+        QCOMPARE(window.FileRows().size(), 2);
+
+        window.SelectFileRows({0});
+        window.FileList().setFocus();
+        QTest::keyClick(&window.FileList(), Qt::Key_Delete);
+        QCOMPARE(window.FileRows(), (QStringList{"/f2|no|yes"}));
+    }
+
+    void deleteInAValueEditorDeletesTextNotFiles() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        window.AddFiles({"/keep.exe"});
+        window.SelectFileRows({0});
+        auto* editor = qobject_cast<QLineEdit*>(OpenEditor(window.Setup(), "Application Name"));
+        QVERIFY(editor != nullptr);
+        editor->setFocus();
+        QTest::keyClicks(editor, "Demo");
+        QTest::keyClick(editor, Qt::Key_Home);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QCOMPARE(editor->text(), "emo");
+        QCOMPARE(window.FileRows(), QStringList{"/keep.exe|yes|yes"});
+
+        // Ins still adds files from anywhere in the window, the editor included.
+        window.Dialogs().addAnswers.push_back({"/more.txt"});
+        QTest::keyClick(editor, Qt::Key_Insert);
+        QCOMPARE(window.FileRows().size(), 2);
+    }
+
+    void checkBoxesFollowTheSelectionAndWriteOnlyOnAClick() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        window.AddFiles({"/a.exe", "/b.ini", "/c.dat"});
+        auto* box1 = window.Form().findChild<QCheckBox*>("CheckBox1");
+        auto* box2 = window.Form().findChild<QCheckBox*>("CheckBox2");
+        window.Form().findChild<QAction*>("RemoveInstallFiles"); // present
+
+        window.SelectFileRows({2}); // "no", "yes"
+        QVERIFY(box1->isEnabled() && box2->isEnabled());
+        QVERIFY(!box1->isChecked() && box2->isChecked());
+        window.SelectFileRows({0, 2});
+        QVERIFY(!box1->isEnabled() && !box2->isEnabled());
+        QVERIFY(!box1->isChecked() && !box2->isChecked());
+        QCOMPARE(window.FileRows(),
+                 (QStringList{"/a.exe|yes|yes", "/b.ini|no|no", "/c.dat|no|yes"}));
+
+        window.SelectFileRows({1});
+        QTest::mouseClick(box1, Qt::LeftButton);
+        QTest::mouseClick(box2, Qt::LeftButton);
+        QCOMPARE(window.FileRows().at(1), "/b.ini|yes|yes");
+        QTest::mouseClick(box1, Qt::LeftButton);
+        QCOMPARE(window.FileRows().at(1), "/b.ini|no|yes");
+
+        // A click on a row selects the whole row and shows its flags.
+        QTreeView& list = window.FileList();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list.visualRect(list.model()->index(0, 2)).center());
+        QCOMPARE(list.selectionModel()->selectedRows().size(), 1);
+        QVERIFY(list.selectionModel()->isRowSelected(0, {}));
+        QVERIFY(box1->isChecked() && box2->isChecked());
+
+        window.FileList().selectionModel()->clearSelection();
+        QVERIFY(!box1->isEnabled() && !box1->isChecked());
+    }
+
+    void headerClicksSortByEachColumnAndDirection() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        QTreeView& list = window.FileList();
+        ClickHeader(list, 0); // an empty list: only the state changes
+        QCOMPARE(window.Form().SortState(), 1);
+        // Backslash paths: "\" sorts after the letters, "_" after "\".
+        window.AddFiles({"b\\x.dat", "A_\\x.exe", "a\\x.exe", "AB\\y.dat", "a\\X.EXE"});
+        ClickHeader(list, 0);
+        QCOMPARE(window.Form().SortState(), -1);
+        QCOMPARE(window.FileRows(),
+                 (QStringList{"b\\x.dat|no|yes", "A_\\x.exe|yes|yes", "a\\x.exe|yes|yes",
+                              "a\\X.EXE|no|yes", "AB\\y.dat|no|yes"}));
+        ClickHeader(list, 0);
+        // Paths equal but for letter case keep their order.
+        QCOMPARE(window.FileRows(),
+                 (QStringList{"AB\\y.dat|no|yes", "a\\x.exe|yes|yes", "a\\X.EXE|no|yes",
+                              "A_\\x.exe|yes|yes", "b\\x.dat|no|yes"}));
+        ClickHeader(list, 1);
+        QCOMPARE(window.Form().SortState(), 2);
+        QCOMPARE(window.FileRows(),
+                 (QStringList{"AB\\y.dat|no|yes", "a\\X.EXE|no|yes", "b\\x.dat|no|yes",
+                              "a\\x.exe|yes|yes", "A_\\x.exe|yes|yes"}));
+        ClickHeader(list, 1);
+        QCOMPARE(window.Form().SortState(), -2);
+        QCOMPARE(window.FileRows().first(), "a\\x.exe|yes|yes");
+        ClickHeader(list, 2);
+        QCOMPARE(window.Form().SortState(), 3);
+
+        // Rows added after a sort go to the end; the state survives "New".
+        window.AddFiles({"/0.exe"});
+        QCOMPARE(window.FileRows().last(), "/0.exe|yes|yes");
+        ClickHeader(list, 0);
+        QCOMPARE(window.Form().SortState(), 1);
+        window.Form().findChild<QAction*>("New1")->trigger();
+        QCOMPARE(window.Form().SortState(), 1);
+        window.AddFiles({"/a", "/c", "/b"});
+        ClickHeader(list, 0);
+        QCOMPARE(window.FileRows(), (QStringList{"/c|no|yes", "/b|no|yes", "/a|no|yes"}));
+    }
+
+    void licenseButtonPicksATextFile() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        FakeDialogs& dialogs = window.Dialogs();
+        dialogs.openAnswers.push_back(std::nullopt);
+        auto* editor = qobject_cast<QLineEdit*>(OpenEditor(window.Setup(), "Installation License"));
+        QVERIFY(editor != nullptr);
+        QToolButton* ellipsis = editor->findChild<QToolButton*>("EllipsisButton");
+        QVERIFY(ellipsis != nullptr && ellipsis->text() == "...");
+        ellipsis->click();
+        QCOMPARE(window.Form().CurrentProject().setup.Read("Installation License"), "(none)");
+
+        dialogs.openAnswers.push_back("/docs/License Text.txt");
+        editor = qobject_cast<QLineEdit*>(OpenEditor(window.Setup(), "Installation License"));
+        QTest::keyClicks(editor, "typed");
+        editor->findChild<QToolButton*>("EllipsisButton")->click();
+        QApplication::processEvents();
+        QCOMPARE(window.Form().CurrentProject().setup.Read("Installation License"),
+                 "/docs/License Text.txt");
+
+        // The open dialog starts with "NSIS files" again for "Open...".
+        dialogs.openAnswers.push_back(std::nullopt);
+        window.Form().findChild<QAction*>("Open1")->trigger();
+        QCOMPARE(dialogs.openFilters,
+                 (std::vector<OpenFilter>{OpenFilter::TextFiles, OpenFilter::TextFiles,
+                                          OpenFilter::NsisFiles}));
+        QVERIFY(dialogs.unexpected.isEmpty());
+    }
+
+    void anErrorIsShownAndTheProgramGoesOn() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        const QString missing = QString::fromStdString(window.ProgramFolder().File("gone.nsi"));
+        window.Dialogs().openAnswers.push_back(missing);
+        QTest::keyClick(&window.FileList(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(window.Dialogs().errors,
+                 std::vector<QString>{"Cannot open file " + missing + "."});
+        window.AddFiles({"/still/works.exe"});
+        QCOMPARE(window.FileRows().size(), 1);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,65 @@
+#include "tests/ui/support/FakeDialogs.h"
+
+#include <QDialog>
+
+namespace quarix::testing {
+
+QStringList FakeDialogs::ChooseFilesToAdd() {
+    if (addAnswers.empty()) {
+        unexpected.append("add-files dialog");
+        return {};
+    }
+    QStringList answer = addAnswers.front();
+    addAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> FakeDialogs::ChooseFileToOpen(OpenFilter filter) {
+    openFilters.push_back(filter);
+    if (openAnswers.empty()) {
+        unexpected.append("open dialog");
+        return std::nullopt;
+    }
+    std::optional<QString> answer = openAnswers.front();
+    openAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> FakeDialogs::ChooseFileToSave() {
+    saveNamesProposed.push_back(saveName_);
+    if (saveAnswers.empty()) {
+        unexpected.append("save dialog");
+        return std::nullopt;
+    }
+    std::optional<QString> answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    // Like the real dialog, it keeps the name last chosen in it.
+    if (answer) {
+        saveName_ = *answer;
+    }
+    return answer;
+}
+
+bool FakeDialogs::AskYesNo(const QString& caption, const QString& text) {
+    questions.push_back({caption, text});
+    if (yesNoAnswers.empty()) {
+        unexpected.append("question: " + text);
+        return false;
+    }
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
+}
+
+void FakeDialogs::ShowWarning(const QString& caption, const QString& text) {
+    warnings.push_back({caption, text});
+}
+
+void FakeDialogs::RunModal(QDialog& dialog) {
+    ++modalRuns;
+    // Shown and closed again, as a user pressing OK would.
+    dialog.show();
+    dialog.accept();
+}
+
+} // namespace quarix::testing

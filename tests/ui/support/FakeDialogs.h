@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ui/UserDialogs.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace quarix::testing {
+
+// Scripted answers for the window's dialogs. Each question takes the next answer of
+// its queue; a question without an answer left is noted in `unexpected` and answered
+// as cancelled, so a test sees it instead of a modal dialog.
+class FakeDialogs : public UserDialogs {
+public:
+    struct Message {
+        QString caption;
+        QString text;
+    };
+
+    std::deque<QStringList> addAnswers;
+    std::deque<std::optional<QString>> openAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
+    std::deque<bool> yesNoAnswers;
+
+    std::vector<OpenFilter> openFilters;    // the filter each open dialog started with
+    std::vector<QString> saveNamesProposed; // the name each save dialog showed
+    std::vector<Message> questions;
+    std::vector<Message> warnings;
+    std::vector<QString> errors;
+    int modalRuns = 0;
+    QStringList unexpected;
+
+    QStringList ChooseFilesToAdd() override;
+    std::optional<QString> ChooseFileToOpen(OpenFilter filter) override;
+    void SetSaveFileName(const QString& path) override { saveName_ = path; }
+    std::optional<QString> ChooseFileToSave() override;
+    bool AskYesNo(const QString& caption, const QString& text) override;
+    void ShowWarning(const QString& caption, const QString& text) override;
+    void ShowError(const QString& text) override { errors.push_back(text); }
+    void RunModal(QDialog& dialog) override;
+
+private:
+    QString saveName_;
+};
+
+} // namespace quarix::testing

@@ -1,0 +1,81 @@
+#include "tests/ui/support/WindowFixture.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+
+namespace quarix::testing {
+
+namespace {
+
+std::string ShippedConfig(const char* name) {
+    return ReadBytes(std::string(QUARIX_CONFIG_DIR) + "/" + name);
+}
+
+} // namespace
+
+WindowFixture::WindowFixture(const std::string& fieldsIni, const std::string& graphicsIni) {
+    folder_.Write("fields.ini", fieldsIni.empty() ? ShippedConfig("fields.ini") : fieldsIni);
+    folder_.Write("graphics.ini",
+                  graphicsIni.empty() ? ShippedConfig("graphics.ini") : graphicsIni);
+    auto dialogs = std::make_unique<FakeDialogs>();
+    auto launcher = std::make_unique<FakeLauncher>();
+    dialogs_ = dialogs.get();
+    launcher_ = launcher.get();
+    form_ = std::make_unique<TForm1>(QString::fromStdString(folder_.File("quarix")),
+                                     std::move(dialogs), std::move(launcher));
+}
+
+bool WindowFixture::ShowActive() {
+    form_->show();
+    form_->activateWindow();
+    return QTest::qWaitForWindowActive(form_.get());
+}
+
+QTreeView& WindowFixture::FileList() {
+    return *form_->findChild<QTreeView*>("FileList");
+}
+
+QTableView& WindowFixture::Setup() {
+    return *form_->findChild<QTableView*>("Setup");
+}
+
+QStringList WindowFixture::FileRows() {
+    QStringList rows;
+    const QAbstractItemModel& model = *FileList().model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        rows.append(model.index(row, 0).data().toString() + "|" +
+                    model.index(row, 1).data().toString() + "|" +
+                    model.index(row, 2).data().toString());
+    }
+    return rows;
+}
+
+QStringList WindowFixture::SetupRows() {
+    QStringList rows;
+    const QAbstractItemModel& model = *Setup().model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        rows.append(model.index(row, 0).data().toString() + "=" +
+                    model.index(row, 1).data().toString());
+    }
+    return rows;
+}
+
+void WindowFixture::SelectFileRows(const std::vector<int>& rows) {
+    QItemSelectionModel& selection = *FileList().selectionModel();
+    QItemSelection wanted;
+    for (const int row : rows) {
+        const QModelIndex index = FileList().model()->index(row, 0);
+        wanted.select(index, index);
+    }
+    selection.select(wanted, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void WindowFixture::AddFiles(const QStringList& paths) {
+    dialogs_->addAnswers.push_back(paths);
+    form_->findChild<QAction*>("AddInstallFiles")->trigger();
+}
+
+} // namespace quarix::testing

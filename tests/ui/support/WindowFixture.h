@@ -1,0 +1,51 @@
+#pragma once
+
+#include "tests/support/TempDir.h"
+#include "tests/ui/support/FakeDialogs.h"
+#include "tests/ui/support/FakeLauncher.h"
+#include "ui/TForm1.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+class QTreeView;
+class QTableView;
+
+namespace quarix::testing {
+
+// A temporary program folder with copies of the shipped configuration files, and the
+// real main window started from it with scripted dialogs and a recording launcher.
+class WindowFixture {
+public:
+    // fieldsIni / graphicsIni: the files' text; empty means the shipped copy.
+    explicit WindowFixture(const std::string& fieldsIni = {}, const std::string& graphicsIni = {});
+
+    TForm1& Form() { return *form_; }
+    FakeDialogs& Dialogs() { return *dialogs_; }
+    FakeLauncher& Launcher() { return *launcher_; }
+    const TempDir& ProgramFolder() const { return folder_; }
+
+    // Shows the window and waits until it is active, so its shortcuts work.
+    bool ShowActive();
+
+    QTreeView& FileList();
+    QTableView& Setup();
+    // The file list as "path|shortcut|uninstall" rows, read through the view's model.
+    QStringList FileRows();
+    // The setup grid as "label=value" rows, read through the view's model.
+    QStringList SetupRows();
+    // Selects exactly these rows of the file list.
+    void SelectFileRows(const std::vector<int>& rows);
+    // Adds files as the add-files dialog would.
+    void AddFiles(const QStringList& paths);
+
+private:
+    TempDir folder_;
+    FakeDialogs* dialogs_ = nullptr;
+    FakeLauncher* launcher_ = nullptr;
+    std::unique_ptr<TForm1> form_;
+};
+
+} // namespace quarix::testing

@@ -1,0 +1,182 @@
+#include "ui/FileListModel.h"
+
+#include "ui/FileListSort.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace quarix {
+
+namespace {
+
+// Beyond this many separate runs one compacting pass beats removing run by run,
+// which moves the tail of the list once per run.
+constexpr size_t kMaxRunsRemovedOneByOne = 16;
+
+QString FromBytes(const std::string& bytes) {
+    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+struct Run {
+    int first;
+    int last;
+};
+
+std::vector<Run> ContiguousRuns(const std::vector<int>& rows) {
+    std::vector<Run> runs;
+    for (const int row : rows) {
+        if (!runs.empty() && runs.back().last + 1 == row) {
+            runs.back().last = row;
+        } else {
+            runs.push_back({row, row});
+        }
+    }
+    return runs;
+}
+
+} // namespace
+
+FileListModel::FileListModel(FileEntries& files, QObject* parent)
+    : QAbstractTableModel(parent), files_(files) {}
+
+int FileListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(files_.size());
+}
+
+int FileListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole) {
+        return {};
+    }
+    const FileEntry& entry = EntryAt(index.row());
+    switch (index.column()) {
+    case Filename:
+        return FromBytes(entry.path);
+    case Shortcut:
+        return role == Qt::ToolTipRole ? QVariant() : FromBytes(entry.shortcut);
+    default:
+        return role == Qt::ToolTipRole ? QVariant() : FromBytes(entry.uninstall);
+    }
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return {};
+    }
+    switch (section) {
+    case Filename:
+        return QStringLiteral("Filename");
+    case Shortcut:
+        return QStringLiteral("Shortcut");
+    case Uninstall:
+        return QStringLiteral("Uninstall");
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+void FileListModel::AddFiles(const std::vector<std::string>& paths) {
+    if (paths.empty()) {
+        return;
+    }
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(paths.size()) - 1);
+    AddFilesToList(files_, paths);
+    endInsertRows();
+}
+
+void FileListModel::RemoveRows(const std::vector<int>& rows) {
+    if (rows.empty()) {
+        return;
+    }
+    const std::vector<Run> runs = ContiguousRuns(rows);
+    if (runs.size() <= kMaxRunsRemovedOneByOne) {
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+            beginRemoveRows({}, run->first, run->last);
+            files_.erase(files_.begin() + run->first, files_.begin() + run->last + 1);
+            endRemoveRows();
+        }
+        return;
+    }
+    beginResetModel();
+    std::vector<bool> removed(files_.size(), false);
+    for (const int row : rows) {
+        removed[static_cast<size_t>(row)] = true;
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < files_.size(); ++i) {
+        if (!removed[i]) {
+            if (kept != i) {
+                files_[kept] = std::move(files_[i]);
+            }
+            ++kept;
+        }
+    }
+    files_.resize(kept);
+    endResetModel();
+}
+
+void FileListModel::SetFlag(int row, Column column, bool on) {
+    if (row < 0 || row >= rowCount() || (column != Shortcut && column != Uninstall)) {
+        return;
+    }
+    FileEntry& entry = files_[static_cast<size_t>(row)];
+    std::string& flag = column == Shortcut ? entry.shortcut : entry.uninstall;
+    flag = on ? kYes : kNo;
+    const QModelIndex cell = index(row, column);
+    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void FileListModel::Sort(int sortState) {
+    const size_t count = files_.size();
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return FileListCompare(sortState, files_[static_cast<size_t>(a)],
+                               files_[static_cast<size_t>(b)]) < 0;
+    });
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    FileEntries sorted;
+    sorted.reserve(count);
+    std::vector<int> newRowOf(count);
+    for (size_t newRow = 0; newRow < count; ++newRow) {
+        const auto oldRow = static_cast<size_t>(order[newRow]);
+        sorted.push_back(std::move(files_[oldRow]));
+        newRowOf[oldRow] = static_cast<int>(newRow);
+    }
+    files_.swap(sorted);
+
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& old : from) {
+        to.append(index(newRowOf[static_cast<size_t>(old.row())], old.column()));
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void FileListModel::ResetWith(const std::function<void()>& change) {
+    beginResetModel();
+    struct EndReset {
+        FileListModel* model;
+        ~EndReset() { model->endResetModel(); }
+    } endReset{this};
+    change();
+}
+
+} // namespace quarix

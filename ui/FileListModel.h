@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/FileEntry.h"
+
+#include <QAbstractTableModel>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quarix {
+
+// Shows the project's file entries as the rows of the file list: the path, then the
+// Shortcut and Uninstall flags as their texts. The entries stay in the project; this
+// model only adapts them, and every change of rows goes through it so views follow.
+class FileListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { Filename = 0, Shortcut = 1, Uninstall = 2, ColumnCount = 3 };
+
+    explicit FileListModel(FileEntries& files, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    const FileEntry& EntryAt(int row) const { return files_[static_cast<size_t>(row)]; }
+
+    // Appends one entry per path with the default flags, as one insertion.
+    void AddFiles(const std::vector<std::string>& paths);
+
+    // Removes the rows (ascending, no repeats). A few contiguous runs are removed run
+    // by run so views keep their place; a scattered selection is compacted in one pass
+    // and shown as a reset, so removal stays linear in the number of rows.
+    void RemoveRows(const std::vector<int>& rows);
+
+    // Writes "yes" or "no" into the Shortcut or Uninstall flag of a row.
+    void SetFlag(int row, Column column, bool on);
+
+    // Stable sort by the sort state (see FileListCompare), shown as one layout change.
+    void Sort(int sortState);
+
+    // Runs a change of the whole project (reset, import) and shows the result.
+    void ResetWith(const std::function<void()>& change);
+
+private:
+    FileEntries& files_;
+};
+
+} // namespace quarix

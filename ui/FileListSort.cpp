@@ -1,0 +1,56 @@
+#include "ui/FileListSort.h"
+
+#include <algorithm>
+
+namespace quarix {
+
+namespace {
+
+unsigned char FoldSmallLetter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x61 && byte <= 0x7A ? static_cast<unsigned char>(byte - 0x20) : byte;
+}
+
+const std::string& ColumnText(const FileEntry& entry, int column) {
+    switch (column) {
+    case 1:
+        return entry.shortcut;
+    case 2:
+        return entry.uninstall;
+    default:
+        return entry.path;
+    }
+}
+
+} // namespace
+
+int CompareText(std::string_view a, std::string_view b) {
+    const size_t shorter = std::min(a.size(), b.size());
+    for (size_t i = 0; i < shorter; ++i) {
+        const int left = FoldSmallLetter(a[i]);
+        const int right = FoldSmallLetter(b[i]);
+        if (left != right) {
+            return left - right;
+        }
+    }
+    if (a.size() == b.size()) {
+        return 0;
+    }
+    return a.size() < b.size() ? -1 : 1;
+}
+
+int NextSortState(int sortState, int column) {
+    const int ascending = column + 1;
+    return sortState == ascending ? -ascending : ascending;
+}
+
+int FileListCompare(int sortState, const FileEntry& a, const FileEntry& b) {
+    if (sortState == 0) {
+        return 0;
+    }
+    const int column = (sortState > 0 ? sortState : -sortState) - 1;
+    const int result = CompareText(ColumnText(a, column), ColumnText(b, column));
+    return sortState > 0 ? result : -result;
+}
+
+} // namespace quarix

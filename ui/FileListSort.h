@@ -1,0 +1,22 @@
+#pragma once
+
+#include "model/FileEntry.h"
+
+#include <string_view>
+
+namespace quarix {
+
+// Byte-wise comparison with only the ASCII small letters folded to capitals, no
+// locale: an underscore sorts after every letter, bytes from 0x80 after all of ASCII,
+// and a text before every longer text that begins with it. Negative, zero or positive.
+int CompareText(std::string_view a, std::string_view b);
+
+// The sort state after a click on the header of `column` (0 Filename, 1 Shortcut,
+// 2 Uninstall): c + 1 for ascending by column c, -(c + 1) for descending. A second
+// click on the same column turns the order round.
+int NextSortState(int sortState, int column);
+
+// Orders two rows for the sort state: negative when `a` goes first.
+int FileListCompare(int sortState, const FileEntry& a, const FileEntry& b);
+
+} // namespace quarix

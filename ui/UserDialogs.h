@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QDialog;
+
+namespace quarix {
+
+// Filter entries of the open dialog, in its list order.
+enum class OpenFilter { NsisFiles = 1, TextFiles = 2, AllFiles = 3 };
+
+// Every question the main window asks the user and every message it shows. The
+// window holds one of these; the program gives it real dialogs, tests a scripted one.
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    // The add-files dialog: the chosen files in the dialog's order, empty when cancelled.
+    virtual QStringList ChooseFilesToAdd() = 0;
+    // The open dialog with the given filter entry selected; nothing when cancelled.
+    virtual std::optional<QString> ChooseFileToOpen(OpenFilter filter) = 0;
+    // Presets the save dialog's file name (it keeps its name between uses otherwise).
+    virtual void SetSaveFileName(const QString& path) = 0;
+    // The save dialog; nothing when cancelled.
+    virtual std::optional<QString> ChooseFileToSave() = 0;
+
+    // A question with Yes and No and no icon: true for Yes.
+    virtual bool AskYesNo(const QString& caption, const QString& text) = 0;
+    // A message with the exclamation icon and an OK button.
+    virtual void ShowWarning(const QString& caption, const QString& text) = 0;
+    // The application's error box: caption "Quarix", error icon, OK. The text is
+    // already formatted (see ErrorBoxText).
+    virtual void ShowError(const QString& text) = 0;
+
+    // Shows a dialog modally and returns when it is closed.
+    virtual void RunModal(QDialog& dialog) = 0;
+};
+
+} // namespace quarix
