@@ -89,6 +89,7 @@ void AppendRemovalLines(const ScriptLayout& layout, const FileEntries& files, Sl
     }
 }
 
+// How many elements the file rows add, so the list is reserved once.
 struct FileCounts {
     size_t files = 0;
     size_t shortcuts = 0;
@@ -108,6 +109,7 @@ FileCounts CountFiles(const FileEntries& files) {
 } // namespace
 
 void CreateScript(const Project& project, const StartupData& startup, ScriptLines& lines) {
+    // Phase 1: the values of the run; phase 2: the script, element by element.
     lines.Clear();
     const ScriptValues values = ReadScriptValues(project.setup, startup);
 

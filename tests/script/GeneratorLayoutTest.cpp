@@ -1,8 +1,10 @@
+#include "script/LayoutTemplate.h"
 #include "tests/script/GeneratorFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace quarix::testing {
 namespace {
@@ -188,6 +190,21 @@ TEST(GeneratorLayoutTest, PathsGoInUnchangedAndAFolderPathHasAnEmptyFileName) {
     EXPECT_EQ(split.installBlock[6],
               "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\.lnk\" \"$INSTDIR\\\"");
     EXPECT_EQ(split.removalBlock[1], "  Delete \"$INSTDIR\\\"");
+}
+
+TEST(LayoutTemplateTest, ReadsLinesMarksAndSlots) {
+    const std::vector<TemplateElement> elements =
+        ParseTemplate("a <AppName>!\\r\\n\n\n<FileLines>\nC:\\x\\r\\n\\r\\n\n");
+    ASSERT_EQ(elements.size(), 4u);
+    SlotValues values;
+    values[Slot::AppName] = "Demo";
+    EXPECT_EQ(Expand(elements[0], values), "a Demo!\r\n");
+    EXPECT_EQ(Expand(elements[1], values), "");
+    EXPECT_EQ(elements[2].block, Slot::FileLines);
+    EXPECT_EQ(Expand(elements[3], values), "C:\\x\\r\\n\r\n") << "only the last mark counts";
+
+    EXPECT_THROW(ParseTemplate("  Name <AppNmae>"), std::logic_error);
+    EXPECT_THROW(ParseTemplate("x<FileLines>"), std::logic_error);
 }
 
 } // namespace
