@@ -1,0 +1,234 @@
+// Drives the compile window with the real makensis, a missing one, and a slow fake.
+#include "ui/CompileWindow.h"
+#include "model/FileEntry.h"
+#include "model/Project.h"
+#include "model/ScriptLines.h"
+#include "model/StartupData.h"
+#include "platform/NsisLocation.h"
+#include "platform/WineRunner.h"
+#include "script/Generator.h"
+#include "tests/support/TempDir.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace quarix;
+using namespace quarix::testing;
+
+namespace {
+
+constexpr int kCompileTimeoutMs = 60000;
+
+QString FromBytes(const std::string& bytes) {
+    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// Writes the script of a small project with real files; every path has blanks.
+QString WriteGeneratedScript(const TempDir& work) {
+    const std::string sourceDir = work.File("my files");
+    std::filesystem::create_directories(sourceDir);
+    Project project;
+    project.setup.Write("Application Name", "My Project");
+    project.setup.Write("Application Version", "1.0");
+    project.setup.Write("Application Publisher", "Example Soft");
+    project.setup.Write("Application Website", "https://example.org/");
+    project.setup.Write("Installation Graphics", "(default)");
+    project.setup.Write("Installation Path", "(default)");
+    project.setup.Write("Installation License", "(none)");
+    for (const char* name : {"my tool.exe", "read me.txt", "settings.ini"}) {
+        const std::string path = sourceDir + "/" + name;
+        std::ofstream(path) << "content of " << name;
+        project.files.push_back(NewFileEntry(path));
+    }
+    StartupData startup;
+    startup.ProgramDir = QUARIX_CONFIG_DIR; // the shipped graphics.ini
+    ScriptLines lines;
+    CreateScript(project, startup, lines);
+    const std::string scriptDir = work.File("script folder");
+    std::filesystem::create_directories(scriptDir);
+    const std::string scriptPath = scriptDir + "/My Project.nsi";
+    lines.WriteToFile(scriptPath);
+    return FromBytes(scriptPath);
+}
+
+// True while the process exists and has not ended (an ended child that nobody has
+// reaped yet is a zombie: it runs no more).
+bool ProcessRuns(const QString& pidFile) {
+    QFile file(pidFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray pid = file.readAll().trimmed();
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray text = stat.readAll();
+    const qsizetype afterName = text.lastIndexOf(')');
+    return afterName >= 0 && text.size() > afterName + 2 && text[afterName + 2] != 'Z';
+}
+
+} // namespace
+
+class CompileWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void CompilesAGeneratedScriptWhosePathHasBlanks();
+    void AFailedCompileShowsTheExitCodeAndFirstError();
+    void MissingCompilerIsNamedInPlainWords_data();
+    void MissingCompilerIsNamedInPlainWords();
+    void EndingTheWindowEndsTheCompiler_data();
+    void EndingTheWindowEndsTheCompiler();
+};
+
+void CompileWindowTest::CompilesAGeneratedScriptWhosePathHasBlanks() {
+    const std::string nsisDir = FindNsisDir();
+    if (nsisDir.empty()) {
+        QSKIP("makensis not found");
+    }
+    TempDir work;
+    const QString scriptPath = WriteGeneratedScript(work);
+
+    CompileWindow window;
+    QSignalSpy finished(&window, &CompileWindow::CompileFinished);
+    window.show();
+    window.Compile(FromBytes(nsisDir), scriptPath);
+    QVERIFY(window.IsRunning() || finished.count() == 1);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kCompileTimeoutMs);
+
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    const QString installer = QFileInfo(scriptPath).absolutePath() + "/My Project1.0.exe";
+    QCOMPARE(window.InstallerPath(), installer);
+    QVERIFY(QFileInfo(installer).isFile());
+    QVERIFY2(window.StatusText().contains(installer), qPrintable(window.StatusText()));
+    QVERIFY(window.findChild<QPlainTextEdit*>("CompileOutput")->toPlainText().contains("Output:"));
+    QVERIFY(window.findChild<QProgressBar*>("CompileBusy")->isHidden());
+    QVERIFY(window.findChild<QPushButton*>("OpenFolder")->isEnabled());
+
+    // The installer is offered for a test run exactly when wine can run it, and then it
+    // runs as the end-to-end check runs it, only interactively.
+    const std::string wine = FindWineOnPath();
+    auto* testInstaller = window.findChild<QPushButton*>("TestInstaller");
+    QCOMPARE(testInstaller->isEnabled(), !wine.empty());
+    if (wine.empty()) {
+        QVERIFY(testInstaller->toolTip().contains("wine"));
+    } else {
+        const ProgramCall call = window.TestInstallerCall();
+        const ProgramCall expected =
+            InstallerCall(wine, installer.toLocal8Bit().toStdString(), InstallerMode::Interactive);
+        QCOMPARE(call.program, expected.program);
+        QVERIFY(call.arguments == expected.arguments);
+        QVERIFY(call.arguments == std::vector<std::string>{installer.toLocal8Bit().toStdString()});
+    }
+
+    // A picture for the README, taken when asked (run under Xvfb).
+    const QString screenshot = qEnvironmentVariable("QUARIX_COMPILE_SCREENSHOT");
+    if (!screenshot.isEmpty()) {
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.grab().save(screenshot));
+    }
+}
+
+void CompileWindowTest::AFailedCompileShowsTheExitCodeAndFirstError() {
+    const std::string nsisDir = FindNsisDir();
+    if (nsisDir.empty()) {
+        QSKIP("makensis not found");
+    }
+    TempDir work;
+    const std::string script =
+        work.Write("broken script.nsi", "OutFile \"never.exe\"\r\nNoSuchCommand here\r\n"
+                                        "Section\r\nSectionEnd\r\n");
+    CompileWindow window;
+    QSignalSpy finished(&window, &CompileWindow::CompileFinished);
+    window.Compile(FromBytes(nsisDir), FromBytes(script));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kCompileTimeoutMs);
+
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    const QString status = window.StatusText();
+    QVERIFY2(status.contains("exit code 1"), qPrintable(status));
+    QVERIFY2(status.contains("NoSuchCommand"), qPrintable(status));
+    QVERIFY(window.InstallerPath().isEmpty());
+    QVERIFY(!window.findChild<QPushButton*>("OpenFolder")->isEnabled());
+    QVERIFY(!window.findChild<QPushButton*>("TestInstaller")->isEnabled());
+}
+
+void CompileWindowTest::MissingCompilerIsNamedInPlainWords_data() {
+    QTest::addColumn<bool>("emptyNsisDir");
+    QTest::newRow("no NSIS folder") << true;
+    QTest::newRow("folder without makensis") << false;
+}
+
+void CompileWindowTest::MissingCompilerIsNamedInPlainWords() {
+    QFETCH(bool, emptyNsisDir);
+    TempDir work;
+    const QString nsisDir = emptyNsisDir ? QString() : FromBytes(work.Path());
+    const QString script = FromBytes(work.Write("setup.nsi", "OutFile \"a.exe\"\r\n"));
+
+    QPointer<CompileWindow> window = CompileWindow::Start(nsisDir, script, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->IsRunning() && !window->StatusText().isEmpty() &&
+                                 window->StatusText() != "Compiling...",
+                             kCompileTimeoutMs);
+    const QString status = window->StatusText();
+    QVERIFY2(status.contains("makensis") || status.contains("NSIS compiler"), qPrintable(status));
+    QVERIFY2(status.contains("\"nsis\""), qPrintable(status));
+    QVERIFY(window->findChild<QProgressBar*>("CompileBusy")->isHidden());
+    QVERIFY(!window->findChild<QPushButton*>("TestInstaller")->isEnabled());
+    QVERIFY(!window->findChild<QPushButton*>("OpenFolder")->isEnabled());
+    window->findChild<QPushButton*>("Close")->click();
+    QTRY_VERIFY(window.isNull()); // the window goes when closed
+}
+
+void CompileWindowTest::EndingTheWindowEndsTheCompiler_data() {
+    QTest::addColumn<bool>("closeWindow");
+    QTest::newRow("window closed") << true;
+    QTest::newRow("main window destroyed") << false;
+}
+
+void CompileWindowTest::EndingTheWindowEndsTheCompiler() {
+    QFETCH(bool, closeWindow);
+    TempDir work;
+    // A "makensis" that takes its time and starts a child of its own.
+    const QString scriptPid = FromBytes(work.File("makensis.pid"));
+    const QString childPid = FromBytes(work.File("child.pid"));
+    const std::string fake = work.Write("makensis", "#!/bin/sh\n"
+                                                    "echo $$ > '" +
+                                                        scriptPid.toStdString() +
+                                                        "'\n"
+                                                        "sleep 600 &\n"
+                                                        "echo $! > '" +
+                                                        childPid.toStdString() +
+                                                        "'\n"
+                                                        "wait\n");
+    std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
+
+    auto* mainWindow = new QWidget;
+    QPointer<CompileWindow> window =
+        CompileWindow::Start(FromBytes(work.Path()), "script.nsi", mainWindow);
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessRuns(scriptPid) && ProcessRuns(childPid), kCompileTimeoutMs);
+    QVERIFY(window->IsRunning());
+
+    if (closeWindow) {
+        window->close();
+        QTRY_VERIFY(window.isNull());
+    }
+    delete mainWindow;
+    QVERIFY(window.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!ProcessRuns(scriptPid), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ProcessRuns(childPid), 5000);
+}
+
+QTEST_MAIN(CompileWindowTest)
+#include "CompileWindowTest.moc"

@@ -1,0 +1,318 @@
+#include "ui/CompileWindow.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <csignal>
+#include <unistd.h>
+#endif
+
+namespace quarix {
+
+namespace {
+
+const QString kInstallNsis = QStringLiteral(
+    "Install the package \"nsis\" (for example: sudo apt install nsis) and start Quarix again.");
+
+// makensis names the installer it wrote on a line: Output: "/path/to/Setup.exe"
+// A relative name is relative to the script's folder, where makensis works.
+QString InstallerFromOutput(const QString& output, const QString& scriptDir) {
+    const QString marker = QStringLiteral("Output: ");
+    for (const QString& line : output.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(marker)) {
+            QString path = trimmed.mid(marker.size());
+            if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) &&
+                path.endsWith(QLatin1Char('"'))) {
+                path = path.mid(1, path.size() - 2);
+            }
+            return QDir::cleanPath(QDir(scriptDir).absoluteFilePath(path));
+        }
+    }
+    return {};
+}
+
+// makensis writes its errors to stderr, the cause first and "Error in script ... on
+// line N" last; the first line there says what went wrong.
+QString FirstNonEmptyLine(const QString& text) {
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty()) {
+            return line.trimmed();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+CompileWindow::CompileWindow(QWidget* parent) : QDialog(parent), wine_(FindWineOnPath()) {
+    setObjectName(QStringLiteral("CompileWindow"));
+    setWindowTitle(QStringLiteral("Compile"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(720, 480);
+
+    output_ = new QPlainTextEdit(this);
+    output_->setObjectName(QStringLiteral("CompileOutput"));
+    output_->setReadOnly(true);
+    output_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    output_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+    busy_ = new QProgressBar(this);
+    busy_->setObjectName(QStringLiteral("CompileBusy"));
+    busy_->setRange(0, 0); // moves without a known end
+    busy_->setTextVisible(false);
+    busy_->setMaximumHeight(12);
+    busy_->hide();
+
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("CompileStatus"));
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    testInstaller_ = new QPushButton(QStringLiteral("Test installer"), this);
+    testInstaller_->setObjectName(QStringLiteral("TestInstaller"));
+    openFolder_ = new QPushButton(QStringLiteral("Open folder"), this);
+    openFolder_->setObjectName(QStringLiteral("OpenFolder"));
+    close_ = new QPushButton(QStringLiteral("Close"), this);
+    close_->setObjectName(QStringLiteral("Close"));
+    testInstaller_->setEnabled(false);
+    openFolder_->setEnabled(false);
+    if (wine_.empty()) {
+        testInstaller_->setToolTip(QStringLiteral(
+            "Windows installers run here through wine, and wine was not found on PATH. "
+            "Install the package \"wine\" to test installers."));
+    }
+    connect(testInstaller_, &QPushButton::clicked, this, &CompileWindow::TestInstaller);
+    connect(openFolder_, &QPushButton::clicked, this, &CompileWindow::OpenFolder);
+    connect(close_, &QPushButton::clicked, this, &QDialog::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(testInstaller_);
+    buttons->addWidget(openFolder_);
+    buttons->addStretch();
+    buttons->addWidget(close_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(output_, 1);
+    layout->addWidget(busy_);
+    layout->addWidget(status_);
+    layout->addLayout(buttons);
+}
+
+CompileWindow::~CompileWindow() {
+    StopCompiler();
+}
+
+CompileWindow* CompileWindow::Start(const QString& nsisDir, const QString& scriptPath,
+                                    QWidget* parent) {
+    auto* window = new CompileWindow(parent);
+    // A window of its own beside the main window, not a part of it.
+    window->setWindowFlag(Qt::Window);
+    window->show();
+    window->Compile(nsisDir, scriptPath);
+    return window;
+}
+
+void CompileWindow::Compile(const QString& nsisDir, const QString& scriptPath) {
+    StopCompiler();
+    outputText_.clear();
+    errorText_.clear();
+    installerPath_.clear();
+    scriptDir_ = QFileInfo(scriptPath).absolutePath();
+    output_->clear();
+    testInstaller_->setEnabled(false);
+    openFolder_->setEnabled(false);
+    setWindowTitle(QStringLiteral("Compile %1").arg(QFileInfo(scriptPath).fileName()));
+
+    if (nsisDir.isEmpty()) {
+        EndWith(false, QStringLiteral("The NSIS compiler (makensis) was not found on this "
+                                      "computer, so the installer cannot be built. ") +
+                           kInstallNsis);
+        return;
+    }
+    const QString program = QDir(nsisDir).filePath(QStringLiteral("makensis"));
+    output_->appendPlainText(QStringLiteral("Running %1 on %2\n").arg(program, scriptPath));
+    status_->setText(QStringLiteral("Compiling..."));
+    busy_->show();
+
+    process_ = new QProcess(this);
+    process_->setProgram(program);
+    // makensis resolves the script's relative paths, and names its output, from there.
+    process_->setWorkingDirectory(scriptDir_);
+    process_->setArguments({scriptPath}); // one argument, whatever it contains
+#ifndef Q_OS_WIN
+    // A process group of its own, so that stopping the compile ends whatever it started.
+    process_->setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
+    connect(process_, &QProcess::readyReadStandardOutput, this, &CompileWindow::AppendOutput);
+    connect(process_, &QProcess::readyReadStandardError, this, &CompileWindow::AppendOutput);
+    connect(process_, &QProcess::finished, this, &CompileWindow::ProcessFinished);
+    connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            ProcessFailedToStart();
+        }
+    });
+    process_->start();
+}
+
+bool CompileWindow::IsRunning() const {
+    return process_ != nullptr && process_->state() != QProcess::NotRunning;
+}
+
+QString CompileWindow::StatusText() const {
+    return status_->text();
+}
+
+ProgramCall CompileWindow::TestInstallerCall() const {
+    if (wine_.empty() || installerPath_.isEmpty()) {
+        return {};
+    }
+    return InstallerCall(wine_, installerPath_.toLocal8Bit().toStdString(),
+                         InstallerMode::Interactive);
+}
+
+void CompileWindow::closeEvent(QCloseEvent* event) {
+    StopCompiler();
+    QDialog::closeEvent(event);
+}
+
+void CompileWindow::AppendOutput() {
+    const QString errors = errorDecoder_.decode(process_->readAllStandardError());
+    errorText_ += errors;
+    const QString text = outputDecoder_.decode(process_->readAllStandardOutput()) + errors;
+    outputText_ += text;
+    QScrollBar* bar = output_->verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
+    output_->moveCursor(QTextCursor::End);
+    output_->insertPlainText(text);
+    if (atEnd) {
+        bar->setValue(bar->maximum());
+    }
+}
+
+void CompileWindow::ProcessFinished(int exitCode, QProcess::ExitStatus exitStatus) {
+    AppendOutput();
+    process_->deleteLater();
+    process_ = nullptr;
+    if (exitStatus != QProcess::NormalExit) {
+        EndWith(false, QStringLiteral("makensis stopped unexpectedly."));
+        return;
+    }
+    if (exitCode != 0) {
+        EndWith(false, QStringLiteral("makensis failed with exit code %1: %2")
+                           .arg(exitCode)
+                           .arg(FirstNonEmptyLine(errorText_)));
+        return;
+    }
+    installerPath_ = InstallerFromOutput(outputText_, scriptDir_);
+    if (installerPath_.isEmpty()) {
+        // A success we cannot locate is not reported as one.
+        EndWith(false, QStringLiteral("makensis ended without naming the installer it wrote."));
+        return;
+    }
+    EndWith(true, QStringLiteral("Installer created: %1").arg(installerPath_));
+}
+
+void CompileWindow::ProcessFailedToStart() {
+    const QString program = process_->program();
+    const QString reason = process_->errorString();
+    process_->deleteLater();
+    process_ = nullptr;
+    EndWith(
+        false,
+        QStringLiteral("The NSIS compiler could not be started (%1: %2). ").arg(program, reason) +
+            kInstallNsis);
+}
+
+void CompileWindow::EndWith(bool succeeded, const QString& status) {
+    busy_->hide();
+    status_->setText(status);
+    output_->appendPlainText(QStringLiteral("\n") + status);
+    testInstaller_->setEnabled(succeeded && !wine_.empty());
+    openFolder_->setEnabled(succeeded);
+    emit CompileFinished(succeeded);
+}
+
+void CompileWindow::StopCompiler() {
+    if (process_ == nullptr) {
+        return;
+    }
+    // Nothing may report on a window that is going away.
+    process_->disconnect(this);
+    if (process_->state() != QProcess::NotRunning) {
+#ifdef Q_OS_WIN
+        process_->kill();
+#else
+        const auto group = static_cast<pid_t>(process_->processId());
+        ::kill(-group, SIGTERM);
+        if (!process_->waitForFinished(2000)) {
+            ::kill(-group, SIGKILL);
+        }
+#endif
+        process_->waitForFinished(2000);
+    }
+    delete process_;
+    process_ = nullptr;
+    busy_->hide();
+}
+
+void CompileWindow::TestInstaller() {
+    const ProgramCall call = TestInstallerCall();
+    if (call.program.empty()) {
+        return;
+    }
+    QProcess runner;
+    runner.setProgram(QString::fromLocal8Bit(call.program));
+    QStringList arguments;
+    for (const std::string& argument : call.arguments) {
+        arguments << QString::fromLocal8Bit(argument);
+    }
+    runner.setArguments(arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : call.environment) {
+        environment.insert(QString::fromLocal8Bit(name), QString::fromLocal8Bit(value));
+    }
+    runner.setProcessEnvironment(environment);
+    runner.setWorkingDirectory(QFileInfo(installerPath_).absolutePath());
+    // The installer is the user's to finish; it outlives this window.
+    if (!runner.startDetached()) {
+        status_->setText(QStringLiteral("wine could not be started: %1").arg(runner.errorString()));
+    }
+}
+
+void CompileWindow::OpenFolder() {
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(installerPath_).absolutePath()))) {
+        status_->setText(QStringLiteral("No program could open the folder %1.")
+                             .arg(QFileInfo(installerPath_).absolutePath()));
+    }
+}
+
+CompileWindow* StartNsisCompiler(const QString& nsisDir, const QString& scriptPath,
+                                 QWidget* parent) {
+#ifdef Q_OS_WIN
+    // NSIS's own front end compiles and shows the result; the path is one quoted
+    // argument so that blanks cannot split it into compiler options.
+    const std::wstring program =
+        QDir::toNativeSeparators(nsisDir + "\\makensisw.exe").toStdWString();
+    const std::wstring parameters = (QStringLiteral("\"") + scriptPath + "\"").toStdWString();
+    ::ShellExecuteW(nullptr, L"open", program.c_str(), parameters.c_str(), L"", SW_RESTORE);
+    return nullptr;
+#else
+    return CompileWindow::Start(nsisDir, scriptPath, parent);
+#endif
+}
+
+} // namespace quarix
