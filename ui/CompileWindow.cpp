@@ -81,6 +81,9 @@ CompileWindow::CompileWindow(QWidget* parent) : QDialog(parent), wine_(FindWineO
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("CompileStatus"));
     status_->setWordWrap(true);
+    QFont statusFont = status_->font();
+    statusFont.setBold(true);
+    status_->setFont(statusFont);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     testInstaller_ = new QPushButton(QStringLiteral("Test installer"), this);
@@ -98,6 +101,7 @@ CompileWindow::CompileWindow(QWidget* parent) : QDialog(parent), wine_(FindWineO
     }
     connect(testInstaller_, &QPushButton::clicked, this, &CompileWindow::TestInstaller);
     connect(openFolder_, &QPushButton::clicked, this, &CompileWindow::OpenFolder);
+    close_->setDefault(true);
     connect(close_, &QPushButton::clicked, this, &QDialog::close);
 
     auto* buttons = new QHBoxLayout;
@@ -258,8 +262,10 @@ void CompileWindow::StopCompiler() {
 #else
         const auto group = static_cast<pid_t>(process_->processId());
         ::kill(-group, SIGTERM);
+        process_->terminate(); // in case it has not reached its own group yet
         if (!process_->waitForFinished(2000)) {
             ::kill(-group, SIGKILL);
+            process_->kill();
         }
 #endif
         process_->waitForFinished(2000);
