@@ -5,7 +5,6 @@
 #include "model/ClearAll.h"
 #include "model/Strings.h"
 
-#include <limits>
 #include <vector>
 
 namespace quarix {
@@ -40,22 +39,21 @@ std::int32_t DecimalOrZero(std::string_view text) {
     if (at == text.size()) {
         return 0;
     }
-    // Accumulate as a negative number so that the lowest value fits as well.
-    constexpr long long kLowest = std::numeric_limits<std::int32_t>::min();
-    const long long lowest =
-        negative ? kLowest : -static_cast<long long>(std::numeric_limits<std::int32_t>::max());
-    long long value = 0;
+    // The magnitude may reach 2^31 only for a negative number; stopping as soon as it
+    // passes the limit keeps the sum far inside a 64-bit value.
+    const long long limit = negative ? 2147483648LL : 2147483647LL;
+    long long magnitude = 0;
     for (; at < text.size(); ++at) {
         const char c = text[at];
         if (c < '0' || c > '9') {
             return 0;
         }
-        value = value * 10 - (c - '0');
-        if (value < lowest) {
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > limit) {
             return 0;
         }
     }
-    return static_cast<std::int32_t>(negative ? value : -value);
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
 VersionParts NormaliseVersion(std::string_view version) {
