@@ -218,7 +218,7 @@ void CompileWindow::ProcessFinished(int exitCode, QProcess::ExitStatus exitStatu
     if (exitCode != 0) {
         EndWith(false, QStringLiteral("makensis failed with exit code %1: %2")
                            .arg(exitCode)
-                           .arg(FirstNonEmptyLine(errorText_)));
+                           .arg(FirstErrorLine()));
         return;
     }
     installerPath_ = InstallerFromOutput(outputText_, scriptDir_);
@@ -228,6 +228,16 @@ void CompileWindow::ProcessFinished(int exitCode, QProcess::ExitStatus exitStatu
         return;
     }
     EndWith(true, QStringLiteral("Installer created: %1").arg(installerPath_));
+}
+
+QString CompileWindow::FirstErrorLine() const {
+    const QString line = FirstNonEmptyLine(errorText_);
+    if (!line.isEmpty()) {
+        return line;
+    }
+    // Nothing on stderr: makensis's last word says most.
+    const QStringList lines = outputText_.trimmed().split(QLatin1Char('\n'));
+    return lines.isEmpty() ? QString() : lines.last().trimmed();
 }
 
 void CompileWindow::ProcessFailedToStart() {

@@ -59,6 +59,7 @@ private:
     void AppendOutput();
     void ProcessFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void ProcessFailedToStart();
+    QString FirstErrorLine() const;
     void EndWith(bool succeeded, const QString& status);
     void StopCompiler();
     void TestInstaller();

@@ -1,0 +1,48 @@
+#include "platform/WineRunner.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quarix::testing {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+TEST(WineRunner, FindsWineOnlyAsAnExecutableOnTheSearchList) {
+    TempDir dir;
+    const std::string notExecutable = dir.File("plain");
+    std::filesystem::create_directories(notExecutable);
+    dir.Write("plain/wine", "");
+    std::filesystem::create_directories(dir.File("bin"));
+    const std::string wine = dir.Write("bin/wine", "#!/bin/sh\n");
+    std::filesystem::permissions(wine, std::filesystem::perms::owner_all);
+
+    EXPECT_EQ(FindWine(notExecutable + ":" + dir.File("bin")), wine);
+    EXPECT_EQ(FindWine(notExecutable), "");
+    EXPECT_EQ(FindWine(""), "");
+}
+
+TEST(WineRunner, InstallerRunsQuietlyWithTheTargetLastOnlyWhenSilent) {
+    const ProgramCall silent =
+        InstallerCall("/usr/bin/wine", "/my dir/Setup 1.exe", InstallerMode::Silent, "C:\\Target");
+    EXPECT_EQ(silent.program, "/usr/bin/wine");
+    // NSIS reads everything after "/D=" as the folder: it must come last.
+    EXPECT_EQ(silent.arguments, (Arguments{"/my dir/Setup 1.exe", "/S", "/D=C:\\Target"}));
+
+    const ProgramCall interactive =
+        InstallerCall("/usr/bin/wine", "/my dir/Setup 1.exe", InstallerMode::Interactive);
+    EXPECT_EQ(interactive.arguments, (Arguments{"/my dir/Setup 1.exe"}));
+    EXPECT_EQ(interactive.environment, silent.environment);
+    EXPECT_EQ(silent.environment,
+              (std::vector<std::pair<std::string, std::string>>{{"WINEDEBUG", "-all"}}));
+}
+
+TEST(WineRunner, UninstallerRunsInPlaceWithTheFolderLast) {
+    const ProgramCall call = UninstallerCall("/usr/bin/wine", "C:\\Target");
+    EXPECT_EQ(call.arguments, (Arguments{"C:\\Target\\Uninstall.exe", "/S", "_?=C:\\Target"}));
+}
+
+} // namespace
+} // namespace quarix::testing
