@@ -156,7 +156,9 @@ void CompileWindow::Compile(const QString& nsisDir, const QString& scriptPath) {
     process_->setProgram(program);
     // makensis resolves the script's relative paths, and names its output, from there.
     process_->setWorkingDirectory(scriptDir_);
-    process_->setArguments({scriptPath}); // one argument, whatever it contains
+    // One argument, whatever it contains; absolute, as the compiler works in the script's
+    // folder, and so never taken for one of its options.
+    process_->setArguments({QFileInfo(scriptPath).absoluteFilePath()});
 #ifndef Q_OS_WIN
     // A process group of its own, so that stopping the compile ends whatever it started.
     process_->setChildProcessModifier([] { ::setpgid(0, 0); });
