@@ -141,12 +141,22 @@ void FileListModel::SetFlag(int row, Column column, bool on) {
 }
 
 void FileListModel::Sort(int sortState) {
+    if (sortState == 0) {
+        return;
+    }
     const size_t count = files_.size();
+    const int column = (sortState > 0 ? sortState : -sortState) - 1;
+    std::vector<std::string> keys;
+    keys.reserve(count);
+    for (const FileEntry& entry : files_) {
+        keys.push_back(FoldedSortKey(ColumnText(entry, column)));
+    }
     std::vector<int> order(count);
     std::iota(order.begin(), order.end(), 0);
+    // Stable, and the same order as FileListCompare: folded keys compared as bytes.
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return FileListCompare(sortState, files_[static_cast<size_t>(a)],
-                               files_[static_cast<size_t>(b)]) < 0;
+        const int result = keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]);
+        return sortState > 0 ? result < 0 : result > 0;
     });
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);

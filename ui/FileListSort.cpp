@@ -11,6 +11,8 @@ unsigned char FoldSmallLetter(char c) {
     return byte >= 0x61 && byte <= 0x7A ? static_cast<unsigned char>(byte - 0x20) : byte;
 }
 
+} // namespace
+
 const std::string& ColumnText(const FileEntry& entry, int column) {
     switch (column) {
     case 1:
@@ -22,7 +24,13 @@ const std::string& ColumnText(const FileEntry& entry, int column) {
     }
 }
 
-} // namespace
+std::string FoldedSortKey(std::string_view text) {
+    std::string key(text);
+    for (char& c : key) {
+        c = static_cast<char>(FoldSmallLetter(c));
+    }
+    return key;
+}
 
 int CompareText(std::string_view a, std::string_view b) {
     const size_t shorter = std::min(a.size(), b.size());

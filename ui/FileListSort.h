@@ -2,6 +2,7 @@
 
 #include "model/FileEntry.h"
 
+#include <string>
 #include <string_view>
 
 namespace quarix {
@@ -15,6 +16,14 @@ int CompareText(std::string_view a, std::string_view b);
 // 2 Uninstall): c + 1 for ascending by column c, -(c + 1) for descending. A second
 // click on the same column turns the order round.
 int NextSortState(int sortState, int column);
+
+// The text with the ASCII small letters folded to capitals. Comparing two such keys
+// as unsigned bytes (std::string's own order) gives the sign of CompareText, so a
+// sort folds every row once instead of in every comparison.
+std::string FoldedSortKey(std::string_view text);
+
+// The text of column 0 (path), 1 (Shortcut) or 2 (Uninstall) of a row.
+const std::string& ColumnText(const FileEntry& entry, int column);
 
 // Orders two rows for the sort state: negative when `a` goes first.
 int FileListCompare(int sortState, const FileEntry& a, const FileEntry& b);

@@ -25,6 +25,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quarix {
 
 namespace {
@@ -38,7 +40,8 @@ constexpr int kButtonHeight = 25;
 QPushButton* BoundButton(const char* name, QAction* action, QWidget* parent) {
     auto* button = new QPushButton(action->text(), parent);
     button->setObjectName(name);
-    button->setFixedSize(kButtonWidth, kButtonHeight);
+    button->setMinimumSize(kButtonWidth, kButtonHeight);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
     QObject::connect(action, &QAction::changed, button, [button, action] {
         button->setText(action->text());
@@ -175,6 +178,7 @@ void TForm1::BuildLayout() {
     fileList_->setRootIsDecorated(false);
     fileList_->setItemsExpandable(false);
     fileList_->setUniformRowHeights(true);
+    fileList_->setAlternatingRowColors(true);
     fileList_->setAllColumnsShowFocus(true);
     fileList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     fileList_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -197,7 +201,10 @@ void TForm1::BuildLayout() {
     panel2Layout->addWidget(fileList_, 1);
 
     auto* side = new QWidget(panel2);
-    side->setFixedWidth(kSideWidth);
+    // As wide as the buttons and captions need in the desktop's font, at least the
+    // width of the classic layout.
+    side->setMinimumWidth(kSideWidth);
+    side->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     sideLayout->setSpacing(6);
@@ -235,6 +242,7 @@ void TForm1::BuildLayout() {
     splitter1->setStretchFactor(0, 0);
     splitter1->setStretchFactor(1, 1);
     splitter1->setSizes({161, 200});
+    splitter1_ = splitter1;
 
     setTabOrder(setup_, addFiles_);
     setTabOrder(addFiles_, button3_);
@@ -287,6 +295,18 @@ void TForm1::FormCreate(const QString& executablePath) {
     startup_ = LoadStartupData(executablePath.toLocal8Bit().toStdString());
     scriptLines_.Clear();
     ClearAllExecute();
+    FitGridToRows();
+}
+
+void TForm1::FitGridToRows() {
+    // The grid opens tall enough to show its rows without scrolling (up to a dozen);
+    // the splitter gives the rest of the window to the file list.
+    constexpr int kMostRowsShown = 12;
+    const int rows = std::min(setupModel_->rowCount(), kMostRowsShown);
+    const int wanted = setup_->horizontalHeader()->sizeHint().height() +
+                       rows * setup_->verticalHeader()->defaultSectionSize() +
+                       2 * setup_->frameWidth();
+    splitter1_->setSizes({std::max(wanted, 161), 200});
 }
 
 void TForm1::Run(void (TForm1::*handler)()) {

@@ -20,6 +20,7 @@ class QCheckBox;
 class QDialog;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QTreeView;
 
 namespace quarix {
@@ -54,6 +55,7 @@ private:
     void BuildActions();
     void BuildLayout();
     void BuildMenus();
+    void FitGridToRows();
     QAction* MakeAction(const char* name, const QString& caption, const QKeySequence& shortcut,
                         void (TForm1::*handler)());
 
@@ -107,6 +109,7 @@ private:
     SetupRowsModel* setupModel_ = nullptr;
     FileListModel* fileModel_ = nullptr;
     SetupGridView* setup_ = nullptr;
+    QSplitter* splitter1_ = nullptr;
     QTreeView* fileList_ = nullptr;
     QPushButton* addFiles_ = nullptr;
     QPushButton* button3_ = nullptr;

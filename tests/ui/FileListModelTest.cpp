@@ -5,6 +5,9 @@
 #include <QPersistentModelIndex>
 #include <QTest>
 
+#include <algorithm>
+#include <random>
+
 using namespace quarix;
 
 class FileListModelTest : public QObject {
@@ -143,6 +146,37 @@ private slots:
         QCOMPARE(Paths(model), (QStringList{"d.dat", "C.exe", "b.exe", "a.dat"}));
         QCOMPARE(followed.data().toString(), "yes");
         QCOMPARE(model.index(followed.row(), 0).data().toString(), "C.exe");
+    }
+
+    // The model's fast sort (folded keys) orders exactly as FileListCompare does.
+    void sortAgreesWithFileListCompare() {
+        std::mt19937 random(11);
+        const std::string alphabet = std::string("aAbB_\\/.zZ") + "\x80\xe9\xc9";
+        std::vector<std::string> paths;
+        for (int i = 0; i < 2000; ++i) {
+            std::string path;
+            const int length = static_cast<int>(random() % 6);
+            for (int j = 0; j < length; ++j) {
+                path += alphabet[random() % alphabet.size()];
+            }
+            paths.push_back(path);
+        }
+        for (const int sortState : {1, -1, 2, -2, 3, -3}) {
+            FileEntries files;
+            FileListModel model(files);
+            model.AddFiles(paths);
+            for (int row = 0; row < 2000; row += 3) {
+                model.SetFlag(row, FileListModel::Shortcut, true);
+                model.SetFlag(row + 1, FileListModel::Uninstall, false);
+            }
+            FileEntries expected = files;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](const FileEntry& a, const FileEntry& b) {
+                                 return FileListCompare(sortState, a, b) < 0;
+                             });
+            model.Sort(sortState);
+            QVERIFY2(files == expected, QByteArray::number(sortState).constData());
+        }
     }
 
     void bytesShowInTheLocalEncoding() {
