@@ -1,7 +1,8 @@
 #include "ui/DesktopLauncher.h"
 
+#include "ui/CompileWindow.h"
+
 #include <QDesktopServices>
-#include <QProcess>
 #include <QWidget>
 
 namespace quarix {
@@ -17,14 +18,9 @@ bool DesktopLauncher::OpenUrl(const QUrl& url) {
 }
 
 void DesktopLauncher::StartCompiler(const QString& nsisDir, const QString& scriptPath) {
-    // The script path is one argument of its own, never passed through a shell, so
-    // blanks or compiler options inside it cannot change what the compiler does.
-#ifdef _WIN32
-    QProcess::startDetached(nsisDir + "\\makensisw.exe", {scriptPath});
-#else
-    QProcess::startDetached(nsisDir + "/makensis", {scriptPath});
-#endif
-    (void)owner_;
+    // makensisw on Windows, the compile window elsewhere; either way the script path is
+    // one argument of its own and no shell sees it.
+    StartNsisCompiler(nsisDir, scriptPath, owner_);
 }
 
 } // namespace quarix
