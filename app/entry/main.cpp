@@ -1,5 +1,6 @@
 #include "ui/ErrorBox.h"
 #include "ui/TForm1.h"
+#include "ui/TFormAbout.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -30,6 +31,9 @@ int main(int argc, char* argv[]) {
         const QString executable =
             QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
         quarix::TForm1 form1(executable);
+        // Made once, hidden, after the main window; "About" shows it.
+        quarix::TFormAbout formAbout(executable, nullptr, &form1);
+        form1.SetAboutBox(&formAbout);
         CentreOnScreen(form1);
         form1.show();
         QApplication::exec();

@@ -1,0 +1,156 @@
+// "Copy version information" on the real window and the About box, with real
+// executables made by mingw-w64 from the version fixtures when the tools are there.
+#include "tests/ui/support/WindowFixture.h"
+#include "ui/TFormAbout.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+
+#include <filesystem>
+
+using namespace quarix;
+using namespace quarix::testing;
+
+namespace {
+
+QString Fixture(const char* name) {
+    return QString(QUARIX_VERSION_FIXTURE_DIR) + "/" + name;
+}
+
+bool FixturesBuilt() {
+    return QUARIX_VERSION_FIXTURES_BUILT &&
+           std::filesystem::exists(Fixture("version_2107-64.exe").toStdString());
+}
+
+void CopyVersion(WindowFixture& window) {
+    window.Form().findChild<QAction*>("Copyversioninformation1")->trigger();
+}
+
+QColor TextColour(const QLabel* label) {
+    return label->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+class VersionCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void copiesTheFirstSelectedFilesVersionIntoThreeRows() {
+        if (!FixturesBuilt()) {
+            QSKIP("mingw-w64 windres/gcc not found: no version fixtures");
+        }
+        WindowFixture window;
+        window.AddFiles({Fixture("no_version-32.exe"), Fixture("version_2107-64.exe"),
+                         Fixture("version_1234-32.exe")});
+        QAbstractItemModel& setup = *window.Setup().model();
+        setup.setData(setup.index(3, 1), "https://example.org/"); // Website stays
+        window.SelectFileRows({2, 1});
+        CopyVersion(window);
+        QCOMPARE(window.SetupRows().mid(0, 4),
+                 (QStringList{"Application Name=Sample Tool", "Application Version=2.1.0.7",
+                              "Application Publisher=Sample Company",
+                              "Application Website=https://example.org/"}));
+
+        // A file without version information empties the rows and gives 0.0.0.0.
+        window.SelectFileRows({0});
+        CopyVersion(window);
+        QCOMPARE(window.SetupRows().mid(0, 3),
+                 (QStringList{"Application Name=", "Application Version=0.0.0.0",
+                              "Application Publisher="}));
+    }
+
+    void missingRowsAreAppendedInOrder() {
+        if (!FixturesBuilt()) {
+            QSKIP("mingw-w64 windres/gcc not found: no version fixtures");
+        }
+        WindowFixture window("[Basic]\nAPPLICATION_WEB_SITE=Application Website\n");
+        window.AddFiles({Fixture("version_2107-32.exe")});
+        window.SelectFileRows({0});
+        CopyVersion(window);
+        QCOMPARE(window.SetupRows(),
+                 (QStringList{"Application Website=", "Installation License=(none)",
+                              "Installation Graphics=(default)", "Installation Path=(default)",
+                              "Application Name=Sample Tool", "Application Version=2.1.0.7",
+                              "Application Publisher=Sample Company"}));
+    }
+
+    void aLineBreakInAVersionStringArrivesAsABlank() {
+        if (!FixturesBuilt()) {
+            QSKIP("mingw-w64 windres/gcc not found: no version fixtures");
+        }
+        WindowFixture window;
+        window.AddFiles({Fixture("line_break-64.exe")});
+        window.SelectFileRows({0});
+        CopyVersion(window);
+        const Project& project = window.Form().CurrentProject();
+        QCOMPARE(project.setup.Read("Application Name"), "Demo  !define INJECTED");
+        QCOMPARE(project.setup.Read("Application Publisher"), "Line Break Inc");
+        QCOMPARE(project.setup.Read("Application Version"), "3.0.0.1");
+    }
+
+    void withoutASelectedRowNothingChanges() {
+        WindowFixture window;
+        window.AddFiles({"/no/such/file.exe"});
+        const QStringList before = window.SetupRows();
+        CopyVersion(window);
+        QCOMPARE(window.SetupRows(), before);
+        QVERIFY(window.Dialogs().errors.empty());
+    }
+
+    void theAboutBoxShowsTheProgramVersionAndItsLinks() {
+        auto launcher = std::make_unique<FakeLauncher>();
+        FakeLauncher& links = *launcher;
+        TFormAbout about(QString(QUARIX_SOURCE_DIR) + "/no-such-quarix", std::move(launcher));
+        QCOMPARE(about.objectName(), "FormAbout");
+        QCOMPARE(about.windowTitle(), "About...");
+        QCOMPARE(about.findChild<QLabel*>("Label1")->text(), "Quarix v1.0.0.0");
+        QCOMPARE(about.findChild<QLabel*>("Label9")->text(), "Internet");
+        QCOMPARE(about.findChild<QLabel*>("Label7")->text(), "Created with");
+        QCOMPARE(about.findChild<QLabel*>("Label5")->text(), "Thanks to");
+        QVERIFY(about.findChild<QLabel*>("Label4")->text().startsWith("mail: "));
+
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        for (const char* name : {"Label3", "Label4", "Label8", "Label6"}) {
+            auto* link = about.findChild<QLabel*>(name);
+            QCOMPARE(TextColour(link), QColor(0, 0, 255));
+            QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+            QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+            QApplication::sendEvent(link, &enter);
+            QCOMPARE(TextColour(link), QColor(255, 0, 0));
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(link, &leave);
+            QCOMPARE(TextColour(link), QColor(0, 0, 255));
+            QTest::mouseClick(link, Qt::LeftButton);
+        }
+        QTest::mouseClick(about.findChild<QLabel*>("Image1"), Qt::LeftButton);
+        QCOMPARE(links.urls,
+                 (std::vector<QUrl>{QUrl("https://quarix.example.org/"),
+                                    QUrl("mailto:quarix@example.org"), QUrl("https://www.qt.io/"),
+                                    QUrl("https://nsis.sourceforge.io/"),
+                                    QUrl("https://quarix.example.org/")}));
+
+        QTest::keyClick(&about, Qt::Key_Escape);
+        QVERIFY(!about.isVisible());
+        about.show();
+        about.findChild<QPushButton*>("Button1")->click();
+        QVERIFY(!about.isVisible());
+    }
+
+    void aboutShowsTheBoxModally() {
+        WindowFixture window;
+        TFormAbout about(QString(), std::make_unique<FakeLauncher>(), &window.Form());
+        window.Form().SetAboutBox(&about);
+        QVERIFY(window.ShowActive());
+        QTest::keyClick(&window.FileList(), Qt::Key_F1);
+        QCOMPARE(window.Dialogs().modalRuns, 1);
+    }
+};
+
+QTEST_MAIN(VersionCommandsTest)
+#include "VersionCommandsTest.moc"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/Launcher.h"
+
+#include <QDialog>
+
+#include <memory>
+
+namespace quarix {
+
+// The About box: the program's icon, title and version, and a few links. Made once at
+// start-up and hidden; "About" shows it modally.
+class TFormAbout : public QDialog {
+    Q_OBJECT
+
+public:
+    // executablePath: the running program, whose version makes the title line.
+    // Without a launcher the links open through the desktop.
+    explicit TFormAbout(const QString& executablePath, std::unique_ptr<Launcher> launcher = nullptr,
+                        QWidget* parent = nullptr);
+    ~TFormAbout() override;
+
+private:
+    void FormCreate(const QString& executablePath);
+    void Open(const QUrl& target);
+
+    std::unique_ptr<Launcher> launcher_;
+};
+
+} // namespace quarix
