@@ -122,9 +122,9 @@ CompileWindow::~CompileWindow() {
 
 CompileWindow* CompileWindow::Start(const QString& nsisDir, const QString& scriptPath,
                                     QWidget* parent) {
+    // Not modal: the main window stays usable while the compile runs. Owned by the main
+    // window, so it goes, and ends the compile, when the main window does.
     auto* window = new CompileWindow(parent);
-    // A window of its own beside the main window, not a part of it.
-    window->setWindowFlag(Qt::Window);
     window->show();
     window->Compile(nsisDir, scriptPath);
     return window;

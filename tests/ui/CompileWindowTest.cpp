@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -223,6 +224,22 @@ void CompileWindowTest::EndingTheWindowEndsTheCompiler() {
     if (closeWindow) {
         window->close();
         QTRY_VERIFY(window.isNull());
+    } else {
+        // The open compile window does not keep Quarix running once its main window
+        // closes: the application's loop ends, as it does when the user closes Quarix.
+        mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+        bool stillRunning = false;
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, [&stillRunning] {
+            stillRunning = true;
+            QCoreApplication::quit();
+        });
+        giveUp.start(kCompileTimeoutMs);
+        QTimer::singleShot(0, mainWindow, &QWidget::close);
+        QApplication::exec();
+        QVERIFY(!stillRunning);
     }
     delete mainWindow;
     QVERIFY(window.isNull());
