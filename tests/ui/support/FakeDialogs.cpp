@@ -20,9 +20,12 @@ std::optional<QString> FakeDialogs::ChooseFileToOpen(OpenFilter filter) {
         unexpected.append("open dialog");
         return std::nullopt;
     }
-    std::optional<QString> answer = openAnswers.front();
+    // Unwrapped before returning: copying the optional trips a false
+    // maybe-uninitialized warning of GCC 12 in optimised builds.
+    const bool chosen = openAnswers.front().has_value();
+    const QString answer = openAnswers.front().value_or(QString());
     openAnswers.pop_front();
-    return answer;
+    return chosen ? std::optional<QString>(answer) : std::nullopt;
 }
 
 std::optional<QString> FakeDialogs::ChooseFileToSave() {
@@ -31,12 +34,14 @@ std::optional<QString> FakeDialogs::ChooseFileToSave() {
         unexpected.append("save dialog");
         return std::nullopt;
     }
-    std::optional<QString> answer = saveAnswers.front();
+    const bool chosen = saveAnswers.front().has_value();
+    const QString answer = saveAnswers.front().value_or(QString());
     saveAnswers.pop_front();
-    // Like the real dialog, it keeps the name last chosen in it.
-    if (answer) {
-        saveName_ = *answer;
+    if (!chosen) {
+        return std::nullopt;
     }
+    // Like the real dialog, it keeps the name last chosen in it.
+    saveName_ = answer;
     return answer;
 }
 
