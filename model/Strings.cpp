@@ -10,7 +10,7 @@ bool IsTrimmed(char c) {
 
 } // namespace
 
-std::string Trim(std::string_view t) {
+std::string_view TrimView(std::string_view t) {
     size_t first = 0;
     size_t last = t.size();
     while (first < last && IsTrimmed(t[first])) {
@@ -19,7 +19,11 @@ std::string Trim(std::string_view t) {
     while (last > first && IsTrimmed(t[last - 1])) {
         --last;
     }
-    return std::string(t.substr(first, last - first));
+    return t.substr(first, last - first);
+}
+
+std::string Trim(std::string_view t) {
+    return std::string(TrimView(t));
 }
 
 std::string Piece(std::string_view t, long long from, long long count) {
@@ -44,19 +48,22 @@ long long Find(std::string_view s, std::string_view t) {
 }
 
 bool StartsWithKeyword(std::string_view line, std::string_view keyword) {
-    const std::string t = Trim(line);
-    return Piece(t, 1, static_cast<long long>(keyword.size())) == keyword;
+    return TrimView(line).substr(0, keyword.size()) == keyword;
+}
+
+std::string_view ValueAfterKeywordView(std::string_view line, std::string_view keyword) {
+    const std::string_view t = TrimView(line);
+    const std::string_view rest = t.size() > keyword.size() ? t.substr(keyword.size()) : "";
+    std::string_view v = TrimView(rest);
+    if (!v.empty() && v.front() == '"') {
+        // First and last byte go, whatever the last one is; one or two bytes leave nothing.
+        v = v.size() > 2 ? v.substr(1, v.size() - 2) : "";
+    }
+    return v;
 }
 
 std::string ValueAfterKeyword(std::string_view line, std::string_view keyword) {
-    const std::string t = Trim(line);
-    const std::string_view rest =
-        t.size() > keyword.size() ? std::string_view(t).substr(keyword.size()) : std::string_view();
-    std::string v = Trim(rest);
-    if (!v.empty() && v.front() == '"') {
-        v = Piece(v, 2, static_cast<long long>(v.size()) - 2);
-    }
-    return v;
+    return std::string(ValueAfterKeywordView(line, keyword));
 }
 
 std::string StripEnclosing(std::string_view text, std::string_view delimiter) {

@@ -11,6 +11,8 @@ namespace quarix::Strings {
 
 // Removes every byte of code 32 or less from both ends.
 std::string Trim(std::string_view t);
+// The same, as a view into t: for hot loops over many lines.
+std::string_view TrimView(std::string_view t);
 
 // At most `count` bytes of t from position `from` (1-based; below 1 counts as 1).
 std::string Piece(std::string_view t, long long from, long long count);
@@ -20,6 +22,8 @@ long long Find(std::string_view s, std::string_view t);
 
 bool StartsWithKeyword(std::string_view line, std::string_view keyword);
 std::string ValueAfterKeyword(std::string_view line, std::string_view keyword);
+// The same, as a view into line.
+std::string_view ValueAfterKeywordView(std::string_view line, std::string_view keyword);
 std::string StripEnclosing(std::string_view text, std::string_view delimiter);
 
 // A limit of n >= 1 gives at most n parts; 0 or a negative limit gives no limit.

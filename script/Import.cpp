@@ -3,7 +3,6 @@
 #include "model/ClearAll.h"
 #include "model/PathParts.h"
 #include "model/Strings.h"
-#include "script/ImportLineReading.h"
 #include "script/ImportNameIndex.h"
 
 #include <vector>
@@ -12,9 +11,8 @@ namespace quarix {
 
 namespace {
 
-using ImportLineReading::BeginsWith;
-using ImportLineReading::TrimmedView;
-using ImportLineReading::ValueAfterKeywordView;
+using Strings::StartsWithKeyword;
+using Strings::ValueAfterKeywordView;
 
 constexpr std::string_view kDefineKeyword = "!define";
 constexpr std::string_view kFileKeyword = "File";
@@ -35,9 +33,9 @@ bool IsFieldKey(const StartupData& startup, std::string_view name) {
 
 // "!define NAME value": the name up to the first blank, the value is all the rest with
 // one pair of enclosing quotes removed.
-void ReadDefine(std::string_view trimmedLine, const StartupData& startup, Project& project) {
+void ReadDefine(std::string_view line, const StartupData& startup, Project& project) {
     const std::vector<std::string> parts =
-        Strings::SplitText(ValueAfterKeywordView(trimmedLine, kDefineKeyword), " ", 2);
+        Strings::SplitText(ValueAfterKeywordView(line, kDefineKeyword), " ", 2);
     if (parts.size() != 2 || !IsFieldKey(startup, parts[0])) {
         return;
     }
@@ -48,7 +46,7 @@ void ReadDefine(std::string_view trimmedLine, const StartupData& startup, Projec
 size_t CountFileLines(const ScriptLines& lines) {
     size_t count = 0;
     for (const std::string& line : lines.Elements()) {
-        if (BeginsWith(TrimmedView(line), kFileKeyword)) {
+        if (StartsWithKeyword(line, kFileKeyword)) {
             ++count;
         }
     }
@@ -58,14 +56,13 @@ size_t CountFileLines(const ScriptLines& lines) {
 void ReadDefinesAndFiles(const ScriptLines& lines, const StartupData& startup, Project& project) {
     project.files.reserve(project.files.size() + CountFileLines(lines));
     for (const std::string& line : lines.Elements()) {
-        const std::string_view trimmed = TrimmedView(line);
-        if (BeginsWith(trimmed, kDefineKeyword)) {
-            ReadDefine(trimmed, startup, project);
+        if (StartsWithKeyword(line, kDefineKeyword)) {
+            ReadDefine(line, startup, project);
         }
-        if (BeginsWith(trimmed, kFileKeyword)) {
+        if (StartsWithKeyword(line, kFileKeyword)) {
             project.files.push_back(
-                FileEntry{std::string(ValueAfterKeywordView(trimmed, kFileKeyword)),
-                          std::string(kNo), std::string(kNo)});
+                FileEntry{std::string(ValueAfterKeywordView(line, kFileKeyword)), std::string(kNo),
+                          std::string(kNo)});
         }
     }
 }
@@ -82,20 +79,18 @@ void ReadFlags(const ScriptLines& lines, FileEntries& files) {
     }
     const FileNameGroups groups(files);
     std::vector<unsigned char> groupFlags(groups.GroupCount(), 0);
-    const auto mark = [&](std::string_view trimmedLine, std::string_view keyword,
-                          unsigned char bit) {
-        const size_t group = groups.Find(FileNamePart(ValueAfterKeywordView(trimmedLine, keyword)));
+    const auto mark = [&](std::string_view line, std::string_view keyword, unsigned char bit) {
+        const size_t group = groups.Find(FileNamePart(ValueAfterKeywordView(line, keyword)));
         if (group != FileNameGroups::kNoGroup) {
             groupFlags[group] |= bit;
         }
     };
     for (const std::string& line : lines.Elements()) {
-        const std::string_view trimmed = TrimmedView(line);
-        if (BeginsWith(trimmed, kShortcutKeyword)) {
-            mark(trimmed, kShortcutKeyword, kShortcutBit);
+        if (StartsWithKeyword(line, kShortcutKeyword)) {
+            mark(line, kShortcutKeyword, kShortcutBit);
         }
-        if (BeginsWith(trimmed, kDeleteMatch)) {
-            mark(trimmed, kDeleteKeyword, kUninstallBit);
+        if (StartsWithKeyword(line, kDeleteMatch)) {
+            mark(line, kDeleteKeyword, kUninstallBit);
         }
     }
 
