@@ -35,7 +35,7 @@ quarix_need_packages() {
         exit 1
     fi
     # shellcheck disable=SC2086
-    quarix_apt apt-get install -y -qq --no-install-recommends $missing
+    quarix_apt apt-get install -y -qq $missing
 }
 
 # Wine runs the 32-bit NSIS installers: it needs the i386 architecture.
