@@ -27,7 +27,12 @@ std::string ScriptLines::ToFileText() const {
 }
 
 void ScriptLines::WriteToFile(const std::string& path) const {
-    WriteFileReplacing(path, ToFileText());
+    WriteFileReplacing(path, [this](const ByteSink& sink) {
+        for (const std::string& element : elements_) {
+            sink(element);
+            sink("\r\n");
+        }
+    });
 }
 
 void ScriptLines::ReadFromFile(const std::string& path) {

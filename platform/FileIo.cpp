@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -27,7 +26,18 @@ std::string ReadWholeFile(const std::string& path) {
     if (!in) {
         throw CannotOpenFile(path);
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read in large pieces: a byte-wise stream copy costs more than the import itself.
+    std::string bytes;
+    std::error_code sizeError;
+    const auto size = fs::file_size(path, sizeError);
+    if (!sizeError) {
+        bytes.reserve(static_cast<size_t>(size));
+    }
+    constexpr size_t kPiece = 1 << 20;
+    std::string piece(kPiece, '\0');
+    while (in.read(piece.data(), static_cast<std::streamsize>(kPiece)) || in.gcount() > 0) {
+        bytes.append(piece.data(), static_cast<size_t>(in.gcount()));
+    }
     if (in.bad()) {
         throw CannotOpenFile(path);
     }
@@ -72,7 +82,8 @@ std::string ResolveTarget(const std::string& path) {
 
 } // namespace
 
-void WriteFileReplacing(const std::string& path, std::string_view bytes) {
+void WriteFileReplacing(const std::string& path,
+                        const std::function<void(const ByteSink&)>& produce) {
     if (path.empty()) {
         throw CannotCreateFile(path);
     }
@@ -98,7 +109,30 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes) {
         ::umask(mask);
         mode &= ~mask;
     }
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0;
+    {
+        // Pieces gather in a buffer of fixed size; after the first failed write the
+        // rest is skipped.
+        constexpr size_t kBufferSize = 1 << 20;
+        std::string buffer;
+        buffer.reserve(kBufferSize);
+        const auto flush = [&] {
+            ok = ok && WriteAll(fd, buffer);
+            buffer.clear();
+        };
+        produce([&](std::string_view piece) {
+            if (buffer.size() + piece.size() > kBufferSize) {
+                flush();
+                if (piece.size() > kBufferSize) {
+                    ok = ok && WriteAll(fd, piece);
+                    return;
+                }
+            }
+            buffer += piece;
+        });
+        flush();
+    }
+    ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());
@@ -108,7 +142,8 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes) {
 
 #else
 
-void WriteFileReplacing(const std::string& path, std::string_view bytes) {
+void WriteFileReplacing(const std::string& path,
+                        const std::function<void(const ByteSink&)>& produce) {
     std::error_code ec;
     if (path.empty() || fs::is_directory(path, ec)) {
         throw CannotCreateFile(path);
@@ -120,8 +155,12 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes) {
     const std::string temp = path + ".quarix-tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
-            !out.flush()) {
+        if (out) {
+            produce([&](std::string_view piece) {
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            });
+        }
+        if (!out || !out.flush()) {
             out.close();
             fs::remove(temp, ec);
             throw CannotCreateFile(path);
@@ -135,5 +174,9 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes) {
 }
 
 #endif
+
+void WriteFileReplacing(const std::string& path, std::string_view bytes) {
+    WriteFileReplacing(path, [bytes](const ByteSink& sink) { sink(bytes); });
+}
 
 } // namespace quarix

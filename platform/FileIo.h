@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,12 @@ std::string ReadWholeFile(const std::string& path);
 // the old file as it was. An existing file that may not be written is refused, as a
 // plain overwrite would be. Throws CannotCreateFile on every failure.
 void WriteFileReplacing(const std::string& path, std::string_view bytes);
+
+// The same, for a text made piece by piece: `produce` passes every piece, in order, to
+// the sink it is given. Large texts go to disk through a small buffer, never whole.
+using ByteSink = std::function<void(std::string_view)>;
+void WriteFileReplacing(const std::string& path,
+                        const std::function<void(const ByteSink&)>& produce);
 
 // True when a regular file (not a folder) exists at path.
 bool RegularFileExists(const std::string& path);

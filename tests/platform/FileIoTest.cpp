@@ -90,6 +90,27 @@ TEST(WriteFileReplacing, ReplacesKeepingTheModeAndWritesThroughSymlinks) {
     EXPECT_EQ(ReadBytes(path), "through the link");
 }
 
+TEST(WriteFileReplacing, PiecesOfEverySizeArriveInOrder) {
+    TempDir dir;
+    const std::string path = dir.File("pieces.nsi");
+    std::string expected;
+    WriteFileReplacing(path, [&](const ByteSink& sink) {
+        // Small pieces past the buffer's size, then one larger than the buffer.
+        for (int i = 0; i < 200000; ++i) {
+            const std::string piece = std::to_string(i) + "\r\n";
+            expected += piece;
+            sink(piece);
+        }
+        const std::string large(3 << 20, 'L');
+        expected += large;
+        sink(large);
+        sink("end");
+        expected += "end";
+    });
+    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_EQ(ReadWholeFile(path), expected);
+}
+
 TEST(ReadWholeFile, ReadsBytesAndRefusesWhatIsNotAFile) {
     TempDir dir;
     const std::string bytes("a\0b\r\n\xFF", 6);
