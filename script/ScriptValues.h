@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/SetupLabels.h"
 #include "model/SetupRows.h"
 #include "model/StartupData.h"
 
@@ -8,14 +9,6 @@
 #include <string_view>
 
 namespace quarix {
-
-// The setup labels the generator reads. They are its own fixed texts, not looked up
-// through the field labels: a project whose fields.ini names a row otherwise reads
-// that value as empty.
-inline constexpr std::string_view kAppNameLabel = "Application Name";
-inline constexpr std::string_view kAppVersionLabel = "Application Version";
-inline constexpr std::string_view kAppPublisherLabel = "Application Publisher";
-inline constexpr std::string_view kAppWebSiteLabel = "Application Website";
 
 inline constexpr std::string_view kDefaultTheme = "nsis";
 inline constexpr std::string_view kDefaultInstallPath = "$PROGRAMFILES\\${APPLICATION_NAME}";

@@ -15,9 +15,9 @@ std::string SingleLineText(std::string_view text) {
 
 void CopyVersionInformation(const std::string& filePath, SetupRows& setup) {
     const TFileInfo info(filePath);
-    setup.Write(kApplicationNameLabel, SingleLineText(info.FileDescription));
-    setup.Write(kApplicationVersionLabel, info.FixedVersionText());
-    setup.Write(kApplicationPublisherLabel, SingleLineText(info.CompanyName));
+    setup.Write(kAppNameLabel, SingleLineText(info.FileDescription));
+    setup.Write(kAppVersionLabel, info.FixedVersionText());
+    setup.Write(kAppPublisherLabel, SingleLineText(info.CompanyName));
 }
 
 } // namespace quarix

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "model/SetupLabels.h"
 #include "model/SetupRows.h"
 
 #include <string>
 #include <string_view>
 
 namespace quarix {
-
-inline constexpr std::string_view kApplicationNameLabel = "Application Name";
-inline constexpr std::string_view kApplicationVersionLabel = "Application Version";
-inline constexpr std::string_view kApplicationPublisherLabel = "Application Publisher";
 
 // The text with every CR, LF and NUL replaced by a blank. A version string comes from
 // someone else's file, and a line break in it would add lines of its own (such as a
