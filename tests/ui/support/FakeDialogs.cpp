@@ -4,6 +4,20 @@
 
 namespace quarix::testing {
 
+std::optional<QString> FakeDialogs::NextFileAnswer(std::deque<std::optional<QString>>& answers,
+                                                   const QString& dialog) {
+    if (answers.empty()) {
+        unexpected.append(dialog);
+        return std::nullopt;
+    }
+    // Unwrapped before returning: copying the optional trips a false
+    // maybe-uninitialized warning of GCC 12 in optimised builds.
+    const bool chosen = answers.front().has_value();
+    const QString answer = answers.front().value_or(QString());
+    answers.pop_front();
+    return chosen ? std::optional<QString>(answer) : std::nullopt;
+}
+
 QStringList FakeDialogs::ChooseFilesToAdd() {
     if (addAnswers.empty()) {
         unexpected.append("add-files dialog");
@@ -16,32 +30,16 @@ QStringList FakeDialogs::ChooseFilesToAdd() {
 
 std::optional<QString> FakeDialogs::ChooseFileToOpen(OpenFilter filter) {
     openFilters.push_back(filter);
-    if (openAnswers.empty()) {
-        unexpected.append("open dialog");
-        return std::nullopt;
-    }
-    // Unwrapped before returning: copying the optional trips a false
-    // maybe-uninitialized warning of GCC 12 in optimised builds.
-    const bool chosen = openAnswers.front().has_value();
-    const QString answer = openAnswers.front().value_or(QString());
-    openAnswers.pop_front();
-    return chosen ? std::optional<QString>(answer) : std::nullopt;
+    return NextFileAnswer(openAnswers, "open dialog");
 }
 
 std::optional<QString> FakeDialogs::ChooseFileToSave() {
     saveNamesProposed.push_back(saveName_);
-    if (saveAnswers.empty()) {
-        unexpected.append("save dialog");
-        return std::nullopt;
-    }
-    const bool chosen = saveAnswers.front().has_value();
-    const QString answer = saveAnswers.front().value_or(QString());
-    saveAnswers.pop_front();
-    if (!chosen) {
-        return std::nullopt;
-    }
+    std::optional<QString> answer = NextFileAnswer(saveAnswers, "save dialog");
     // Like the real dialog, it keeps the name last chosen in it.
-    saveName_ = answer;
+    if (answer.has_value()) {
+        saveName_ = answer.value();
+    }
     return answer;
 }
 

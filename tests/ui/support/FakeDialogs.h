@@ -44,6 +44,10 @@ public:
     void RunModal(QDialog& dialog) override;
 
 private:
+    // The next scripted answer of a file dialog; cancelled when the script has none.
+    std::optional<QString> NextFileAnswer(std::deque<std::optional<QString>>& answers,
+                                          const QString& dialog);
+
     QString saveName_;
 };
 
