@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the version information reader, both as a whole file and as
 // a bare version block. It must never read outside the bytes, whatever they claim.
-#include "versioninfo/TFileInfo.h"
+#include "versioninfo/FileVersionInfo.h"
 #include "versioninfo/VersionBlock.h"
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const quarix::TFileInfo info = quarix::TFileInfo::FromImage(bytes);
+    const quarix::FileVersionInfo info = quarix::FileVersionInfo::FromImage(bytes);
     static_cast<void>(info.FixedVersionText());
 
     const std::span<const unsigned char> block(data, size);

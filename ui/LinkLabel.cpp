@@ -9,13 +9,13 @@ LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent
     SetColour(QColor(0, 0, 255));
 }
 
-// Label3MouseEnter: any link turns red under the mouse.
+// Any link turns red under the mouse.
 void LinkLabel::enterEvent(QEnterEvent* event) {
     SetColour(QColor(255, 0, 0));
     QLabel::enterEvent(event);
 }
 
-// Label3MouseLeave: and blue again when the mouse leaves.
+// And blue again when the mouse leaves.
 void LinkLabel::leaveEvent(QEvent* event) {
     SetColour(QColor(0, 0, 255));
     QLabel::leaveEvent(event);

@@ -1,6 +1,6 @@
 #include "versioninfo/CopyVersionInformation.h"
 
-#include "versioninfo/TFileInfo.h"
+#include "versioninfo/FileVersionInfo.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ std::string SingleLineText(std::string_view text) {
 }
 
 void CopyVersionInformation(const std::string& filePath, SetupRows& setup) {
-    const TFileInfo info(filePath);
+    const FileVersionInfo info(filePath);
     setup.Write(kAppNameLabel, SingleLineText(info.FileDescription));
     setup.Write(kAppVersionLabel, info.FixedVersionText());
     setup.Write(kAppPublisherLabel, SingleLineText(info.CompanyName));

@@ -1,7 +1,7 @@
 #include "versioninfo/ProgramVersion.h"
 
 #ifdef _WIN32
-#include "versioninfo/TFileInfo.h"
+#include "versioninfo/FileVersionInfo.h"
 #endif
 
 namespace quarix {
@@ -9,7 +9,7 @@ namespace quarix {
 #ifdef _WIN32
 
 std::string ProgramVersionTitle(const std::string& executablePath) {
-    const TFileInfo info(executablePath);
+    const FileVersionInfo info(executablePath);
     return info.FileDescription + " v" + info.FixedVersionText();
 }
 

@@ -1,6 +1,6 @@
+#include "ui/AboutDialog.h"
 #include "ui/ErrorBox.h"
-#include "ui/TForm1.h"
-#include "ui/TFormAbout.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -30,9 +30,9 @@ int main(int argc, char* argv[]) {
         // Start-up reads its configuration beside the resolved executable.
         const QString executable =
             QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-        quarix::TForm1 form1(executable);
+        quarix::MainWindow form1(executable);
         // Made once, hidden, after the main window; "About" shows it.
-        quarix::TFormAbout formAbout(executable, nullptr, &form1);
+        quarix::AboutDialog formAbout(executable, nullptr, &form1);
         form1.SetAboutBox(&formAbout);
         CentreOnScreen(form1);
         form1.show();

@@ -17,7 +17,7 @@ QString Q(const std::string& bytes) {
     return QString::fromLocal8Bit(bytes);
 }
 
-void Trigger(TForm1& form, const char* name) {
+void Trigger(MainWindow& form, const char* name) {
     form.findChild<QAction*>(name)->trigger();
 }
 
@@ -63,7 +63,7 @@ private slots:
 
     void aNewProjectCompilesTheScratchScript() {
         WindowFixture window;
-        TForm1& form = window.Form();
+        MainWindow& form = window.Form();
         SetName(window, " "); // a blank is a name
         window.AddFiles({"/app/demo.exe"});
         Trigger(form, "CreateExecutable");
@@ -84,7 +84,7 @@ private slots:
 
     void aBoundProjectCompilesItsOwnFile() {
         WindowFixture window;
-        TForm1& form = window.Form();
+        MainWindow& form = window.Form();
         SetName(window, "Demo");
         window.AddFiles({"/app/demo.exe"});
         const std::string bound = window.ProgramFolder().File("with blanks /X.nsi");
@@ -104,7 +104,7 @@ private slots:
 
     void viewScriptNeverTouchesTheBoundFile() {
         WindowFixture window;
-        TForm1& form = window.Form();
+        MainWindow& form = window.Form();
         const std::string bound = window.ProgramFolder().File("bound.nsi");
         window.Dialogs().saveAnswers.push_back(Q(bound));
         Trigger(form, "Save1");

@@ -20,7 +20,7 @@ QString Q(const std::string& bytes) {
     return QString::fromLocal8Bit(bytes);
 }
 
-void Trigger(TForm1& form, const char* name) {
+void Trigger(MainWindow& form, const char* name) {
     form.findChild<QAction*>(name)->trigger();
 }
 
@@ -39,7 +39,7 @@ class FileCommandsTest : public QObject {
 private slots:
     void saveAsksOnlyWhenNoFileIsBound() {
         WindowFixture window;
-        TForm1& form = window.Form();
+        MainWindow& form = window.Form();
         FakeDialogs& dialogs = window.Dialogs();
         FillProject(window);
         const std::string path = window.ProgramFolder().File("my project.nsi");
@@ -88,7 +88,7 @@ private slots:
 
     void saveAsAlwaysAsksAndBindsAfterWriting() {
         WindowFixture window;
-        TForm1& form = window.Form();
+        MainWindow& form = window.Form();
         FakeDialogs& dialogs = window.Dialogs();
         const std::string first = window.ProgramFolder().File("first.nsi");
         const std::string second = window.ProgramFolder().File("second.nsi");
@@ -111,7 +111,7 @@ private slots:
 
     void aFailedWriteLeavesTheTitle() {
         WindowFixture window;
-        TForm1& form = window.Form();
+        MainWindow& form = window.Form();
         FakeDialogs& dialogs = window.Dialogs();
         const std::string bound = window.ProgramFolder().File("bound.nsi");
         dialogs.saveAnswers.push_back(Q(bound));
@@ -135,7 +135,7 @@ private slots:
 
     void newAndOpenBringASavedProjectBack() {
         WindowFixture window;
-        TForm1& form = window.Form();
+        MainWindow& form = window.Form();
         FakeDialogs& dialogs = window.Dialogs();
         FillProject(window);
         const std::string path = window.ProgramFolder().File("round.nsi");
@@ -161,7 +161,7 @@ private slots:
 
     void aForeignScriptIsImportedOnlyAfterYes() {
         WindowFixture window;
-        TForm1& form = window.Form();
+        MainWindow& form = window.Form();
         FakeDialogs& dialogs = window.Dialogs();
         const std::string mine = window.ProgramFolder().File("mine.nsi");
         dialogs.saveAnswers.push_back(Q(mine));
@@ -215,7 +215,7 @@ private slots:
         QFETCH(bool, asks);
         QFETCH(QString, error);
         WindowFixture window;
-        TForm1& form = window.Form();
+        MainWindow& form = window.Form();
         FakeDialogs& dialogs = window.Dialogs();
         FillProject(window);
         const Project before = form.CurrentProject();

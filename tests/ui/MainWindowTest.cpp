@@ -77,7 +77,7 @@ class MainWindowTest : public QObject {
 private slots:
     void startUpBuildsTheRowsFromTheConfiguration() {
         WindowFixture window;
-        TForm1& form = window.Form();
+        MainWindow& form = window.Form();
         QCOMPARE(form.objectName(), "Form1");
         QCOMPARE(form.windowTitle(), "QUARIX");
         QCOMPARE(window.SetupRows(), kDefaultRows);

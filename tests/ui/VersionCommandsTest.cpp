@@ -1,7 +1,7 @@
 // "Copy version information" on the real window and the About box, with real
 // executables made by mingw-w64 from the version fixtures when the tools are there.
 #include "tests/ui/support/WindowFixture.h"
-#include "ui/TFormAbout.h"
+#include "ui/AboutDialog.h"
 
 #include <QAction>
 #include <QLabel>
@@ -105,7 +105,7 @@ private slots:
     void theAboutBoxShowsTheProgramVersionAndItsLinks() {
         auto launcher = std::make_unique<FakeLauncher>();
         FakeLauncher& links = *launcher;
-        TFormAbout about(QString(QUARIX_SOURCE_DIR) + "/no-such-quarix", std::move(launcher));
+        AboutDialog about(QString(QUARIX_SOURCE_DIR) + "/no-such-quarix", std::move(launcher));
         QCOMPARE(about.objectName(), "FormAbout");
         QCOMPARE(about.windowTitle(), "About...");
         QCOMPARE(about.findChild<QLabel*>("Label1")->text(), "Quarix v1.0.0.0");
@@ -144,7 +144,7 @@ private slots:
 
     void aboutShowsTheBoxModally() {
         WindowFixture window;
-        TFormAbout about(QString(), std::make_unique<FakeLauncher>(), &window.Form());
+        AboutDialog about(QString(), std::make_unique<FakeLauncher>(), &window.Form());
         window.Form().SetAboutBox(&about);
         QVERIFY(window.ShowActive());
         QTest::keyClick(&window.FileList(), Qt::Key_F1);

@@ -7,7 +7,7 @@
 #include "platform/NsisLocation.h"
 #include "script/Generator.h"
 #include "tests/support/TempDir.h"
-#include "versioninfo/TFileInfo.h"
+#include "versioninfo/FileVersionInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ TEST(InstallerVersionTest, WorkedExampleInstallerCarriesTheProjectsVersionInform
     ASSERT_EQ(RunProgram({nsisDir + "/makensis", "-V2", script}, log), 0)
         << testing::ReadBytes(log);
 
-    const TFileInfo installer(dir.File("Demov1.2.exe"));
+    const FileVersionInfo installer(dir.File("Demov1.2.exe"));
     EXPECT_EQ(installer.FileDescription, "Demo Installer");
     EXPECT_EQ(installer.CompanyName, "Example Soft");
     EXPECT_EQ(installer.FixedVersionText(), "1.2.0.0");

@@ -1,5 +1,5 @@
 #include "versioninfo/ProgramVersion.h"
-#include "versioninfo/TFileInfo.h"
+#include "versioninfo/FileVersionInfo.h"
 
 #include "tests/versioninfo/VersionFixtures.h"
 
@@ -14,7 +14,7 @@ TEST(ProgramVersionTest, ResourceOfTheWindowsBuildGivesTheBuiltInTitle) {
     QUARIX_REQUIRE_VERSION_FIXTURES();
     for (const int bits : {32, 64}) {
         const std::string program = testing::VersionFixture("quarix", bits);
-        const TFileInfo info(program);
+        const FileVersionInfo info(program);
         EXPECT_EQ(info.FileDescription, "Quarix");
         EXPECT_EQ(info.FixedVersionText(), QUARIX_PROJECT_VERSION);
         EXPECT_EQ(info.FileDescription + " v" + info.FixedVersionText(),

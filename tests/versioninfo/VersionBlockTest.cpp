@@ -1,6 +1,6 @@
 #include "versioninfo/VersionBlock.h"
+#include "versioninfo/FileVersionInfo.h"
 #include "versioninfo/LanguageNames.h"
-#include "versioninfo/TFileInfo.h"
 
 #include "tests/versioninfo/PeImageBuilder.h"
 
@@ -40,7 +40,7 @@ TEST(VersionBlockTest, HandMadeImagesOfBothWidthsRead) {
                                           {EnglishStrings({TextValue("CompanyName", u"Hand Made")}),
                                            TranslationTable({kEnglishUnicode})});
     for (const bool wide : {false, true}) {
-        const TFileInfo info = TFileInfo::FromImage(PeImageWithResource(block, wide));
+        const FileVersionInfo info = FileVersionInfo::FromImage(PeImageWithResource(block, wide));
         EXPECT_EQ(info.FixedVersionText(), "7.8.9.0");
         EXPECT_EQ(info.CompanyName, "Hand Made");
     }
@@ -52,7 +52,7 @@ TEST(VersionBlockTest, BlockWithoutFixedInfoRecordGivesZeroVersionButKeepsTheStr
         const std::string block =
             VersionInfo(fixedInfo, {EnglishStrings({TextValue("FileDescription", u"No Fixed")}),
                                     TranslationTable({kEnglishUnicode})});
-        const TFileInfo info = TFileInfo::FromImage(PeImageWithResource(block));
+        const FileVersionInfo info = FileVersionInfo::FromImage(PeImageWithResource(block));
         EXPECT_EQ(info.FixedInfo, nullptr);
         EXPECT_EQ(info.FixedVersionText(), "0.0.0.0");
         EXPECT_EQ(info.FileDescription, "No Fixed");
@@ -65,7 +65,7 @@ TEST(VersionBlockTest, KeysMatchWithoutRegardToLetterCaseAsOnWindows) {
         {BlockNode("STRINGFILEINFO", {BlockNode("040904b0", {TextValue("companyname", u"Lower")})}),
          BlockNode("varfileinfo",
                    {VersionNode("TRANSLATION", std::string("\x09\x04\xB0\x04", 4), 4, false)})});
-    const TFileInfo info = TFileInfo::FromImage(PeImageWithResource(block));
+    const FileVersionInfo info = FileVersionInfo::FromImage(PeImageWithResource(block));
     EXPECT_EQ(info.CompanyName, "Lower");
     EXPECT_TRUE(QueryVersionValue(AsBytes(block), "\\StringFileInfo\\040904B0\\CompanyName"));
     EXPECT_FALSE(QueryVersionValue(AsBytes(block), "\\StringFileInfo\\040904B0\\Company"));
@@ -79,7 +79,7 @@ TEST(VersionBlockTest, TextIsReadOnlyUpToTheEndOfItsNode) {
         VersionInfo(FixedInfoRecord(0, 0),
                     {EnglishStrings({unterminated, TextValue("FileDescription", u"Next")}),
                      TranslationTable({kEnglishUnicode})});
-    const TFileInfo info = TFileInfo::FromImage(PeImageWithResource(block));
+    const FileVersionInfo info = FileVersionInfo::FromImage(PeImageWithResource(block));
     EXPECT_EQ(info.CompanyName, "Cut");
     EXPECT_EQ(info.FileDescription, "Next");
 }
@@ -97,7 +97,7 @@ TEST(VersionBlockTest, BrokenNodesGiveNothingBelowThem) {
             VersionInfo(FixedInfoRecord(0x00010000, 0),
                         {EnglishStrings({broken, TextValue("FileDescription", u"After")}),
                          TranslationTable({kEnglishUnicode})});
-        const TFileInfo info = TFileInfo::FromImage(PeImageWithResource(block));
+        const FileVersionInfo info = FileVersionInfo::FromImage(PeImageWithResource(block));
         EXPECT_EQ(info.CompanyName, "");
         EXPECT_EQ(info.FileDescription, "");
         EXPECT_EQ(info.FixedVersionText(), "1.0.0.0"); // the root itself is whole
@@ -108,7 +108,7 @@ TEST(VersionBlockTest, BrokenImagesGiveTheEmptyResult) {
     const std::string block =
         VersionInfo(FixedInfoRecord(0x00010000, 0), {TranslationTable({kEnglishUnicode})});
     const std::string good = PeImageWithResource(block);
-    ASSERT_EQ(TFileInfo::FromImage(good).FixedVersionText(), "1.0.0.0");
+    ASSERT_EQ(FileVersionInfo::FromImage(good).FixedVersionText(), "1.0.0.0");
 
     auto patched = [&](std::size_t at, std::string_view bytes) {
         std::string image = good;
@@ -134,7 +134,7 @@ TEST(VersionBlockTest, BrokenImagesGiveTheEmptyResult) {
     };
     for (const auto& [what, image] : cases) {
         SCOPED_TRACE(what);
-        const TFileInfo info = TFileInfo::FromImage(image);
+        const FileVersionInfo info = FileVersionInfo::FromImage(image);
         EXPECT_EQ(info.FixedInfo, nullptr);
         EXPECT_EQ(info.FixedVersionText(), "0.0.0.0");
     }

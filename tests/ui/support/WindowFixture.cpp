@@ -24,8 +24,8 @@ WindowFixture::WindowFixture(const std::string& fieldsIni, const std::string& gr
     auto launcher = std::make_unique<FakeLauncher>();
     dialogs_ = dialogs.get();
     launcher_ = launcher.get();
-    form_ = std::make_unique<TForm1>(QString::fromStdString(folder_.File("quarix")),
-                                     std::move(dialogs), std::move(launcher));
+    form_ = std::make_unique<MainWindow>(QString::fromStdString(folder_.File("quarix")),
+                                         std::move(dialogs), std::move(launcher));
 }
 
 bool WindowFixture::ShowActive() {

@@ -3,7 +3,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/support/FakeDialogs.h"
 #include "tests/ui/support/FakeLauncher.h"
-#include "ui/TForm1.h"
+#include "ui/MainWindow.h"
 
 #include <QStringList>
 
@@ -22,7 +22,7 @@ public:
     // fieldsIni / graphicsIni: the files' text; empty means the shipped copy.
     explicit WindowFixture(const std::string& fieldsIni = {}, const std::string& graphicsIni = {});
 
-    TForm1& Form() { return *form_; }
+    MainWindow& Form() { return *form_; }
     FakeDialogs& Dialogs() { return *dialogs_; }
     FakeLauncher& Launcher() { return *launcher_; }
     const TempDir& ProgramFolder() const { return folder_; }
@@ -45,7 +45,7 @@ private:
     TempDir folder_;
     FakeDialogs* dialogs_ = nullptr;
     FakeLauncher* launcher_ = nullptr;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 } // namespace quarix::testing

@@ -1,6 +1,6 @@
 // The File menu: New, Open..., Save and Save as..., and the title that shows the
 // script the project is bound to.
-#include "ui/TForm1.h"
+#include "ui/MainWindow.h"
 
 #include "platform/FileIo.h"
 #include "platform/PlatformError.h"
@@ -29,19 +29,19 @@ void RefuseSpecialFile(const std::string& path) {
 
 } // namespace
 
-void TForm1::ShowScriptPathInTitle() {
+void MainWindow::ShowScriptPathInTitle() {
     setWindowTitle("QUARIX - " +
                    QString::fromLocal8Bit(currentScriptPath_.data(),
                                           static_cast<qsizetype>(currentScriptPath_.size())));
 }
 
-void TForm1::New1Click() {
-    ClearAllExecute();
+void MainWindow::NewProject() {
+    ResetProject();
     currentScriptPath_.clear();
     setWindowTitle("QUARIX");
 }
 
-void TForm1::Open1Click() {
+void MainWindow::Open() {
     const std::optional<QString> chosen = dialogs_->ChooseFileToOpen(OpenFilter::NsisFiles);
     if (!chosen) {
         return;
@@ -56,10 +56,10 @@ void TForm1::Open1Click() {
     }
     currentScriptPath_ = path;
     ShowScriptPathInTitle();
-    AnalyzeScriptExecute();
+    ImportScript();
 }
 
-void TForm1::Save2Click() {
+void MainWindow::Save() {
     dialogs_->SetSaveFileName(QString::fromLocal8Bit(
         currentScriptPath_.data(), static_cast<qsizetype>(currentScriptPath_.size())));
     if (!RegularFileExists(currentScriptPath_)) {
@@ -69,18 +69,18 @@ void TForm1::Save2Click() {
         }
         currentScriptPath_ = ToBytes(*chosen);
     }
-    CreateScriptExecute();
+    GenerateScript();
     scriptLines_.WriteToFile(currentScriptPath_);
     ShowScriptPathInTitle();
 }
 
-void TForm1::Save1Click() {
+void MainWindow::SaveAs() {
     const std::optional<QString> chosen = dialogs_->ChooseFileToSave();
     if (!chosen) {
         return;
     }
     const std::string path = ToBytes(*chosen);
-    CreateScriptExecute();
+    GenerateScript();
     scriptLines_.WriteToFile(path);
     currentScriptPath_ = path;
     ShowScriptPathInTitle();

@@ -1,5 +1,5 @@
 // The version commands: Copy version information and the About box.
-#include "ui/TForm1.h"
+#include "ui/MainWindow.h"
 
 #include "ui/FileListModel.h"
 #include "ui/SetupGridView.h"
@@ -11,20 +11,20 @@
 
 namespace quarix {
 
-void TForm1::Copyversioninformation1Click() {
+void MainWindow::CopyVersionInformation() {
     const std::vector<int> rows = SelectedRows();
     if (rows.empty()) {
         return;
     }
     const std::string path = fileModel_->EntryAt(rows.front()).path;
     // A value typed in the grid is taken first, so the reset below cannot lose it.
-    setup_->CommitPendingEdit();
-    setupModel_->ResetWith([&] { CopyVersionInformation(path, project_.setup); });
+    setupGrid_->CommitPendingEdit();
+    setupModel_->ResetWith([&] { quarix::CopyVersionInformation(path, project_.setup); });
 }
 
-void TForm1::About1Click() {
-    if (formAbout_ != nullptr) {
-        dialogs_->RunModal(*formAbout_);
+void MainWindow::ShowAboutBox() {
+    if (aboutBox_ != nullptr) {
+        dialogs_->RunModal(*aboutBox_);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "versioninfo/TFileInfo.h"
+#include "versioninfo/FileVersionInfo.h"
 
 #include "versioninfo/ByteSource.h"
 #include "versioninfo/LanguageNames.h"
@@ -28,15 +28,15 @@ static_assert(std::endian::native == std::endian::little);
 namespace {
 
 // The eight string values, in the order they are read.
-const std::array<std::pair<const char*, std::string TFileInfo::*>, 8> kStringValues = {{
-    {"CompanyName", &TFileInfo::CompanyName},
-    {"FileDescription", &TFileInfo::FileDescription},
-    {"FileVersion", &TFileInfo::FileVersion},
-    {"InternalName", &TFileInfo::InternalName},
-    {"LegalCopyright", &TFileInfo::LegalCopyright},
-    {"OriginalFilename", &TFileInfo::OriginalFilename},
-    {"ProductName", &TFileInfo::ProductName},
-    {"ProductVersion", &TFileInfo::ProductVersion},
+const std::array<std::pair<const char*, std::string FileVersionInfo::*>, 8> kStringValues = {{
+    {"CompanyName", &FileVersionInfo::CompanyName},
+    {"FileDescription", &FileVersionInfo::FileDescription},
+    {"FileVersion", &FileVersionInfo::FileVersion},
+    {"InternalName", &FileVersionInfo::InternalName},
+    {"LegalCopyright", &FileVersionInfo::LegalCopyright},
+    {"OriginalFilename", &FileVersionInfo::OriginalFilename},
+    {"ProductName", &FileVersionInfo::ProductName},
+    {"ProductVersion", &FileVersionInfo::ProductVersion},
 }};
 
 // The name of the string table of a translation: the language identifier, then the
@@ -117,7 +117,7 @@ private:
 
 // Fills the fields from the block in Buffer. Without a translation table there is no
 // string table to look in, so the texts stay empty.
-template <typename Block> void ReadValues(TFileInfo& info, const Block& block) {
+template <typename Block> void ReadValues(FileVersionInfo& info, const Block& block) {
     info.FixedInfo = static_cast<const FixedFileInfo*>(block.Binary("\\", sizeof(FixedFileInfo)));
     info.Translation = static_cast<const std::uint32_t*>(
         block.Binary("\\VarFileInfo\\Translation", sizeof(std::uint32_t)));
@@ -133,11 +133,11 @@ template <typename Block> void ReadValues(TFileInfo& info, const Block& block) {
 
 } // namespace
 
-TFileInfo::TFileInfo(const std::string& path) {
+FileVersionInfo::FileVersionInfo(const std::string& path) {
     Load(path);
 }
 
-TFileInfo::TFileInfo(ImageTag, std::string_view image) {
+FileVersionInfo::FileVersionInfo(ImageTag, std::string_view image) {
     MemoryBytes bytes(image);
     Buffer = ReadVersionResource(bytes);
     if (!Buffer.empty()) {
@@ -145,11 +145,11 @@ TFileInfo::TFileInfo(ImageTag, std::string_view image) {
     }
 }
 
-TFileInfo TFileInfo::FromImage(std::string_view image) {
-    return TFileInfo(ImageTag{}, image);
+FileVersionInfo FileVersionInfo::FromImage(std::string_view image) {
+    return FileVersionInfo(ImageTag{}, image);
 }
 
-void TFileInfo::Load(const std::string& path) {
+void FileVersionInfo::Load(const std::string& path) {
 #ifdef _WIN32
     DWORD handle = 0;
     const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
@@ -171,7 +171,7 @@ void TFileInfo::Load(const std::string& path) {
 #endif
 }
 
-std::string TFileInfo::FixedVersionText() const {
+std::string FileVersionInfo::FixedVersionText() const {
     const std::uint32_t ms = FixedInfo != nullptr ? FixedInfo->dwFileVersionMS : 0;
     const std::uint32_t ls = FixedInfo != nullptr ? FixedInfo->dwFileVersionLS : 0;
     return std::to_string(ms >> 16) + "." + std::to_string(ms & 0xFFFF) + "." +

@@ -1,4 +1,4 @@
-#include "ui/TFormAbout.h"
+#include "ui/AboutDialog.h"
 
 #include "ui/AppIcon.h"
 #include "ui/DesktopLauncher.h"
@@ -52,8 +52,8 @@ QLabel* Text(const char* name, const QString& text, QWidget* parent) {
 
 } // namespace
 
-TFormAbout::TFormAbout(const QString& executablePath, std::unique_ptr<Launcher> launcher,
-                       QWidget* parent)
+AboutDialog::AboutDialog(const QString& executablePath, std::unique_ptr<Launcher> launcher,
+                         QWidget* parent)
     : QDialog(parent), launcher_(std::move(launcher)) {
     if (!launcher_) {
         launcher_ = std::make_unique<DesktopLauncher>(this);
@@ -67,40 +67,40 @@ TFormAbout::TFormAbout(const QString& executablePath, std::unique_ptr<Launcher> 
     layout->setSpacing(0);
 
     // The white band with the icon and the title, and a black rule under it.
-    auto* panel3 = new QFrame(this);
-    panel3->setObjectName("Panel3");
-    panel3->setAutoFillBackground(true);
-    QPalette white = panel3->palette();
+    auto* whiteBand = new QFrame(this);
+    whiteBand->setObjectName("Panel3");
+    whiteBand->setAutoFillBackground(true);
+    QPalette white = whiteBand->palette();
     white.setColor(QPalette::Window, Qt::white);
-    panel3->setPalette(white);
-    auto* band = new QVBoxLayout(panel3);
+    whiteBand->setPalette(white);
+    auto* band = new QVBoxLayout(whiteBand);
     band->setContentsMargins(0, 0, 0, 0);
     band->setSpacing(0);
     auto* bandRow = new QHBoxLayout;
     bandRow->setContentsMargins(10, 8, 10, 7);
     bandRow->setSpacing(14);
-    auto* image1 = new IconLink(panel3, [this] { Open(kProjectPage); });
-    image1->setObjectName("Image1");
-    bandRow->addWidget(image1, 0, Qt::AlignTop);
+    auto* iconLink = new IconLink(whiteBand, [this] { Open(kProjectPage); });
+    iconLink->setObjectName("Image1");
+    bandRow->addWidget(iconLink, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    QLabel* label1 = Text("Label1", QString(), panel3);
-    QFont bold = label1->font();
+    QLabel* titleLine = Text("Label1", QString(), whiteBand);
+    QFont bold = titleLine->font();
     bold.setBold(true);
-    label1->setFont(bold);
-    titles->addWidget(label1);
-    titles->addWidget(Text("Label2", "Installer scripts for NSIS", panel3));
+    titleLine->setFont(bold);
+    titles->addWidget(titleLine);
+    titles->addWidget(Text("Label2", "Installer scripts for NSIS", whiteBand));
     bandRow->addLayout(titles, 1);
     band->addLayout(bandRow);
-    auto* panel4 = new QFrame(panel3);
-    panel4->setObjectName("Panel4");
-    panel4->setFixedHeight(2);
-    panel4->setAutoFillBackground(true);
-    QPalette black = panel4->palette();
+    auto* rule = new QFrame(whiteBand);
+    rule->setObjectName("Panel4");
+    rule->setFixedHeight(2);
+    rule->setAutoFillBackground(true);
+    QPalette black = rule->palette();
     black.setColor(QPalette::Window, Qt::black);
-    panel4->setPalette(black);
-    band->addWidget(panel4);
-    layout->addWidget(panel3);
+    rule->setPalette(black);
+    band->addWidget(rule);
+    layout->addWidget(whiteBand);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 12, 16, 12);
@@ -130,28 +130,28 @@ TFormAbout::TFormAbout(const QString& executablePath, std::unique_ptr<Launcher> 
     layout->addLayout(body);
     layout->addStretch(1);
 
-    // Button1Click: OK closes the box; it is also the cancel button, so Esc does too.
-    auto* button1 = new QPushButton("OK", this);
-    button1->setObjectName("Button1");
-    button1->setMinimumSize(87, 25);
-    button1->setDefault(true);
-    connect(button1, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(button1, 0, Qt::AlignHCenter);
-    button1->setFocus();
+    // OK closes the box; it is also the cancel button, so Esc does too.
+    auto* okButton = new QPushButton("OK", this);
+    okButton->setObjectName("Button1");
+    okButton->setMinimumSize(87, 25);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(okButton, 0, Qt::AlignHCenter);
+    okButton->setFocus();
 
-    FormCreate(executablePath);
+    ShowTitleLine(executablePath);
     setFixedSize(sizeHint().expandedTo(QSize(223, 253)));
 }
 
-TFormAbout::~TFormAbout() = default;
+AboutDialog::~AboutDialog() = default;
 
-void TFormAbout::FormCreate(const QString& executablePath) {
+void AboutDialog::ShowTitleLine(const QString& executablePath) {
     const std::string title = ProgramVersionTitle(executablePath.toLocal8Bit().toStdString());
     findChild<QLabel*>("Label1")->setText(
         QString::fromLocal8Bit(title.data(), static_cast<qsizetype>(title.size())));
 }
 
-void TFormAbout::Open(const QUrl& target) {
+void AboutDialog::Open(const QUrl& target) {
     // A link that cannot be opened fails quietly, as a web link in a dialog does.
     launcher_->OpenUrl(target);
 }

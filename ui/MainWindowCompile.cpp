@@ -1,5 +1,5 @@
 // The Action menu: View Script and Create Executable.
-#include "ui/TForm1.h"
+#include "ui/MainWindow.h"
 
 #include "app/Startup.h"
 #include "ui/Launcher.h"
@@ -21,8 +21,8 @@ QString FromBytes(const std::string& bytes) {
 
 } // namespace
 
-void TForm1::ViewScriptClick() {
-    CreateScriptExecute();
+void MainWindow::ViewScript() {
+    GenerateScript();
     const std::string path = ProgramFile(startup_, kScratchScript);
     scriptLines_.WriteToFile(path);
     if (!launcher_->OpenDocument(FromBytes(path))) {
@@ -33,13 +33,13 @@ void TForm1::ViewScriptClick() {
     }
 }
 
-void TForm1::CreateExecutableClick() {
-    setup_->CommitPendingEdit();
+void MainWindow::CreateExecutable() {
+    setupGrid_->CommitPendingEdit();
     if (project_.setup.Read(kApplicationName).empty() || project_.files.empty()) {
         dialogs_->ShowWarning("Warning", "You have not entered enough information");
         return;
     }
-    CreateScriptExecute();
+    GenerateScript();
     const std::string target =
         currentScriptPath_.empty() ? ProgramFile(startup_, kScratchScript) : currentScriptPath_;
     scriptLines_.WriteToFile(target);

@@ -31,15 +31,15 @@ static_assert(sizeof(FixedFileInfo) == 52);
 //
 // FixedInfo and Translation point into Buffer, so the object is neither copied nor
 // moved. Users read the fields; only the object writes them.
-class TFileInfo {
+class FileVersionInfo {
 public:
-    explicit TFileInfo(const std::string& path);
-    TFileInfo(const TFileInfo&) = delete;
-    TFileInfo& operator=(const TFileInfo&) = delete;
+    explicit FileVersionInfo(const std::string& path);
+    FileVersionInfo(const FileVersionInfo&) = delete;
+    FileVersionInfo& operator=(const FileVersionInfo&) = delete;
 
     // The version information of a file image held in memory, read with the built-in
     // reader on every platform (tests and fuzzing).
-    static TFileInfo FromImage(std::string_view image);
+    static FileVersionInfo FromImage(std::string_view image);
 
     std::vector<unsigned char> Buffer;          // the raw version block; empty: none
     const FixedFileInfo* FixedInfo = nullptr;   // inside Buffer, or none
@@ -60,7 +60,7 @@ public:
 
 private:
     struct ImageTag {};
-    TFileInfo(ImageTag, std::string_view image);
+    FileVersionInfo(ImageTag, std::string_view image);
 
     void Load(const std::string& path);
 };

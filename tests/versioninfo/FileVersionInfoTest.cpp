@@ -1,4 +1,4 @@
-#include "versioninfo/TFileInfo.h"
+#include "versioninfo/FileVersionInfo.h"
 
 #include "tests/support/TempDir.h"
 #include "tests/versioninfo/VersionFixtures.h"
@@ -22,7 +22,7 @@ struct Expected {
     std::string languageName;
 };
 
-bool IsEmptyResult(const TFileInfo& info) {
+bool IsEmptyResult(const FileVersionInfo& info) {
     return info.FixedInfo == nullptr && info.Translation == nullptr && info.CompanyName.empty() &&
            info.FileDescription.empty() && info.FileVersion.empty() && info.InternalName.empty() &&
            info.LegalCopyright.empty() && info.OriginalFilename.empty() &&
@@ -30,7 +30,7 @@ bool IsEmptyResult(const TFileInfo& info) {
            info.FixedVersionText() == "0.0.0.0";
 }
 
-void ExpectEmpty(const TFileInfo& info) {
+void ExpectEmpty(const FileVersionInfo& info) {
     EXPECT_EQ(info.FixedInfo, nullptr);
     EXPECT_EQ(info.Translation, nullptr);
     for (const std::string* text :
@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_P(VersionFixtureTest, ReadsAllEightStringsTheFixedVersionAndTheLanguage) {
-    const TFileInfo info(Fixture("version_1234"));
+    const FileVersionInfo info(Fixture("version_1234"));
     EXPECT_EQ(info.CompanyName, "Example Company");
     EXPECT_EQ(info.FileDescription, "Example Application");
     EXPECT_EQ(info.FileVersion, "1.2.3.4");
@@ -92,7 +92,7 @@ TEST_P(VersionFixtureTest, ReadsEachFixtureAsWindowsDoes) {
     };
     for (const Expected& expected : cases) {
         SCOPED_TRACE(expected.fixture);
-        const TFileInfo info(Fixture(expected.fixture));
+        const FileVersionInfo info(Fixture(expected.fixture));
         EXPECT_EQ(info.FixedVersionText(), expected.version);
         EXPECT_EQ(info.FileDescription, expected.description);
         EXPECT_EQ(info.CompanyName, expected.company);
@@ -102,7 +102,7 @@ TEST_P(VersionFixtureTest, ReadsEachFixtureAsWindowsDoes) {
 }
 
 TEST_P(VersionFixtureTest, LeavesTheOtherSevenStringsWhenInternalNameIsMissing) {
-    const TFileInfo info(Fixture("no_internal_name"));
+    const FileVersionInfo info(Fixture("no_internal_name"));
     EXPECT_EQ(info.InternalName, "");
     EXPECT_EQ(info.FileVersion, "1.0");
     EXPECT_EQ(info.LegalCopyright, "Copyright (C) Example Company");
@@ -112,7 +112,7 @@ TEST_P(VersionFixtureTest, LeavesTheOtherSevenStringsWhenInternalNameIsMissing) 
 }
 
 TEST_P(VersionFixtureTest, UsesOnlyTheFirstTranslationEntry) {
-    const TFileInfo info(Fixture("two_translations"));
+    const FileVersionInfo info(Fixture("two_translations"));
     ASSERT_NE(info.Translation, nullptr);
     EXPECT_EQ(*info.Translation, 0x04B00409u);
 }
@@ -120,7 +120,7 @@ TEST_P(VersionFixtureTest, UsesOnlyTheFirstTranslationEntry) {
 TEST_P(VersionFixtureTest, ExecutablesWithoutVersionResourceGiveTheEmptyResult) {
     for (const char* name : {"no_version", "no_resources"}) {
         SCOPED_TRACE(name);
-        const TFileInfo info(Fixture(name));
+        const FileVersionInfo info(Fixture(name));
         EXPECT_TRUE(info.Buffer.empty());
         ExpectEmpty(info);
     }
@@ -128,8 +128,8 @@ TEST_P(VersionFixtureTest, ExecutablesWithoutVersionResourceGiveTheEmptyResult) 
 
 TEST_P(VersionFixtureTest, ImageInMemoryReadsLikeTheFile) {
     const std::string image = ReadBytes(Fixture("german"));
-    const TFileInfo fromImage = TFileInfo::FromImage(image);
-    const TFileInfo fromFile(Fixture("german"));
+    const FileVersionInfo fromImage = FileVersionInfo::FromImage(image);
+    const FileVersionInfo fromFile(Fixture("german"));
     EXPECT_EQ(fromImage.Buffer, fromFile.Buffer);
     EXPECT_EQ(fromImage.CompanyName, fromFile.CompanyName);
     EXPECT_EQ(fromImage.FixedVersionText(), fromFile.FixedVersionText());
@@ -141,7 +141,8 @@ TEST_P(VersionFixtureTest, TruncatedFileGivesTheWholeResultOrNothing) {
     const std::string image = ReadBytes(Fixture("version_1234"));
     size_t firstComplete = image.size();
     for (size_t length = 0; length <= image.size(); ++length) {
-        const TFileInfo info = TFileInfo::FromImage(std::string_view(image).substr(0, length));
+        const FileVersionInfo info =
+            FileVersionInfo::FromImage(std::string_view(image).substr(0, length));
         if (info.FixedInfo == nullptr) {
             ASSERT_LT(length, firstComplete) << "a longer cut was already complete";
             ASSERT_TRUE(IsEmptyResult(info)) << "at length " << length;
@@ -157,7 +158,7 @@ TEST_P(VersionFixtureTest, TruncatedFileGivesTheWholeResultOrNothing) {
 INSTANTIATE_TEST_SUITE_P(Pe32AndPe32Plus, VersionFixtureTest, ::testing::Values(32, 64),
                          [](const auto& param) { return "bits" + std::to_string(param.param); });
 
-TEST(TFileInfoTest, FilesThatAreNotExecutablesGiveTheEmptyResult) {
+TEST(FileVersionInfoTest, FilesThatAreNotExecutablesGiveTheEmptyResult) {
     const testing::TempDir dir;
     const std::vector<std::string> paths = {
         dir.Write("readme.txt", "This is a text file.\r\nMZ is not enough.\r\n"),
@@ -168,7 +169,7 @@ TEST(TFileInfoTest, FilesThatAreNotExecutablesGiveTheEmptyResult) {
     };
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        const TFileInfo info(path);
+        const FileVersionInfo info(path);
         EXPECT_TRUE(info.Buffer.empty());
         ExpectEmpty(info);
     }

@@ -31,18 +31,19 @@ class SetupRowsModel;
 
 // The main window: the setup grid, the file list with its flag boxes, the menus and
 // the commands. Every control carries its name as objectName.
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     // executablePath: the running program's file; start-up reads the configuration
     // files beside it. Without dialogs or launcher the window makes the real ones.
-    explicit TForm1(const QString& executablePath, std::unique_ptr<UserDialogs> dialogs = nullptr,
-                    std::unique_ptr<Launcher> launcher = nullptr, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(const QString& executablePath,
+                        std::unique_ptr<UserDialogs> dialogs = nullptr,
+                        std::unique_ptr<Launcher> launcher = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The About box that "About" shows; made by the program entry after this window.
-    void SetAboutBox(QDialog* formAbout) { formAbout_ = formAbout; }
+    void SetAboutBox(QDialog* formAbout) { aboutBox_ = formAbout; }
 
     const StartupData& Startup() const { return startup_; }
     const Project& CurrentProject() const { return project_; }
@@ -51,50 +52,50 @@ public:
 
 private:
     // Start-up and layout.
-    void FormCreate(const QString& executablePath);
+    void LoadStartup(const QString& executablePath);
     void BuildActions();
     void BuildLayout();
     void BuildMenus();
     void FitGridToRows();
     QAction* MakeAction(const char* name, const QString& caption, const QKeySequence& shortcut,
-                        void (TForm1::*handler)());
+                        void (MainWindow::*handler)());
 
     // Actions run from code.
-    void ClearAllExecute();
-    void CreateScriptExecute();
-    void AnalyzeScriptExecute();
+    void ResetProject();
+    void GenerateScript();
+    void ImportScript();
 
     // The file list and the setup grid.
-    void AddInstallFilesExecute();
-    void RemoveInstallFilesExecute();
-    void StDropFiles1DropFiles(const QStringList& paths);
-    void FileListSelectItem();
-    void CheckBox1Click(bool checked);
-    void CheckBox2Click(bool checked);
-    void FileListColumnClick(int column);
-    void SetupEditButtonClick();
+    void AddInstallFiles();
+    void RemoveInstallFiles();
+    void AddDroppedPaths(const QStringList& paths);
+    void ShowSelectedFlags();
+    void SetShortcutFlag(bool checked);
+    void SetUninstallFlag(bool checked);
+    void SortByColumn(int column);
+    void PickLicenseFile();
     void AddPaths(const QStringList& paths);
     std::vector<int> SelectedRows() const;
 
     // File commands.
-    void New1Click();
-    void Open1Click();
-    void Save2Click();
-    void Save1Click();
+    void NewProject();
+    void Open();
+    void Save();
+    void SaveAs();
     void ShowScriptPathInTitle();
 
     // Preview and compile.
-    void ViewScriptClick();
-    void CreateExecutableClick();
+    void ViewScript();
+    void CreateExecutable();
 
     // Version commands.
-    void Copyversioninformation1Click();
-    void About1Click();
+    void CopyVersionInformation();
+    void ShowAboutBox();
 
     // Runs a change of the whole project and shows it in both views.
     void ChangeProject(const std::function<void()>& change);
     // Runs a handler with the application's error box around it.
-    void Run(void (TForm1::*handler)());
+    void Run(void (MainWindow::*handler)());
 
     StartupData startup_;
     Project project_;
@@ -104,18 +105,18 @@ private:
 
     std::unique_ptr<UserDialogs> dialogs_;
     std::unique_ptr<Launcher> launcher_;
-    QDialog* formAbout_ = nullptr;
+    QDialog* aboutBox_ = nullptr;
 
     SetupRowsModel* setupModel_ = nullptr;
     FileListModel* fileModel_ = nullptr;
-    SetupGridView* setup_ = nullptr;
-    QSplitter* splitter1_ = nullptr;
-    QTreeView* fileList_ = nullptr;
-    QPushButton* addFiles_ = nullptr;
-    QPushButton* button3_ = nullptr;
-    QCheckBox* checkBox1_ = nullptr;
-    QCheckBox* checkBox2_ = nullptr;
-    QMenu* popupMenu1_ = nullptr;
+    SetupGridView* setupGrid_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QTreeView* fileListView_ = nullptr;
+    QPushButton* addFilesButton_ = nullptr;
+    QPushButton* removeFilesButton_ = nullptr;
+    QCheckBox* shortcutBox_ = nullptr;
+    QCheckBox* uninstallBox_ = nullptr;
+    QMenu* fileListMenu_ = nullptr;
 
     QAction* createScript_ = nullptr;
     QAction* analyzeScript_ = nullptr;

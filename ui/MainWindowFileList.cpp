@@ -1,5 +1,5 @@
 // The main window's handlers for the file list, its flag boxes and the license picker.
-#include "ui/TForm1.h"
+#include "ui/MainWindow.h"
 
 #include "model/ClearAll.h"
 #include "ui/FileListModel.h"
@@ -15,9 +15,9 @@
 
 namespace quarix {
 
-std::vector<int> TForm1::SelectedRows() const {
+std::vector<int> MainWindow::SelectedRows() const {
     std::vector<int> rows;
-    const QModelIndexList selected = fileList_->selectionModel()->selectedRows();
+    const QModelIndexList selected = fileListView_->selectionModel()->selectedRows();
     rows.reserve(static_cast<size_t>(selected.size()));
     for (const QModelIndex& index : selected) {
         rows.push_back(index.row());
@@ -27,7 +27,7 @@ std::vector<int> TForm1::SelectedRows() const {
     return rows;
 }
 
-void TForm1::AddPaths(const QStringList& paths) {
+void MainWindow::AddPaths(const QStringList& paths) {
     std::vector<std::string> bytes;
     bytes.reserve(static_cast<size_t>(paths.size()));
     for (const QString& path : paths) {
@@ -36,52 +36,52 @@ void TForm1::AddPaths(const QStringList& paths) {
     fileModel_->AddFiles(bytes);
 }
 
-void TForm1::AddInstallFilesExecute() {
+void MainWindow::AddInstallFiles() {
     AddPaths(dialogs_->ChooseFilesToAdd());
 }
 
-void TForm1::StDropFiles1DropFiles(const QStringList& paths) {
+void MainWindow::AddDroppedPaths(const QStringList& paths) {
     AddPaths(paths);
 }
 
-void TForm1::RemoveInstallFilesExecute() {
+void MainWindow::RemoveInstallFiles() {
     fileModel_->RemoveRows(SelectedRows());
-    FileListSelectItem();
+    ShowSelectedFlags();
 }
 
-void TForm1::FileListSelectItem() {
+void MainWindow::ShowSelectedFlags() {
     const std::vector<int> rows = SelectedRows();
     const bool one = rows.size() == 1;
-    checkBox1_->setEnabled(one);
-    checkBox2_->setEnabled(one);
+    shortcutBox_->setEnabled(one);
+    uninstallBox_->setEnabled(one);
     const FileEntry* entry = one ? &fileModel_->EntryAt(rows.front()) : nullptr;
-    checkBox1_->setChecked(entry != nullptr && entry->HasShortcut());
-    checkBox2_->setChecked(entry != nullptr && entry->IsUninstalled());
+    shortcutBox_->setChecked(entry != nullptr && entry->HasShortcut());
+    uninstallBox_->setChecked(entry != nullptr && entry->IsUninstalled());
 }
 
-void TForm1::CheckBox1Click(bool checked) {
+void MainWindow::SetShortcutFlag(bool checked) {
     const std::vector<int> rows = SelectedRows();
     if (!rows.empty()) {
         fileModel_->SetFlag(rows.front(), FileListModel::Shortcut, checked);
     }
 }
 
-void TForm1::CheckBox2Click(bool checked) {
+void MainWindow::SetUninstallFlag(bool checked) {
     const std::vector<int> rows = SelectedRows();
     if (!rows.empty()) {
         fileModel_->SetFlag(rows.front(), FileListModel::Uninstall, checked);
     }
 }
 
-void TForm1::FileListColumnClick(int column) {
+void MainWindow::SortByColumn(int column) {
     sortState_ = NextSortState(sortState_, column);
     fileModel_->Sort(sortState_);
-    fileList_->header()->setSortIndicatorShown(true);
-    fileList_->header()->setSortIndicator(column, sortState_ > 0 ? Qt::AscendingOrder
-                                                                 : Qt::DescendingOrder);
+    fileListView_->header()->setSortIndicatorShown(true);
+    fileListView_->header()->setSortIndicator(column, sortState_ > 0 ? Qt::AscendingOrder
+                                                                     : Qt::DescendingOrder);
 }
 
-void TForm1::SetupEditButtonClick() {
+void MainWindow::PickLicenseFile() {
     const std::optional<QString> chosen = dialogs_->ChooseFileToOpen(OpenFilter::TextFiles);
     if (!chosen) {
         return;

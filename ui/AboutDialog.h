@@ -10,18 +10,18 @@ namespace quarix {
 
 // The About box: the program's icon, title and version, and a few links. Made once at
 // start-up and hidden; "About" shows it modally.
-class TFormAbout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 
 public:
     // executablePath: the running program, whose version makes the title line.
     // Without a launcher the links open through the desktop.
-    explicit TFormAbout(const QString& executablePath, std::unique_ptr<Launcher> launcher = nullptr,
-                        QWidget* parent = nullptr);
-    ~TFormAbout() override;
+    explicit AboutDialog(const QString& executablePath,
+                         std::unique_ptr<Launcher> launcher = nullptr, QWidget* parent = nullptr);
+    ~AboutDialog() override;
 
 private:
-    void FormCreate(const QString& executablePath);
+    void ShowTitleLine(const QString& executablePath);
     void Open(const QUrl& target);
 
     std::unique_ptr<Launcher> launcher_;

@@ -1,0 +1,333 @@
+#include "ui/MainWindow.h"
+
+#include "app/Startup.h"
+#include "model/ClearAll.h"
+#include "script/Generator.h"
+#include "script/Import.h"
+#include "ui/AppIcon.h"
+#include "ui/DesktopLauncher.h"
+#include "ui/DropFiles.h"
+#include "ui/ErrorBox.h"
+#include "ui/FileListModel.h"
+#include "ui/QtUserDialogs.h"
+#include "ui/SetupDelegate.h"
+#include "ui/SetupGridView.h"
+#include "ui/SetupRowsModel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quarix {
+
+namespace {
+
+constexpr int kBorder = 8;
+constexpr int kSideWidth = 154; // the buttons and boxes beside the file list
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+
+// A push button that shows an action's caption and runs it, as a bound button does.
+QPushButton* BoundButton(const char* name, QAction* action, QWidget* parent) {
+    auto* button = new QPushButton(action->text(), parent);
+    button->setObjectName(name);
+    button->setMinimumSize(kButtonWidth, kButtonHeight);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    QObject::connect(action, &QAction::changed, button, [button, action] {
+        button->setText(action->text());
+        button->setEnabled(action->isEnabled());
+    });
+    return button;
+}
+
+// A menu item bound to an action: it shows the action's caption and shortcut and
+// runs it. The shortcut is only shown here; the action itself owns it, so that the
+// key is not claimed twice.
+QAction* BoundMenuItem(const char* name, QAction* action, QObject* parent) {
+    auto* item = new QAction(parent);
+    item->setObjectName(name);
+    auto showAction = [item, action] {
+        item->setText(action->text() + '\t' +
+                      action->shortcut().toString(QKeySequence::NativeText));
+        item->setEnabled(action->isEnabled());
+    };
+    showAction();
+    QObject::connect(action, &QAction::changed, item, showAction);
+    QObject::connect(item, &QAction::triggered, action, &QAction::trigger);
+    return item;
+}
+
+} // namespace
+
+MainWindow::MainWindow(const QString& executablePath, std::unique_ptr<UserDialogs> dialogs,
+                       std::unique_ptr<Launcher> launcher, QWidget* parent)
+    : QMainWindow(parent), dialogs_(std::move(dialogs)), launcher_(std::move(launcher)) {
+    setObjectName("Form1");
+    setWindowTitle("QUARIX");
+    setWindowIcon(AppIcon());
+    resize(731, 517);
+    if (!dialogs_) {
+        dialogs_ = std::make_unique<QtUserDialogs>(this);
+    }
+    if (!launcher_) {
+        launcher_ = std::make_unique<DesktopLauncher>(this);
+    }
+
+    setupModel_ = new SetupRowsModel(project_.setup, this);
+    fileModel_ = new FileListModel(project_.files, this);
+    BuildActions();
+    BuildLayout();
+    BuildMenus();
+
+    auto* dropFiles = new DropFiles(this);
+    connect(dropFiles, &DropFiles::FilesDropped, this, [this](const QStringList& paths) {
+        RunHandler(*dialogs_, [&] { AddDroppedPaths(paths); });
+    });
+
+    RunHandler(*dialogs_, [&] { LoadStartup(executablePath); });
+}
+
+MainWindow::~MainWindow() {
+    // The views read the project, and their signals reach handlers that use the
+    // dialogs: they go first, while the members they point at still exist.
+    delete findChild<DropFiles*>();
+    delete centralWidget();
+    delete setupModel_;
+    delete fileModel_;
+}
+
+QAction* MainWindow::MakeAction(const char* name, const QString& caption,
+                                const QKeySequence& shortcut, void (MainWindow::*handler)()) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    // Shortcuts work anywhere in the window, whichever control has the focus.
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, handler] { Run(handler); });
+    if (!shortcut.isEmpty()) {
+        addAction(action);
+    }
+    return action;
+}
+
+void MainWindow::BuildActions() {
+    createScript_ = MakeAction("CreateScript", "Create Script", {}, &MainWindow::GenerateScript);
+    analyzeScript_ = MakeAction("AnalyzeScript", "AnalyzeScript", {}, &MainWindow::ImportScript);
+    clearAll_ = MakeAction("ClearAll", "ClearAll", {}, &MainWindow::ResetProject);
+    // A value editor of the grid keeps Delete for its text: a line edit claims the
+    // key before window shortcuts are looked at (ShortcutOverride).
+    removeInstallFiles_ = MakeAction("RemoveInstallFiles", "Remove files",
+                                     QKeySequence(Qt::Key_Delete), &MainWindow::RemoveInstallFiles);
+    addInstallFiles_ = MakeAction("AddInstallFiles", "Add files...", QKeySequence(Qt::Key_Insert),
+                                  &MainWindow::AddInstallFiles);
+}
+
+void MainWindow::BuildLayout() {
+    auto* mainPanel = new QWidget(this);
+    mainPanel->setObjectName("Panel1");
+    auto* mainLayout = new QVBoxLayout(mainPanel);
+    mainLayout->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
+    setCentralWidget(mainPanel);
+
+    auto* splitter = new QSplitter(Qt::Vertical, mainPanel);
+    splitter->setObjectName("Splitter1");
+    splitter->setHandleWidth(kBorder);
+    splitter->setChildrenCollapsible(false);
+    mainLayout->addWidget(splitter);
+
+    setupGrid_ = new SetupGridView(splitter);
+    setupGrid_->setObjectName("Setup");
+    setupGrid_->setModel(setupModel_);
+    setupGrid_->setItemDelegate(new SetupDelegate(*setupModel_, setupGrid_));
+    setupGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    setupGrid_->setEditTriggers(
+        QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
+        QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+        QAbstractItemView::AnyKeyPressed);
+    setupGrid_->verticalHeader()->hide();
+    setupGrid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setupGrid_->verticalHeader()->setDefaultSectionSize(setupGrid_->fontMetrics().height() + 8);
+    setupGrid_->horizontalHeader()->setStretchLastSection(true);
+    setupGrid_->horizontalHeader()->setSectionsClickable(false);
+    setupGrid_->setColumnWidth(SetupRowsModel::Key, 150);
+    setupGrid_->setWordWrap(false);
+    setupGrid_->setMinimumHeight(48);
+    connect(static_cast<SetupDelegate*>(setupGrid_->itemDelegate()),
+            &SetupDelegate::EllipsisClicked, this, [this] { Run(&MainWindow::PickLicenseFile); });
+
+    auto* fileArea = new QWidget(splitter);
+    fileArea->setObjectName("Panel2");
+    auto* fileAreaLayout = new QHBoxLayout(fileArea);
+    fileAreaLayout->setContentsMargins(0, 0, 0, 0);
+    fileAreaLayout->setSpacing(kBorder);
+
+    fileListView_ = new QTreeView(fileArea);
+    fileListView_->setObjectName("FileList");
+    fileListView_->setModel(fileModel_);
+    fileListView_->setRootIsDecorated(false);
+    fileListView_->setItemsExpandable(false);
+    fileListView_->setUniformRowHeights(true);
+    fileListView_->setAlternatingRowColors(true);
+    fileListView_->setAllColumnsShowFocus(true);
+    fileListView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    fileListView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    fileListView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fileListView_->setSortingEnabled(false);
+    fileListView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QHeaderView* header = fileListView_->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(FileListModel::Filename, QHeaderView::Stretch);
+    header->setSectionResizeMode(FileListModel::Shortcut, QHeaderView::Fixed);
+    header->setSectionResizeMode(FileListModel::Uninstall, QHeaderView::Fixed);
+    header->resizeSection(FileListModel::Shortcut, 60);
+    header->resizeSection(FileListModel::Uninstall, 60);
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(false);
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int column) { RunHandler(*dialogs_, [&] { SortByColumn(column); }); });
+    connect(fileListView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { Run(&MainWindow::ShowSelectedFlags); });
+    fileAreaLayout->addWidget(fileListView_, 1);
+
+    auto* side = new QWidget(fileArea);
+    // As wide as the buttons and captions need in the desktop's font, at least the
+    // width of the classic layout.
+    side->setMinimumWidth(kSideWidth);
+    side->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->setSpacing(6);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(5);
+    addFilesButton_ = BoundButton("AddFiles", addInstallFiles_, side);
+    removeFilesButton_ = BoundButton("Button3", removeInstallFiles_, side);
+    buttons->addWidget(addFilesButton_);
+    buttons->addWidget(removeFilesButton_);
+    buttons->addStretch(1);
+    sideLayout->addLayout(buttons);
+
+    shortcutBox_ = new QCheckBox("Shortcut in the startmenu", side);
+    shortcutBox_->setObjectName("CheckBox1");
+    shortcutBox_->setToolTip("There will be a shortcut created in the startmenu for this file.");
+    shortcutBox_->setEnabled(false);
+    uninstallBox_ = new QCheckBox("This file can be uninstalled", side);
+    uninstallBox_->setObjectName("CheckBox2");
+    uninstallBox_->setToolTip("When the user uninstall the program. This file will be left in the "
+                              "directory. This is normally done for configuration and data files.");
+    uninstallBox_->setEnabled(false);
+    // clicked() comes only from the user's toggle, never from setChecked().
+    connect(shortcutBox_, &QCheckBox::clicked, this,
+            [this](bool checked) { RunHandler(*dialogs_, [&] { SetShortcutFlag(checked); }); });
+    connect(uninstallBox_, &QCheckBox::clicked, this,
+            [this](bool checked) { RunHandler(*dialogs_, [&] { SetUninstallFlag(checked); }); });
+    sideLayout->addWidget(shortcutBox_);
+    sideLayout->addWidget(uninstallBox_);
+    sideLayout->addStretch(1);
+    fileAreaLayout->addWidget(side, 0);
+
+    splitter->addWidget(setupGrid_);
+    splitter->addWidget(fileArea);
+    // The grid keeps its height when the window grows; the file area takes the rest.
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({161, 200});
+    splitter_ = splitter;
+
+    setTabOrder(setupGrid_, addFilesButton_);
+    setTabOrder(addFilesButton_, removeFilesButton_);
+    setTabOrder(removeFilesButton_, fileListView_);
+    setTabOrder(fileListView_, shortcutBox_);
+    setTabOrder(shortcutBox_, uninstallBox_);
+}
+
+void MainWindow::BuildMenus() {
+    QMenuBar* mainMenu = menuBar();
+    mainMenu->setObjectName("MainMenu1");
+
+    QMenu* fileMenu = mainMenu->addMenu("&File");
+    fileMenu->setObjectName("File1");
+    auto addItem = [this](QMenu* menu, const char* name, const QString& caption,
+                          const QKeySequence& shortcut, void (MainWindow::*handler)()) {
+        QAction* item = MakeAction(name, caption, shortcut, handler);
+        menu->addAction(item);
+        return item;
+    };
+    addItem(fileMenu, "New1", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::NewProject);
+    addItem(fileMenu, "Open1", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::Open);
+    addItem(fileMenu, "Save2", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::Save);
+    addItem(fileMenu, "Save1", "Save &as...", {}, &MainWindow::SaveAs);
+
+    QMenu* actionMenu = mainMenu->addMenu("&Action");
+    actionMenu->setObjectName("Action1");
+    addItem(actionMenu, "ViewScript", "&View Script", {}, &MainWindow::ViewScript);
+    addItem(actionMenu, "CreateExecutable", "&Create Executable", QKeySequence(Qt::Key_F9),
+            &MainWindow::CreateExecutable);
+
+    // "About" is a top-level item without a submenu: choosing it runs the command.
+    QAction* aboutItem =
+        MakeAction("About1", "A&bout", QKeySequence(Qt::Key_F1), &MainWindow::ShowAboutBox);
+    mainMenu->addAction(aboutItem);
+
+    fileListMenu_ = new QMenu(this);
+    fileListMenu_->setObjectName("PopupMenu1");
+    fileListMenu_->addAction(BoundMenuItem("AddFiles1", addInstallFiles_, fileListMenu_));
+    fileListMenu_->addAction(BoundMenuItem("RemoveFiles1", removeInstallFiles_, fileListMenu_));
+    QAction* copyVersion = MakeAction("Copyversioninformation1", "Copy version information", {},
+                                      &MainWindow::CopyVersionInformation);
+    fileListMenu_->addAction(copyVersion);
+    connect(fileListView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        fileListMenu_->popup(fileListView_->viewport()->mapToGlobal(at));
+    });
+}
+
+void MainWindow::LoadStartup(const QString& executablePath) {
+    startup_ = LoadStartupData(executablePath.toLocal8Bit().toStdString());
+    scriptLines_.Clear();
+    ResetProject();
+    FitGridToRows();
+}
+
+void MainWindow::FitGridToRows() {
+    // The grid opens tall enough to show its rows without scrolling (up to a dozen);
+    // the splitter gives the rest of the window to the file list.
+    constexpr int kMostRowsShown = 12;
+    const int rows = std::min(setupModel_->rowCount(), kMostRowsShown);
+    const int wanted = setupGrid_->horizontalHeader()->sizeHint().height() +
+                       rows * setupGrid_->verticalHeader()->defaultSectionSize() +
+                       2 * setupGrid_->frameWidth();
+    splitter_->setSizes({std::max(wanted, 161), 200});
+}
+
+void MainWindow::Run(void (MainWindow::*handler)()) {
+    RunHandler(*dialogs_, [this, handler] { (this->*handler)(); });
+}
+
+void MainWindow::ChangeProject(const std::function<void()>& change) {
+    setupModel_->ResetWith([&] { fileModel_->ResetWith(change); });
+    ShowSelectedFlags();
+}
+
+void MainWindow::ResetProject() {
+    ChangeProject([this] { ClearAll(project_, startup_); });
+}
+
+void MainWindow::GenerateScript() {
+    setupGrid_->CommitPendingEdit();
+    CreateScript(project_, startup_, scriptLines_);
+}
+
+void MainWindow::ImportScript() {
+    ChangeProject([this] { AnalyzeScript(scriptLines_, startup_, project_); });
+}
+
+} // namespace quarix
