@@ -1,8 +1,8 @@
 // Feeds arbitrary text through the script line reader and the import, with the setup
 // rows of the shipped fields.ini. A platform error raised by the import (a list index
 // out of bounds) is behaviour the program shows to the user; anything else is a fault.
-#include "app/Startup.h"
 #include "model/ScriptLines.h"
+#include "model/Startup.h"
 #include "platform/PlatformError.h"
 #include "script/Import.h"
 

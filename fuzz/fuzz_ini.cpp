@@ -1,5 +1,5 @@
 // Feeds arbitrary text to the profile-file reader and asks for everything it found.
-#include "app/IniFile.h"
+#include "platform/IniFile.h"
 
 #include <cstddef>
 #include <cstdint>

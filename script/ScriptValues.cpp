@@ -1,9 +1,9 @@
 #include "script/ScriptValues.h"
 
-#include "app/IniFile.h"
-#include "app/Startup.h"
 #include "model/ClearAll.h"
+#include "model/Startup.h"
 #include "model/Strings.h"
+#include "platform/IniFile.h"
 
 #include <vector>
 

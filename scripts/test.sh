@@ -16,6 +16,12 @@ fi
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+echo "== Layers: nothing outside app/ includes app/"
+if grep -rn --include='*.cpp' --include='*.h' --exclude-dir=app --exclude-dir=build --exclude-dir=.git '#include "app/' .; then
+    echo "The lines above include app/ from outside it; arrows point down only." >&2
+    exit 1
+fi
+
 echo "== Build and test (application, UI, core)"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"

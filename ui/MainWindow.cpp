@@ -1,7 +1,7 @@
 #include "ui/MainWindow.h"
 
-#include "app/Startup.h"
 #include "model/ClearAll.h"
+#include "model/Startup.h"
 #include "script/Generator.h"
 #include "script/Import.h"
 #include "ui/AppIcon.h"

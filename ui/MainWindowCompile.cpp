@@ -1,7 +1,7 @@
 // The Action menu: View Script and Create Executable.
 #include "ui/MainWindow.h"
 
-#include "app/Startup.h"
+#include "model/Startup.h"
 #include "ui/Launcher.h"
 #include "ui/SetupGridView.h"
 #include "ui/UserDialogs.h"

@@ -1,6 +1,6 @@
-#include "app/Startup.h"
 #include "model/Project.h"
 #include "model/ScriptLines.h"
+#include "model/Startup.h"
 #include "script/Generator.h"
 #include "script/Import.h"
 

@@ -1,5 +1,5 @@
-#include "app/Startup.h"
 #include "model/PathParts.h"
+#include "model/Startup.h"
 #include "model/Strings.h"
 #include "script/Generator.h"
 #include "script/Import.h"

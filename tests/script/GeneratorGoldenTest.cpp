@@ -1,5 +1,5 @@
-#include "app/Startup.h"
 #include "model/ClearAll.h"
+#include "model/Startup.h"
 #include "script/Import.h"
 #include "tests/script/GeneratorFixture.h"
 #include "tests/support/TempDir.h"

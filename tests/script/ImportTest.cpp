@@ -1,6 +1,6 @@
 #include "script/Import.h"
-#include "app/Startup.h"
 #include "model/ClearAll.h"
+#include "model/Startup.h"
 #include "platform/PlatformError.h"
 #include "tests/support/TempDir.h"
 

@@ -1,6 +1,6 @@
-#include "app/Startup.h"
 #include "model/ClearAll.h"
 #include "model/PathParts.h"
+#include "model/Startup.h"
 #include "script/Generator.h"
 #include "script/Import.h"
 #include "tests/support/TempDir.h"

@@ -2,8 +2,8 @@
 // read back with the reader: the worked example gives "Demo Installer" by "Example
 // Soft", version 1.2.0.0.
 
-#include "app/Startup.h"
 #include "model/ClearAll.h"
+#include "model/Startup.h"
 #include "platform/NsisLocation.h"
 #include "script/Generator.h"
 #include "tests/support/TempDir.h"

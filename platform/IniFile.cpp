@@ -1,13 +1,38 @@
-#include "app/IniFile.h"
+#include "platform/IniFile.h"
 
-#include "model/LabelledRows.h"
-#include "model/Strings.h"
 #include "platform/FileIo.h"
 #include "platform/PlatformError.h"
 
 namespace quarix {
 
 namespace {
+
+// The profile conventions, kept here so that the reader needs nothing above platform/:
+// blanks and control characters around names and values do not count, and names
+// compare without regard to ASCII letter case.
+std::string TrimBlanks(std::string_view t) {
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!t.empty() && blank(t.front())) {
+        t.remove_prefix(1);
+    }
+    while (!t.empty() && blank(t.back())) {
+        t.remove_suffix(1);
+    }
+    return std::string(t);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (fold(a[i]) != fold(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string_view NextLine(std::string_view& text) {
     const size_t end = text.find_first_of("\r\n");
@@ -54,13 +79,13 @@ void IniFile::Parse(std::string_view text) {
     }
     Section* current = nullptr;
     while (!text.empty()) {
-        const std::string line = Strings::Trim(NextLine(text));
+        const std::string line = TrimBlanks(NextLine(text));
         if (line.empty() || line.front() == ';') {
             continue;
         }
         if (line.front() == '[') {
             const size_t close = line.find(']');
-            const std::string name = Strings::Trim(std::string_view(line).substr(
+            const std::string name = TrimBlanks(std::string_view(line).substr(
                 1, close == std::string::npos ? std::string::npos : close - 1));
             sections_.push_back(Section{name, {}});
             current = &sections_.back();
@@ -71,14 +96,14 @@ void IniFile::Parse(std::string_view text) {
             continue;
         }
         current->entries.push_back(
-            Entry{Strings::Trim(std::string_view(line).substr(0, equals)),
-                  Unquote(Strings::Trim(std::string_view(line).substr(equals + 1)))});
+            Entry{TrimBlanks(std::string_view(line).substr(0, equals)),
+                  Unquote(TrimBlanks(std::string_view(line).substr(equals + 1)))});
     }
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
     for (const Section& section : sections_) {
-        if (SameLabel(section.name, name)) {
+        if (SameName(section.name, name)) {
             return &section;
         }
     }
@@ -90,7 +115,7 @@ std::vector<std::string> IniFile::SectionNames() const {
     for (const Section& section : sections_) {
         bool seen = false;
         for (const std::string& name : names) {
-            seen = seen || SameLabel(name, section.name);
+            seen = seen || SameName(name, section.name);
         }
         if (!seen) {
             names.push_back(section.name);
@@ -113,7 +138,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view fallback) const {
     if (const Section* found = FindSection(section)) {
         for (const Entry& entry : found->entries) {
-            if (SameLabel(entry.key, key)) {
+            if (SameName(entry.key, key)) {
                 return entry.value;
             }
         }

@@ -1,8 +1,8 @@
-#include "app/Startup.h"
+#include "model/Startup.h"
 
-#include "app/IniFile.h"
 #include "model/PathParts.h"
 #include "platform/FileIo.h"
+#include "platform/IniFile.h"
 #include "platform/NsisLocation.h"
 
 namespace quarix {

@@ -1,7 +1,7 @@
-#include "app/Startup.h"
+#include "model/Startup.h"
 
-#include "app/IniFile.h"
 #include "model/Strings.h"
+#include "platform/IniFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
