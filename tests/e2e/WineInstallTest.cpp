@@ -105,7 +105,10 @@ protected:
             return;
         }
         templateDir_ = std::make_unique<TempDir>();
-        bootError_ = WinePrefix::BootTemplate(wine_, TemplatePrefix());
+        const WineHost host = BootWineHost(wine_, TemplatePrefix());
+        wine_ = host.wine;
+        nsisTarget_ = host.nsisTarget;
+        bootError_ = host.bootError;
     }
     static void TearDownTestSuite() { templateDir_.reset(); }
     static std::string TemplatePrefix() { return templateDir_->File("template prefix"); }
@@ -122,12 +125,14 @@ protected:
 
     static std::string wine_;
     static std::string nsisDir_;
+    static std::string nsisTarget_;
     static std::unique_ptr<TempDir> templateDir_;
     static std::string bootError_;
 };
 
 std::string WineInstallTest::wine_;
 std::string WineInstallTest::nsisDir_;
+std::string WineInstallTest::nsisTarget_;
 std::unique_ptr<TempDir> WineInstallTest::templateDir_;
 std::string WineInstallTest::bootError_;
 
@@ -150,7 +155,7 @@ FileEntries MakeFiles(const TempDir& work, const E2eCase& c) {
 }
 
 std::string CompileInstaller(const TempDir& work, const E2eCase& c, const FileEntries& files,
-                             const std::string& nsisDir) {
+                             const std::string& nsisDir, const std::string& nsisTarget) {
     Project project;
     project.setup.Write("Application Name", c.appName);
     project.setup.Write("Application Version", c.version);
@@ -170,7 +175,12 @@ std::string CompileInstaller(const TempDir& work, const E2eCase& c, const FileEn
     fs::create_directories(scriptDir);
     const std::string scriptPath = scriptDir + "/" + c.appName + ".nsi";
     lines.WriteToFile(scriptPath);
-    const RunResult compile = RunProgram({nsisDir + "/makensis", {scriptPath}, {}}, {}, 120s);
+    std::vector<std::string> arguments;
+    if (!nsisTarget.empty()) {
+        arguments.push_back("-XTarget " + nsisTarget);
+    }
+    arguments.push_back(scriptPath);
+    const RunResult compile = RunProgram({nsisDir + "/makensis", arguments, {}}, {}, 120s);
     EXPECT_EQ(compile.exitCode, 0) << compile.output;
     // OutFile "${APPLICATION_NAME}${APPLICATION_VERSION}.exe", beside the script.
     return scriptDir + "/" + c.appName + c.version + ".exe";
@@ -271,7 +281,7 @@ TEST_P(WineInstallTest, InstallsAndUninstallsAsSetUp) {
     const E2eCase& c = GetParam();
     TempDir work;
     const FileEntries files = MakeFiles(work, c);
-    const std::string installer = CompileInstaller(work, c, files, nsisDir_);
+    const std::string installer = CompileInstaller(work, c, files, nsisDir_, nsisTarget_);
     ASSERT_TRUE(fs::is_regular_file(installer)) << installer;
 
     const WinePrefix prefix(wine_, TemplatePrefix(), work.File("prefix"));

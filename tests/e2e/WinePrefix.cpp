@@ -71,4 +71,26 @@ RegistryFile WinePrefix::CurrentUser() const {
     return RegistryFile::Read(path_ + "/user.reg");
 }
 
+WineHost BootWineHost(const std::string& wine, const std::string& templatePath) {
+    WineHost host{wine, {}, WinePrefix::BootTemplate(wine, templatePath)};
+    if (host.bootError.find("Exec format error") == std::string::npos) {
+        return host;
+    }
+    // Debian's /usr/bin/wine starts the 32-bit loader; the 64-bit one lives beside it.
+    for (const std::string candidate :
+         {std::filesystem::path(wine).replace_filename("wine64").string(),
+          std::string("/usr/lib/wine/wine64")}) {
+        if (!std::filesystem::is_regular_file(candidate)) {
+            continue;
+        }
+        std::filesystem::remove_all(templatePath);
+        const std::string error = WinePrefix::BootTemplate(candidate, templatePath);
+        if (error.empty()) {
+            return {candidate, "amd64-unicode", {}};
+        }
+        host.bootError += "\n" + candidate + ": " + error;
+    }
+    return host;
+}
+
 } // namespace quarix::testing

@@ -35,4 +35,18 @@ private:
     std::string path_;
 };
 
+// The wine that runs the test installers on this machine, and the NSIS target to build
+// them for. Some kernels cannot start 32-bit programs at all (wine's 32-bit loader fails
+// with "Exec format error"); there the 64-bit loader runs installers built for
+// amd64-unicode, which exercise the same script lines.
+struct WineHost {
+    std::string wine;
+    std::string nsisTarget; // empty: NSIS's default, 32-bit x86
+    std::string bootError;  // empty when the template prefix booted
+};
+
+// Boots the template prefix at `templatePath` with `wine`, falling back to the 64-bit
+// loader beside it when 32-bit programs cannot start here.
+WineHost BootWineHost(const std::string& wine, const std::string& templatePath);
+
 } // namespace quarix::testing
