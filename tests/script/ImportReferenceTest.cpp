@@ -102,7 +102,13 @@ private:
     }
     // Mostly names of the small pool, which rows then share; now and then one of many.
     std::string Name() {
-        return Below(3) == 0 ? "n" + std::to_string(Below(5000)) + ".dat" : Pick(kNames);
+        if (Below(3) != 0) {
+            return Pick(kNames);
+        }
+        std::string name = "n";
+        name += std::to_string(Below(5000));
+        name += ".dat";
+        return name;
     }
     std::string Path() { return Pick(kFolders) + Name(); }
     std::string Quoted(std::string text) { return Below(4) == 0 ? text : "\"" + text + "\""; }
