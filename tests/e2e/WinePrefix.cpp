@@ -77,7 +77,7 @@ WineHost BootWineHost(const std::string& wine, const std::string& templatePath) 
         return host;
     }
     // Debian's /usr/bin/wine starts the 32-bit loader; the 64-bit one lives beside it.
-    for (const std::string candidate :
+    for (const std::string& candidate :
          {std::filesystem::path(wine).replace_filename("wine64").string(),
           std::string("/usr/lib/wine/wine64")}) {
         if (!std::filesystem::is_regular_file(candidate)) {
