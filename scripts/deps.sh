@@ -54,4 +54,4 @@ quarix_need_wine() {
 }
 
 QUARIX_BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev libgl1-mesa-dev"
-QUARIX_TEST_PACKAGES="$QUARIX_BUILD_PACKAGES libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev nsis nsis-doc xvfb xauth gcc-mingw-w64-i686-win32 gcc-mingw-w64-x86-64-win32 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64"
+QUARIX_TEST_PACKAGES="$QUARIX_BUILD_PACKAGES libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev nsis nsis-doc xvfb xauth gcc-mingw-w64-i686-win32 gcc-mingw-w64-x86-64-win32 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64"

@@ -9,6 +9,7 @@
 #include "ui/DropFiles.h"
 #include "ui/ErrorBox.h"
 #include "ui/FileListModel.h"
+#include "ui/HeaderFit.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/SetupDelegate.h"
 #include "ui/SetupGridView.h"
@@ -189,8 +190,10 @@ void MainWindow::BuildLayout() {
     header->setSectionResizeMode(FileListModel::Filename, QHeaderView::Stretch);
     header->setSectionResizeMode(FileListModel::Shortcut, QHeaderView::Fixed);
     header->setSectionResizeMode(FileListModel::Uninstall, QHeaderView::Fixed);
-    header->resizeSection(FileListModel::Shortcut, 60);
-    header->resizeSection(FileListModel::Uninstall, 60);
+    // At least the classic 60 pixels, and wide enough that the sort arrow never cuts
+    // the caption short.
+    FitSectionToCaption(*header, FileListModel::Shortcut, 60);
+    FitSectionToCaption(*header, FileListModel::Uninstall, 60);
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);
     connect(header, &QHeaderView::sectionClicked, this,

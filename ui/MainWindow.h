@@ -42,8 +42,10 @@ public:
                         std::unique_ptr<Launcher> launcher = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The About box that "About" shows; made by the program entry after this window.
-    void SetAboutBox(QDialog* formAbout) { aboutBox_ = formAbout; }
+    // The About box that "About" shows. The program gives a maker, so that the box is
+    // made on first use, once, rather than before the window first shows.
+    void SetAboutBox(QDialog* aboutBox) { aboutBox_ = aboutBox; }
+    void SetAboutBoxMaker(std::function<QDialog*()> maker) { aboutBoxMaker_ = std::move(maker); }
 
     const StartupData& Startup() const { return startup_; }
     const Project& CurrentProject() const { return project_; }
@@ -73,6 +75,8 @@ private:
     void SetShortcutFlag(bool checked);
     void SetUninstallFlag(bool checked);
     void SortByColumn(int column);
+    // A new or opened project is not sorted yet, whatever the last sort was.
+    void ClearSortMark();
     void PickLicenseFile();
     void AddPaths(const QStringList& paths);
     std::vector<int> SelectedRows() const;
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<UserDialogs> dialogs_;
     std::unique_ptr<Launcher> launcher_;
     QDialog* aboutBox_ = nullptr;
+    std::function<QDialog*()> aboutBoxMaker_;
 
     SetupRowsModel* setupModel_ = nullptr;
     FileListModel* fileModel_ = nullptr;

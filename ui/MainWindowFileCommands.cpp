@@ -37,6 +37,7 @@ void MainWindow::ShowScriptPathInTitle() {
 
 void MainWindow::NewProject() {
     ResetProject();
+    ClearSortMark();
     currentScriptPath_.clear();
     setWindowTitle("QUARIX");
 }
@@ -57,6 +58,7 @@ void MainWindow::Open() {
     currentScriptPath_ = path;
     ShowScriptPathInTitle();
     ImportScript();
+    ClearSortMark();
 }
 
 void MainWindow::Save() {

@@ -81,6 +81,10 @@ void MainWindow::SortByColumn(int column) {
                                                                      : Qt::DescendingOrder);
 }
 
+void MainWindow::ClearSortMark() {
+    fileListView_->header()->setSortIndicatorShown(false);
+}
+
 void MainWindow::PickLicenseFile() {
     const std::optional<QString> chosen = dialogs_->ChooseFileToOpen(OpenFilter::TextFiles);
     if (!chosen) {

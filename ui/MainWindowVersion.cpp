@@ -23,6 +23,9 @@ void MainWindow::CopyVersionInformation() {
 }
 
 void MainWindow::ShowAboutBox() {
+    if (aboutBox_ == nullptr && aboutBoxMaker_) {
+        aboutBox_ = aboutBoxMaker_();
+    }
     if (aboutBox_ != nullptr) {
         dialogs_->RunModal(*aboutBox_);
     }

@@ -15,11 +15,19 @@ const QStringList kAddInstallFilters{"Executables (*.exe)", "All files (*)"};
 const QStringList kOpenFilters{"NSIS files (*.nsi)", "Text files (*.txt)", "All files (*)"};
 const QStringList kSaveFilters{"NSIS files (*.nsi)", "All files (*)"};
 
-QFileDialog* MakeDialog(QWidget* parent, const char* name, const QStringList& filters) {
-    auto* dialog = new QFileDialog(parent);
+std::unique_ptr<QFileDialog> MakeDialog(QWidget* parent, const char* name,
+                                        const QStringList& filters,
+                                        const QtUserDialogs::Memory& memory) {
+    auto dialog = std::make_unique<QFileDialog>(parent);
     dialog->setObjectName(name);
     dialog->setNameFilters(filters);
     dialog->setOption(QFileDialog::ReadOnly, false);
+    if (!memory.directory.isEmpty()) {
+        dialog->setDirectory(memory.directory);
+    }
+    if (!memory.nameFilter.isEmpty()) {
+        dialog->selectNameFilter(memory.nameFilter);
+    }
     return dialog;
 }
 
@@ -28,56 +36,84 @@ QString NativePath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-std::optional<QString> FirstChosen(QFileDialog& dialog) {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    return NativePath(dialog.selectedFiles().constFirst());
-}
-
 } // namespace
 
-QtUserDialogs::QtUserDialogs(QWidget* parent)
-    : parent_(parent),
-      addInstallDialog_(MakeDialog(parent, "AddInstallDialog", kAddInstallFilters)),
-      openDialog_(MakeDialog(parent, "OpenDialog", kOpenFilters)),
-      saveDialog_(MakeDialog(parent, "SaveDialog", kSaveFilters)) {
-    addInstallDialog_->setFileMode(QFileDialog::ExistingFiles);
-    addInstallDialog_->selectNameFilter(kAddInstallFilters.at(1));
+QtUserDialogs::QtUserDialogs(QWidget* parent) : parent_(parent) {
+    addFiles_.nameFilter = kAddInstallFilters.at(1); // "All files" at first
+}
 
-    // Neither dialog insists that the chosen file exists: the commands report it.
-    openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
-    openDialog_->setFileMode(QFileDialog::AnyFile);
-    openDialog_->setDefaultSuffix("nsi");
+QtUserDialogs::~QtUserDialogs() = default;
 
-    saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
-    saveDialog_->setFileMode(QFileDialog::AnyFile);
-    saveDialog_->setDefaultSuffix("nsi");
-    saveDialog_->setOption(QFileDialog::DontConfirmOverwrite, true);
+void QtUserDialogs::Remember(const QFileDialog& dialog, Memory& memory) const {
+    memory.directory = dialog.directory().absolutePath();
+    memory.nameFilter = dialog.selectedNameFilter();
+}
+
+std::unique_ptr<QFileDialog> QtUserDialogs::MakeAddFilesDialog() const {
+    auto dialog = MakeDialog(parent_, "AddInstallDialog", kAddInstallFilters, addFiles_);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    return dialog;
+}
+
+std::unique_ptr<QFileDialog> QtUserDialogs::MakeOpenDialog(OpenFilter filter) const {
+    auto dialog = MakeDialog(parent_, "OpenDialog", kOpenFilters, open_);
+    // The dialog does not insist that the chosen file exists: the commands report it.
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix("nsi");
+    dialog->selectNameFilter(kOpenFilters.at(static_cast<int>(filter) - 1));
+    return dialog;
+}
+
+std::unique_ptr<QFileDialog> QtUserDialogs::MakeSaveDialog() const {
+    auto dialog = MakeDialog(parent_, "SaveDialog", kSaveFilters, save_);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix("nsi");
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!saveName_.isEmpty()) {
+        dialog->selectFile(saveName_);
+    }
+    return dialog;
 }
 
 QStringList QtUserDialogs::ChooseFilesToAdd() {
-    if (addInstallDialog_->exec() != QDialog::Accepted) {
+    const std::unique_ptr<QFileDialog> dialog = MakeAddFilesDialog();
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    Remember(*dialog, addFiles_);
+    if (!accepted) {
         return {};
     }
     QStringList paths;
-    for (const QString& path : addInstallDialog_->selectedFiles()) {
+    for (const QString& path : dialog->selectedFiles()) {
         paths.append(NativePath(path));
     }
     return paths;
 }
 
 std::optional<QString> QtUserDialogs::ChooseFileToOpen(OpenFilter filter) {
-    openDialog_->selectNameFilter(kOpenFilters.at(static_cast<int>(filter) - 1));
-    return FirstChosen(*openDialog_);
+    const std::unique_ptr<QFileDialog> dialog = MakeOpenDialog(filter);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    Remember(*dialog, open_);
+    if (!accepted || dialog->selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return NativePath(dialog->selectedFiles().constFirst());
 }
 
 void QtUserDialogs::SetSaveFileName(const QString& path) {
-    saveDialog_->selectFile(path);
+    saveName_ = path;
 }
 
 std::optional<QString> QtUserDialogs::ChooseFileToSave() {
-    return FirstChosen(*saveDialog_);
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog();
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    Remember(*dialog, save_);
+    if (!accepted || dialog->selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    saveName_ = dialog->selectedFiles().constFirst();
+    return NativePath(saveName_);
 }
 
 bool QtUserDialogs::AskYesNo(const QString& caption, const QString& text) {

@@ -2,16 +2,24 @@
 
 #include "ui/UserDialogs.h"
 
+#include <QString>
+
+#include <memory>
+
 class QFileDialog;
 class QWidget;
 
 namespace quarix {
 
-// The real dialogs. The three file dialogs are made once and live as long as their
-// parent window, so each keeps the folder, file name and filter last used in it.
+// The real dialogs. A file dialog is made when it is opened, not before: making one
+// looks up dozens of themed icons, which would slow every start. Each of the three
+// remembers the folder and filter last used in it, and each opening starts with no
+// file preselected, so a large earlier selection never comes back. The save dialog
+// also keeps the name last chosen or set, which "Save as..." proposes again.
 class QtUserDialogs : public UserDialogs {
 public:
     explicit QtUserDialogs(QWidget* parent);
+    ~QtUserDialogs() override;
 
     QStringList ChooseFilesToAdd() override;
     std::optional<QString> ChooseFileToOpen(OpenFilter filter) override;
@@ -22,11 +30,27 @@ public:
     void ShowError(const QString& text) override;
     void RunModal(QDialog& dialog) override;
 
+    // What one kind of file dialog remembers between openings.
+    struct Memory {
+        QString directory;
+        QString nameFilter;
+    };
+
+    // The add-files dialog as its next opening shows it, and what an opening leaves
+    // behind; public so that tests can check a reopening without showing a dialog.
+    std::unique_ptr<QFileDialog> MakeAddFilesDialog() const;
+    void Remember(const QFileDialog& dialog, Memory& memory) const;
+    Memory& AddFilesMemory() { return addFiles_; }
+
 private:
+    std::unique_ptr<QFileDialog> MakeOpenDialog(OpenFilter filter) const;
+    std::unique_ptr<QFileDialog> MakeSaveDialog() const;
+
     QWidget* parent_;
-    QFileDialog* addInstallDialog_;
-    QFileDialog* openDialog_;
-    QFileDialog* saveDialog_;
+    Memory addFiles_;
+    Memory open_;
+    Memory save_;
+    QString saveName_;
 };
 
 } // namespace quarix

@@ -30,12 +30,14 @@ int main(int argc, char* argv[]) {
         // Start-up reads its configuration beside the resolved executable.
         const QString executable =
             QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-        quarix::MainWindow form1(executable);
-        // Made once, hidden, after the main window; "About" shows it.
-        quarix::AboutDialog formAbout(executable, nullptr, &form1);
-        form1.SetAboutBox(&formAbout);
-        CentreOnScreen(form1);
-        form1.show();
+        quarix::MainWindow window(executable);
+        // Made once, on the first "About", and then kept hidden between showings; the
+        // window owns it.
+        window.SetAboutBoxMaker([&window, executable] {
+            return new quarix::AboutDialog(executable, nullptr, &window);
+        });
+        CentreOnScreen(window);
+        window.show();
         QApplication::exec();
     } catch (const std::bad_alloc&) {
         quarix::ShowApplicationError(nullptr, quarix::ErrorBoxText("Out of memory"));
