@@ -1,0 +1,20 @@
+# Every platform compiles the same core sources, apart from the files named for one
+# platform: NameWindows.cpp only for Windows, NamePosix.cpp only elsewhere. Choosing by
+# name keeps either platform's code from being left out of a build by accident.
+function(quarix_platform_sources out)
+  set(chosen)
+  foreach(source ${ARGN})
+    if(source MATCHES "Windows\\.cpp$")
+      if(WIN32)
+        list(APPEND chosen ${source})
+      endif()
+    elseif(source MATCHES "Posix\\.cpp$")
+      if(NOT WIN32)
+        list(APPEND chosen ${source})
+      endif()
+    else()
+      list(APPEND chosen ${source})
+    endif()
+  endforeach()
+  set(${out} ${chosen} PARENT_SCOPE)
+endfunction()
