@@ -118,7 +118,8 @@ private slots:
         std::vector<std::string> paths;
         QStringList expected;
         for (int row = 0; row < count; ++row) {
-            paths.push_back("f" + std::to_string(row));
+            paths.push_back("f");
+            paths.back() += std::to_string(row);
             if (!removed.contains(row)) {
                 expected.append(QString::fromStdString(paths.back()));
             }
