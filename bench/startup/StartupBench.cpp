@@ -4,8 +4,9 @@
 // and the medians are reported with their ratio.
 //
 // Run under an X server without a window manager, such as
-//   xvfb-run -a build/default/bin/bench_startup [runs]
-// The programs are looked up beside this one (quarix, bench_bare_window).
+//   xvfb-run -a build/default/bin/bench_startup [runs] [program]
+// The programs are looked up beside this one (quarix, bench_bare_window); a program
+// given as the second argument is timed instead of quarix (an older build, say).
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -96,7 +97,7 @@ double Median(std::vector<double> values) {
 int main(int argc, char* argv[]) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const std::filesystem::path here = std::filesystem::canonical("/proc/self/exe").parent_path();
-    const std::string quarix = (here / "quarix").string();
+    const std::string quarix = argc > 2 ? std::string(argv[2]) : (here / "quarix").string();
     const std::string bare = (here / "bench_bare_window").string();
 
     const std::optional<Display> display = ConnectWatchingRoot();
