@@ -35,9 +35,10 @@ void ScriptLines::WriteToFile(const std::string& path) const {
     });
 }
 
-void ScriptLines::ReadFromFile(const std::string& path) {
+bool ScriptLines::ReadFromFile(const std::string& path) {
     const std::string text = ReadWholeFile(path);
     elements_ = SplitIntoElements(text);
+    return text.find('\0') == std::string::npos;
 }
 
 std::vector<std::string> ScriptLines::SplitIntoElements(std::string_view text) {

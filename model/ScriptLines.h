@@ -29,8 +29,9 @@ public:
     void WriteToFile(const std::string& path) const;
 
     // Replaces the list with the lines of the file. Throws CannotOpenFile, and then
-    // the list keeps its previous contents.
-    void ReadFromFile(const std::string& path);
+    // the list keeps its previous contents. Returns false when a zero byte ended the
+    // text before the end of the file, so that the caller can say what was left out.
+    bool ReadFromFile(const std::string& path);
 
     // Splits at CR, LF or CR LF; a zero byte ends the text.
     static std::vector<std::string> SplitIntoElements(std::string_view text);

@@ -158,6 +158,10 @@ void FileListModel::Sort(int sortState) {
         const int result = keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]);
         return sortState > 0 ? result < 0 : result > 0;
     });
+    // Rows already in order stay as they are: nothing moved, so nothing changed.
+    if (std::is_sorted(order.begin(), order.end())) {
+        return;
+    }
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     FileEntries sorted;

@@ -41,7 +41,8 @@ public:
     // Writes "yes" or "no" into the Shortcut or Uninstall flag of a row.
     void SetFlag(int row, Column column, bool on);
 
-    // Stable sort by the sort state (see FileListCompare), shown as one layout change.
+    // Stable sort by the sort state (see FileListCompare), shown as one layout change;
+    // rows already in that order are left alone and nothing is announced.
     void Sort(int sortState);
 
     // Runs a change of the whole project (reset, import) and shows the result.

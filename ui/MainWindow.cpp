@@ -10,6 +10,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/FileListModel.h"
 #include "ui/HeaderFit.h"
+#include "ui/ModifiedState.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/SetupDelegate.h"
 #include "ui/SetupGridView.h"
@@ -86,6 +87,10 @@ MainWindow::MainWindow(const QString& executablePath, std::unique_ptr<UserDialog
 
     setupModel_ = new SetupRowsModel(project_.setup, this);
     fileModel_ = new FileListModel(project_.files, this);
+    modified_ = new ModifiedState(this);
+    modified_->Watch(*setupModel_);
+    modified_->Watch(*fileModel_);
+    connect(modified_, &ModifiedState::Changed, this, [this] { ShowTitle(); });
     BuildActions();
     BuildLayout();
     BuildMenus();
@@ -96,6 +101,8 @@ MainWindow::MainWindow(const QString& executablePath, std::unique_ptr<UserDialog
     });
 
     RunHandler(*dialogs_, [&] { LoadStartup(executablePath); });
+    // The reset of start-up is where the project begins, not a change of it.
+    modified_->Set(false);
 }
 
 MainWindow::~MainWindow() {
@@ -125,8 +132,8 @@ void MainWindow::BuildActions() {
     createScript_ = MakeAction("CreateScript", "Create Script", {}, &MainWindow::GenerateScript);
     analyzeScript_ = MakeAction("AnalyzeScript", "AnalyzeScript", {}, &MainWindow::ImportScript);
     clearAll_ = MakeAction("ClearAll", "ClearAll", {}, &MainWindow::ResetProject);
-    // A value editor of the grid keeps Delete for its text: a line edit claims the
-    // key before window shortcuts are looked at (ShortcutOverride).
+    // Delete removes files only while the file list has the focus (BuildLayout): in the
+    // grid it would take away rows the user is not looking at.
     removeInstallFiles_ = MakeAction("RemoveInstallFiles", "Remove files",
                                      QKeySequence(Qt::Key_Delete), &MainWindow::RemoveInstallFiles);
     addInstallFiles_ = MakeAction("AddInstallFiles", "Add files...", QKeySequence(Qt::Key_Insert),
@@ -185,6 +192,9 @@ void MainWindow::BuildLayout() {
     fileListView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fileListView_->setSortingEnabled(false);
     fileListView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    removeAction(removeInstallFiles_);
+    removeInstallFiles_->setShortcutContext(Qt::WidgetShortcut);
+    fileListView_->addAction(removeInstallFiles_);
     QHeaderView* header = fileListView_->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(FileListModel::Filename, QHeaderView::Stretch);
@@ -225,8 +235,8 @@ void MainWindow::BuildLayout() {
     shortcutBox_->setEnabled(false);
     uninstallBox_ = new QCheckBox("This file can be uninstalled", side);
     uninstallBox_->setObjectName("CheckBox2");
-    uninstallBox_->setToolTip("When the user uninstall the program. This file will be left in the "
-                              "directory. This is normally done for configuration and data files.");
+    uninstallBox_->setToolTip("The uninstaller removes this file. Clear this for configuration "
+                              "and data files, which are then left in place.");
     uninstallBox_->setEnabled(false);
     // clicked() comes only from the user's toggle, never from setChecked().
     connect(shortcutBox_, &QCheckBox::clicked, this,
@@ -269,6 +279,8 @@ void MainWindow::BuildMenus() {
     addItem(fileMenu, "Open1", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::Open);
     addItem(fileMenu, "Save2", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::Save);
     addItem(fileMenu, "Save1", "Save &as...", {}, &MainWindow::SaveAs);
+    fileMenu->addSeparator();
+    addItem(fileMenu, "Quit1", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), &MainWindow::Quit);
 
     QMenu* actionMenu = mainMenu->addMenu("&Action");
     actionMenu->setObjectName("Action1");

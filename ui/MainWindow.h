@@ -17,6 +17,7 @@
 
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QDialog;
 class QMenu;
 class QPushButton;
@@ -26,6 +27,7 @@ class QTreeView;
 namespace quarix {
 
 class FileListModel;
+class ModifiedState;
 class SetupGridView;
 class SetupRowsModel;
 
@@ -51,6 +53,12 @@ public:
     const Project& CurrentProject() const { return project_; }
     const std::string& CurrentScriptPath() const { return currentScriptPath_; }
     int SortState() const { return sortState_; }
+    // True while the project holds changes that its file does not.
+    bool IsModified() const;
+
+protected:
+    // Closing asks about unsaved changes first, and Cancel keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Start-up and layout.
@@ -86,7 +94,17 @@ private:
     void Open();
     void Save();
     void SaveAs();
-    void ShowScriptPathInTitle();
+    void Quit();
+
+    // Unsaved changes, the title and the binding to a file.
+    // Asks about unsaved changes; false when the user cancelled or the save failed.
+    bool ConfirmUnsavedChanges();
+    // Before the bound file is written over: asks when it is a foreign script.
+    bool ConfirmReplacingBoundFile();
+    // The project now agrees with the file at path: bind to it, clear the mark.
+    void BindToSavedFile(const std::string& path);
+    // "QUARIX" or "QUARIX - " and the bound path, with "*" while modified.
+    void ShowTitle();
 
     // Preview and compile.
     void ViewScript();
@@ -105,7 +123,10 @@ private:
     Project project_;
     ScriptLines scriptLines_;
     std::string currentScriptPath_;
+    // The bound file is a foreign script that was imported: its first write asks.
+    bool boundToForeignScript_ = false;
     int sortState_ = 0;
+    ModifiedState* modified_ = nullptr;
 
     std::unique_ptr<UserDialogs> dialogs_;
     std::unique_ptr<Launcher> launcher_;

@@ -40,9 +40,16 @@ void MainWindow::CreateExecutable() {
         return;
     }
     GenerateScript();
-    const std::string target =
-        currentScriptPath_.empty() ? ProgramFile(startup_, kScratchScript) : currentScriptPath_;
+    const bool bound = !currentScriptPath_.empty();
+    const std::string target = bound ? currentScriptPath_ : ProgramFile(startup_, kScratchScript);
+    if (bound && !ConfirmReplacingBoundFile()) {
+        return;
+    }
     scriptLines_.WriteToFile(target);
+    if (bound) {
+        // The project's own file now holds the project: nothing is left unsaved.
+        BindToSavedFile(target);
+    }
     launcher_->StartCompiler(FromBytes(startup_.NsisDir), FromBytes(target));
 }
 

@@ -5,6 +5,8 @@
 #include "platform/FileIo.h"
 #include "platform/PlatformError.h"
 #include "script/Import.h"
+#include "ui/FileNameText.h"
+#include "ui/ModifiedState.h"
 #include "ui/UserDialogs.h"
 
 #include <filesystem>
@@ -29,51 +31,73 @@ void RefuseSpecialFile(const std::string& path) {
 
 } // namespace
 
-void MainWindow::ShowScriptPathInTitle() {
-    setWindowTitle("QUARIX - " +
-                   QString::fromLocal8Bit(currentScriptPath_.data(),
-                                          static_cast<qsizetype>(currentScriptPath_.size())));
-}
-
 void MainWindow::NewProject() {
+    if (!ConfirmUnsavedChanges()) {
+        return;
+    }
     ResetProject();
     ClearSortMark();
     currentScriptPath_.clear();
-    setWindowTitle("QUARIX");
+    boundToForeignScript_ = false;
+    modified_->Set(false);
+    ShowTitle();
 }
 
 void MainWindow::Open() {
+    if (!ConfirmUnsavedChanges()) {
+        return;
+    }
     const std::optional<QString> chosen = dialogs_->ChooseFileToOpen(OpenFilter::NsisFiles);
     if (!chosen) {
         return;
     }
     const std::string path = ToBytes(*chosen);
     RefuseSpecialFile(path);
-    scriptLines_.ReadFromFile(path);
-    if (!IsCreatedByQuarix(scriptLines_) &&
+    if (!scriptLines_.ReadFromFile(path)) {
+        // A later save would make the cut permanent: say so before it can happen.
+        dialogs_->ShowWarning("Warning", FileNameText(path) +
+                                             " holds NUL bytes.\nThe text after the first "
+                                             "one is ignored.");
+    }
+    if (scriptLines_.Count() == 0) {
+        dialogs_->ShowWarning("Warning",
+                              FileNameText(path) + " is empty and is not a QUARIX script.");
+        return;
+    }
+    const bool createdByQuarix = IsCreatedByQuarix(scriptLines_);
+    if (!createdByQuarix &&
         !dialogs_->AskYesNo("Warning", "This file is not created by QUARIX.\n"
                                        "Do you want to try to import it anyway ?")) {
         return;
     }
     currentScriptPath_ = path;
-    ShowScriptPathInTitle();
+    boundToForeignScript_ = !createdByQuarix;
+    ShowTitle();
     ImportScript();
     ClearSortMark();
+    modified_->Set(false);
 }
 
 void MainWindow::Save() {
     dialogs_->SetSaveFileName(QString::fromLocal8Bit(
         currentScriptPath_.data(), static_cast<qsizetype>(currentScriptPath_.size())));
-    if (!RegularFileExists(currentScriptPath_)) {
+    // The project stays bound to its file until the new one is written: a failed
+    // save must not send the next save or compile somewhere else.
+    std::string path = currentScriptPath_;
+    if (RegularFileExists(path)) {
+        if (!ConfirmReplacingBoundFile()) {
+            return;
+        }
+    } else {
         const std::optional<QString> chosen = dialogs_->ChooseFileToSave();
         if (!chosen) {
             return;
         }
-        currentScriptPath_ = ToBytes(*chosen);
+        path = ToBytes(*chosen);
     }
     GenerateScript();
-    scriptLines_.WriteToFile(currentScriptPath_);
-    ShowScriptPathInTitle();
+    scriptLines_.WriteToFile(path);
+    BindToSavedFile(path);
 }
 
 void MainWindow::SaveAs() {
@@ -84,8 +108,7 @@ void MainWindow::SaveAs() {
     const std::string path = ToBytes(*chosen);
     GenerateScript();
     scriptLines_.WriteToFile(path);
-    currentScriptPath_ = path;
-    ShowScriptPathInTitle();
+    BindToSavedFile(path);
 }
 
 } // namespace quarix

@@ -2,10 +2,12 @@
 #include "ui/MainWindow.h"
 
 #include "ui/FileListModel.h"
+#include "ui/FileNameText.h"
 #include "ui/SetupGridView.h"
 #include "ui/SetupRowsModel.h"
 #include "ui/UserDialogs.h"
 #include "versioninfo/CopyVersionInformation.h"
+#include "versioninfo/FileVersionInfo.h"
 
 #include <QDialog>
 
@@ -17,9 +19,14 @@ void MainWindow::CopyVersionInformation() {
         return;
     }
     const std::string path = fileModel_->EntryAt(rows.front()).path;
+    const FileVersionInfo info(path);
+    if (!HasVersionInformation(info)) {
+        dialogs_->ShowWarning("Warning", FileNameText(path) + " has no version information");
+        return;
+    }
     // A value typed in the grid is taken first, so the reset below cannot lose it.
     setupGrid_->CommitPendingEdit();
-    setupModel_->ResetWith([&] { quarix::CopyVersionInformation(path, project_.setup); });
+    setupModel_->ResetWith([&] { quarix::CopyVersionInformation(info, project_.setup); });
 }
 
 void MainWindow::ShowAboutBox() {

@@ -26,6 +26,7 @@ public:
     void SetSaveFileName(const QString& path) override;
     std::optional<QString> ChooseFileToSave() override;
     bool AskYesNo(const QString& caption, const QString& text) override;
+    SaveChoice AskSaveChanges(const QString& text) override;
     void ShowWarning(const QString& caption, const QString& text) override;
     void ShowError(const QString& text) override;
     void RunModal(QDialog& dialog) override;

@@ -2,8 +2,10 @@
 
 #include "ui/EllipsisLineEdit.h"
 #include "ui/SetupRowsModel.h"
+#include "ui/SingleLineValidator.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
 
 namespace quarix {
@@ -30,6 +32,7 @@ QWidget* SetupDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         combo->setObjectName("SetupChoices");
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setValidator(new SingleLineValidator(combo));
         for (const std::string& choice : aid.choices) {
             combo->addItem(FromBytes(choice));
         }
@@ -42,6 +45,7 @@ QWidget* SetupDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         auto* edit = new EllipsisLineEdit(parent);
         edit->setObjectName("SetupEllipsisEdit");
         edit->setFrame(false);
+        edit->setValidator(new SingleLineValidator(edit));
         connect(edit, &EllipsisLineEdit::EllipsisClicked, this, [this, edit] {
             auto* self = const_cast<SetupDelegate*>(this);
             emit self->commitData(edit);
@@ -52,6 +56,9 @@ QWidget* SetupDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     }
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     editor->setObjectName("SetupLineEdit");
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        edit->setValidator(new SingleLineValidator(edit));
+    }
     return editor;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/SetupRowsModel.h"
 
+#include "model/SingleLineText.h"
+
 namespace quarix {
 
 namespace {
@@ -38,7 +40,8 @@ bool SetupRowsModel::setData(const QModelIndex& index, const QVariant& value, in
         return false;
     }
     const QByteArray bytes = value.toString().toLocal8Bit();
-    const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
+    const std::string text =
+        SingleLineText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     if (rows_.ValueAt(static_cast<size_t>(index.row())) == text) {
         return true;
     }
@@ -66,7 +69,8 @@ Qt::ItemFlags SetupRowsModel::flags(const QModelIndex& index) const {
     return index.column() == Value ? common | Qt::ItemIsEditable : common;
 }
 
-void SetupRowsModel::WriteByLabel(std::string_view label, std::string_view value) {
+void SetupRowsModel::WriteByLabel(std::string_view label, std::string_view text) {
+    const std::string value = SingleLineText(text);
     const long long existing = rows_.IndexOf(label);
     if (existing >= 0) {
         const int row = static_cast<int>(existing);

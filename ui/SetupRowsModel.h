@@ -11,7 +11,8 @@ namespace quarix {
 
 // Shows the setup rows as a two-column table, "Key" (the label, read-only) and
 // "Value" (edited in place). The rows stay in the project; writes go through here so
-// that the grid and any open editor follow.
+// that the grid and any open editor follow. A value written here is kept on one line:
+// CR, LF and NUL become blanks, since values reach the script as they stand.
 class SetupRowsModel : public QAbstractTableModel {
     Q_OBJECT
 

@@ -12,6 +12,9 @@ namespace quarix {
 // Filter entries of the open dialog, in its list order.
 enum class OpenFilter { NsisFiles = 1, TextFiles = 2, AllFiles = 3 };
 
+// The answers to the question about unsaved changes.
+enum class SaveChoice { Save, Discard, Cancel };
+
 // Every question the main window asks the user and every message it shows. The
 // window holds one of these; the program gives it real dialogs, tests a scripted one.
 class UserDialogs {
@@ -29,6 +32,8 @@ public:
 
     // A question with Yes and No and no icon: true for Yes.
     virtual bool AskYesNo(const QString& caption, const QString& text) = 0;
+    // The question about unsaved changes, with Save, Discard and Cancel.
+    virtual SaveChoice AskSaveChanges(const QString& text) = 0;
     // A message with the exclamation icon and an OK button.
     virtual void ShowWarning(const QString& caption, const QString& text) = 0;
     // The application's error box: caption "Quarix", error icon, OK. The text is

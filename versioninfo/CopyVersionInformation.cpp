@@ -2,22 +2,25 @@
 
 #include "versioninfo/FileVersionInfo.h"
 
-#include <algorithm>
-
 namespace quarix {
 
-std::string SingleLineText(std::string_view text) {
-    std::string line(text);
-    std::replace_if(
-        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
-    return line;
+bool HasVersionInformation(const FileVersionInfo& info) {
+    return !info.Buffer.empty();
 }
 
-void CopyVersionInformation(const std::string& filePath, SetupRows& setup) {
-    const FileVersionInfo info(filePath);
+bool CopyVersionInformation(const FileVersionInfo& info, SetupRows& setup) {
+    if (!HasVersionInformation(info)) {
+        return false;
+    }
     setup.Write(kAppNameLabel, SingleLineText(info.FileDescription));
     setup.Write(kAppVersionLabel, info.FixedVersionText());
     setup.Write(kAppPublisherLabel, SingleLineText(info.CompanyName));
+    return true;
+}
+
+bool CopyVersionInformation(const std::string& filePath, SetupRows& setup) {
+    const FileVersionInfo info(filePath);
+    return CopyVersionInformation(info, setup);
 }
 
 } // namespace quarix

@@ -2,22 +2,26 @@
 
 #include "model/SetupLabels.h"
 #include "model/SetupRows.h"
+#include "model/SingleLineText.h"
 
 #include <string>
-#include <string_view>
 
 namespace quarix {
 
-// The text with every CR, LF and NUL replaced by a blank. A version string comes from
-// someone else's file, and a line break in it would add lines of its own (such as a
-// "!system" line) to the generated script.
-std::string SingleLineText(std::string_view text);
+class FileVersionInfo;
 
-// "Copy version information": reads the version information of the file at filePath
-// and writes, in this order, its FileDescription to "Application Name", its fixed
-// file version to "Application Version" and its CompanyName to "Application
-// Publisher". Each row is written also when the value is empty; a missing row is
-// appended. A file without version information gives "", "0.0.0.0", "".
-void CopyVersionInformation(const std::string& filePath, SetupRows& setup);
+// True when the file carries a version resource at all; a plain text file, an
+// executable without one or a damaged image does not.
+bool HasVersionInformation(const FileVersionInfo& info);
+
+// "Copy version information": writes, in this order, the FileDescription to
+// "Application Name", the fixed file version to "Application Version" and the
+// CompanyName to "Application Publisher". Each row is written also when its value is
+// empty (a resource that has some strings but not others); a missing row is appended.
+// Without version information nothing is written and the result is false: blanking
+// the rows would only lose what the user typed.
+bool CopyVersionInformation(const FileVersionInfo& info, SetupRows& setup);
+// The same for the file at filePath.
+bool CopyVersionInformation(const std::string& filePath, SetupRows& setup);
 
 } // namespace quarix

@@ -53,8 +53,11 @@ TEST(ScriptLinesRead, SplitsAtCrLfOrBothAndStopsAtZero) {
     TempDir dir;
     for (const Case& c : cases) {
         ScriptLines lines = Lines({"previous"});
-        lines.ReadFromFile(dir.Write("in.nsi", c.bytes));
+        const bool whole = lines.ReadFromFile(dir.Write("in.nsi", c.bytes));
         EXPECT_EQ(lines.Elements(), c.elements) << ::testing::PrintToString(c.bytes);
+        // Only a zero byte leaves text unread, and the reader says so.
+        EXPECT_EQ(whole, c.bytes.find('\0') == std::string::npos)
+            << ::testing::PrintToString(c.bytes);
     }
 }
 

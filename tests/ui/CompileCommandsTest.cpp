@@ -74,7 +74,8 @@ private slots:
         QCOMPARE(window.Launcher().compilerStarts[0].scriptPath, Q(scratch));
         QCOMPARE(window.Launcher().compilerStarts[0].nsisDir, Q(form.Startup().NsisDir));
         QVERIFY(form.CurrentScriptPath().empty());
-        QCOMPARE(form.windowTitle(), "QUARIX");
+        // The scratch script is no save: the project is still new and modified.
+        QCOMPARE(form.windowTitle(), "QUARIX*");
 
         // So a later "Save" still asks for a path.
         window.Dialogs().saveAnswers.push_back(std::nullopt);
@@ -119,7 +120,7 @@ private slots:
         QCOMPARE(window.Launcher().documents, (QStringList{Q(scratch), Q(scratch)}));
         QCOMPARE(ReadBytes(bound), saved);
         QCOMPARE(form.CurrentScriptPath(), bound);
-        QCOMPARE(form.windowTitle(), title);
+        QCOMPARE(form.windowTitle(), title + "*"); // the added file is still unsaved
         QVERIFY(window.Dialogs().warnings.empty());
     }
 

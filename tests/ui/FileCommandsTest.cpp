@@ -124,12 +124,12 @@ private slots:
         QCOMPARE(form.CurrentScriptPath(), bound);
         QCOMPARE(form.windowTitle(), "QUARIX - " + Q(bound));
 
-        // "Save" with an accepted dialog has bound the new name before writing.
+        // "Save" through its dialog binds the new name only once it is written.
         std::filesystem::remove(bound);
         dialogs.saveAnswers.push_back(Q(nowhere));
         Trigger(form, "Save2");
         QCOMPARE(dialogs.errors.size(), size_t(2));
-        QCOMPARE(form.CurrentScriptPath(), nowhere);
+        QCOMPARE(form.CurrentScriptPath(), bound);
         QCOMPARE(form.windowTitle(), "QUARIX - " + Q(bound));
     }
 
@@ -172,16 +172,18 @@ private slots:
         const std::string foreign = window.ProgramFolder().Write(
             "foreign.nsi", "; someone else's\r\n!define APPLICATION_NAME \"Other\"\r\n"
                            "File \"C:\\other\\tool.exe\"\r\n");
+        dialogs.saveChangesAnswers.push_back(SaveChoice::Discard);
         dialogs.openAnswers.push_back(Q(foreign));
         dialogs.yesNoAnswers.push_back(false);
         Trigger(form, "Open1");
         QCOMPARE(dialogs.questions.size(), size_t(1));
         QCOMPARE(dialogs.questions[0].caption, "Warning");
         QCOMPARE(dialogs.questions[0].text, kOriginQuestion);
-        QCOMPARE(form.windowTitle(), "QUARIX - " + Q(mine));
+        QCOMPARE(form.windowTitle(), "QUARIX - " + Q(mine) + "*"); // still modified
         QCOMPARE(form.CurrentScriptPath(), mine);
         QCOMPARE(form.CurrentProject().files, before.files);
 
+        dialogs.saveChangesAnswers.push_back(SaveChoice::Discard);
         dialogs.openAnswers.push_back(Q(foreign));
         dialogs.yesNoAnswers.push_back(true);
         Trigger(form, "Open1");
@@ -196,11 +198,12 @@ private slots:
     void badInputLeavesTheProjectAlone_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("asks");
-        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("warning");
         QTest::newRow("empty") << QByteArray() << false
-                               << "List index out of bounds (0)"; // ")" sorts before "."
+                               << "input.nsi is empty and is not a QUARIX script.";
         QTest::newRow("binary") << QByteArray("MZ\x90\x00\x03\xff\xfe\r\n\x00\x01", 11) << true
-                                << "";
+                                << "input.nsi holds NUL bytes.\n"
+                                   "The text after the first one is ignored.";
         QTest::newRow("no line end") << QByteArray(4 << 20, 'x') << true << "";
         QByteArray huge;
         huge.reserve(16 << 20);
@@ -213,7 +216,7 @@ private slots:
     void badInputLeavesTheProjectAlone() {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, asks);
-        QFETCH(QString, error);
+        QFETCH(QString, warning);
         WindowFixture window;
         MainWindow& form = window.Form();
         FakeDialogs& dialogs = window.Dialogs();
@@ -221,15 +224,19 @@ private slots:
         const Project before = form.CurrentProject();
         const std::string path = window.ProgramFolder().Write(
             "input.nsi", std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        dialogs.saveChangesAnswers.push_back(SaveChoice::Discard);
         dialogs.openAnswers.push_back(Q(path));
         dialogs.yesNoAnswers.push_back(false);
         Trigger(form, "Open1");
         QCOMPARE(dialogs.questions.size(), size_t(asks ? 1 : 0));
-        QCOMPARE(dialogs.errors,
-                 error.isEmpty() ? std::vector<QString>{} : std::vector<QString>{error});
+        QVERIFY(dialogs.errors.empty());
+        QCOMPARE(dialogs.warnings.size(), size_t(warning.isEmpty() ? 0 : 1));
+        if (!warning.isEmpty()) {
+            QCOMPARE(dialogs.warnings[0].text, warning);
+        }
         QCOMPARE(form.CurrentProject().files, before.files);
         QCOMPARE(form.CurrentProject().setup.Read("Application Name"), "Demo App");
-        QCOMPARE(form.windowTitle(), "QUARIX");
+        QCOMPARE(form.windowTitle(), "QUARIX*");
         QVERIFY(form.CurrentScriptPath().empty());
     }
 

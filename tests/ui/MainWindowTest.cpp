@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -113,6 +114,11 @@ private slots:
             QCOMPARE(action->shortcut().toString(), keys);
         }
         QVERIFY(form.findChild<QAction*>("RemoveFiles1")->text().endsWith("\tDel"));
+        QCOMPARE(form.findChild<QAction*>("Quit1")->shortcut().toString(), "Ctrl+Q");
+        // The hint says what the flag does, as the caption does.
+        QCOMPARE(form.findChild<QCheckBox*>("CheckBox2")->toolTip(),
+                 "The uninstaller removes this file. Clear this for configuration and data "
+                 "files, which are then left in place.");
     }
 
     void rowsFollowTheKeyOrderOfFieldsIni() {
@@ -216,6 +222,58 @@ private slots:
         QCOMPARE(window.FileRows().size(), 2);
     }
 
+    // Delete in the grid must not remove file rows the user is not looking at; the
+    // button and the menu item still remove them from anywhere.
+    void deleteRemovesFilesOnlyWhileTheFileListHasTheFocus() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        window.AddFiles({"/a.exe", "/b.exe"});
+        window.SelectFileRows({0});
+        QTableView& setup = window.Setup();
+        const QModelIndex key = setup.model()->index(0, 0);
+        QTest::mouseClick(setup.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          setup.visualRect(key).center());
+        QVERIFY(setup.hasFocus());
+        QTest::keyClick(&setup, Qt::Key_Escape);
+        QTest::keyClick(&setup, Qt::Key_Delete);
+        QCOMPARE(window.FileRows().size(), 2);
+
+        window.Form().findChild<QAction*>("RemoveFiles1")->trigger();
+        QCOMPARE(window.FileRows(), QStringList{"/b.exe|yes|yes"});
+        window.SelectFileRows({0});
+        window.Form().findChild<QPushButton*>("Button3")->click();
+        QVERIFY(window.FileRows().isEmpty());
+    }
+
+    // A value never spans lines: a line break pasted into a cell would become a script
+    // line of its own.
+    void pastedLineBreaksBecomeBlanks() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        for (const char* label :
+             {"Application Name", "Installation Path", "Installation License"}) {
+            QWidget* editor = OpenEditor(window.Setup(), label);
+            auto* edit = qobject_cast<QLineEdit*>(editor);
+            if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+                edit = combo->lineEdit();
+            }
+            QVERIFY2(edit != nullptr, label);
+            edit->setFocus();
+            edit->selectAll();
+            QApplication::clipboard()->setText("line1\nline2\r\n!system x");
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(edit->text(), "line1 line2  !system x");
+            QTest::keyClick(edit, Qt::Key_Return);
+            QApplication::processEvents(); // the editor commits on its way out
+            QCOMPARE(window.Form().CurrentProject().setup.Read(label), "line1 line2  !system x");
+        }
+        // Written by code rather than typed, the value is kept on one line too.
+        QAbstractItemModel& model = *window.Setup().model();
+        model.setData(model.index(1, 1), QString("2.0\r\n!define X"));
+        QCOMPARE(window.Form().CurrentProject().setup.Read("Application Version"),
+                 "2.0  !define X");
+    }
+
     void checkBoxesFollowTheSelectionAndWriteOnlyOnAClick() {
         WindowFixture window;
         QVERIFY(window.ShowActive());
@@ -286,6 +344,7 @@ private slots:
         QCOMPARE(window.FileRows().last(), "/0.exe|yes|yes");
         ClickHeader(list, 0);
         QCOMPARE(window.Form().SortState(), 1);
+        window.Dialogs().saveChangesAnswers.push_back(SaveChoice::Discard);
         window.Form().findChild<QAction*>("New1")->trigger();
         QCOMPARE(window.Form().SortState(), 1);
         window.AddFiles({"/a", "/c", "/b"});
@@ -314,6 +373,7 @@ private slots:
                  "/docs/License Text.txt");
 
         // The open dialog starts with "NSIS files" again for "Open...".
+        dialogs.saveChangesAnswers.push_back(SaveChoice::Discard);
         dialogs.openAnswers.push_back(std::nullopt);
         window.Form().findChild<QAction*>("Open1")->trigger();
         QCOMPARE(dialogs.openFilters,

@@ -4,6 +4,7 @@
 #include "ui/AboutDialog.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -16,6 +17,10 @@ using namespace quarix;
 using namespace quarix::testing;
 
 namespace {
+
+QString Q(const std::string& bytes) {
+    return QString::fromLocal8Bit(bytes);
+}
 
 QString Fixture(const char* name) {
     return QString(QUARIX_VERSION_FIXTURE_DIR) + "/" + name;
@@ -56,12 +61,38 @@ private slots:
                               "Application Publisher=Sample Company",
                               "Application Website=https://example.org/"}));
 
-        // A file without version information empties the rows and gives 0.0.0.0.
-        window.SelectFileRows({0});
-        CopyVersion(window);
-        QCOMPARE(window.SetupRows().mid(0, 3),
-                 (QStringList{"Application Name=", "Application Version=0.0.0.0",
-                              "Application Publisher="}));
+        QVERIFY(window.Form().IsModified());
+        QVERIFY(window.Dialogs().warnings.empty());
+    }
+
+    // A file without version information keeps what the user typed and says why
+    // nothing happened; the project stays unmodified.
+    void aFileWithoutVersionInformationChangesNothing() {
+        WindowFixture window;
+        std::vector<QString> files{Q(window.ProgramFolder().Write("readme.txt", "plain text"))};
+        if (FixturesBuilt()) {
+            files.push_back(Fixture("no_version-32.exe"));
+        }
+        for (const QString& file : files) {
+            window.Form().findChild<QAction*>("New1")->trigger(); // clean: no question
+            window.AddFiles({file});
+            QAbstractItemModel& setup = *window.Setup().model();
+            setup.setData(setup.index(0, 1), "Typed Name");
+            const std::string saved = window.ProgramFolder().File("saved.nsi");
+            window.Dialogs().saveAnswers.push_back(Q(saved));
+            window.Form().findChild<QAction*>("Save1")->trigger();
+            const QStringList before = window.SetupRows();
+
+            window.Dialogs().warnings.clear();
+            window.SelectFileRows({0});
+            CopyVersion(window);
+            QCOMPARE(window.SetupRows(), before);
+            QVERIFY(!window.Form().IsModified());
+            QCOMPARE(window.Dialogs().warnings.size(), size_t(1));
+            QCOMPARE(window.Dialogs().warnings[0].text,
+                     QFileInfo(file).fileName() + " has no version information");
+        }
+        QVERIFY(window.Dialogs().unexpected.isEmpty());
     }
 
     void missingRowsAreAppendedInOrder() {

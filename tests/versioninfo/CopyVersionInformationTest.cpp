@@ -61,21 +61,30 @@ TEST(CopyVersionInformationTest, LineBreaksFromTheFileArriveAsBlanks) {
     EXPECT_EQ(setup.Read("Application Version"), "3.0.0.1");
 }
 
-TEST(CopyVersionInformationTest, FileWithoutVersionInformationEmptiesTheRows) {
+TEST(CopyVersionInformationTest, FileWithoutVersionInformationChangesNothing) {
     const testing::TempDir dir;
-    for (const std::string& path : {dir.Write("notes.txt", "text"), dir.File("gone.exe")}) {
+    std::vector<std::string> paths{dir.Write("notes.txt", "text"), dir.File("gone.exe")};
+    if (QUARIX_VERSION_FIXTURES_BUILT) {
+        paths.push_back(VersionFixture("no_version", 32));
+        // A PE image cut off before its resources.
+        const std::string whole = testing::ReadBytes(VersionFixture("version_2107", 64));
+        paths.push_back(dir.Write("truncated.exe", whole.substr(0, whole.size() / 3)));
+    }
+    for (const std::string& path : paths) {
         SetupRows setup = DefaultRows();
-        CopyVersionInformation(path, setup);
-        EXPECT_EQ(setup.Read("Application Name"), "");
-        EXPECT_EQ(setup.Read("Application Version"), "0.0.0.0");
-        EXPECT_EQ(setup.Read("Application Publisher"), "");
-        EXPECT_EQ(setup.Count(), 5u);
+        EXPECT_FALSE(CopyVersionInformation(path, setup)) << path;
+        EXPECT_EQ(Rows(setup), Rows(DefaultRows())) << path;
     }
 }
 
-TEST(CopyVersionInformationTest, SingleLineTextReplacesCrLfAndNulOnly) {
-    EXPECT_EQ(SingleLineText(std::string("a\rb\nc\r\nd\0e\tf", 12)), "a b c  d e\tf");
-    EXPECT_EQ(SingleLineText(""), "");
+TEST(CopyVersionInformationTest, AResourceWithSomeValuesCopiesWhatItHas) {
+    QUARIX_REQUIRE_VERSION_FIXTURES();
+    SetupRows setup = DefaultRows();
+    // A fixed version, but no translation to look the strings up with.
+    EXPECT_TRUE(CopyVersionInformation(VersionFixture("no_translation", 32), setup));
+    EXPECT_EQ(setup.Read("Application Name"), "");
+    EXPECT_EQ(setup.Read("Application Version"), "4.3.2.1");
+    EXPECT_EQ(setup.Read("Application Publisher"), "");
 }
 
 } // namespace

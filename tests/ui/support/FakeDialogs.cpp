@@ -54,6 +54,17 @@ bool FakeDialogs::AskYesNo(const QString& caption, const QString& text) {
     return answer;
 }
 
+SaveChoice FakeDialogs::AskSaveChanges(const QString& text) {
+    saveChangesQuestions.push_back(text);
+    if (saveChangesAnswers.empty()) {
+        unexpected.append("question: " + text);
+        return SaveChoice::Cancel;
+    }
+    const SaveChoice answer = saveChangesAnswers.front();
+    saveChangesAnswers.pop_front();
+    return answer;
+}
+
 void FakeDialogs::ShowWarning(const QString& caption, const QString& text) {
     warnings.push_back({caption, text});
 }

@@ -25,10 +25,12 @@ public:
     std::deque<std::optional<QString>> openAnswers;
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<bool> yesNoAnswers;
+    std::deque<SaveChoice> saveChangesAnswers;
 
     std::vector<OpenFilter> openFilters;    // the filter each open dialog started with
     std::vector<QString> saveNamesProposed; // the name each save dialog showed
     std::vector<Message> questions;
+    std::vector<QString> saveChangesQuestions;
     std::vector<Message> warnings;
     std::vector<QString> errors;
     int modalRuns = 0;
@@ -39,6 +41,7 @@ public:
     void SetSaveFileName(const QString& path) override { saveName_ = path; }
     std::optional<QString> ChooseFileToSave() override;
     bool AskYesNo(const QString& caption, const QString& text) override;
+    SaveChoice AskSaveChanges(const QString& text) override;
     void ShowWarning(const QString& caption, const QString& text) override;
     void ShowError(const QString& text) override { errors.push_back(text); }
     void RunModal(QDialog& dialog) override;
