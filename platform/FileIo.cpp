@@ -45,4 +45,9 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes) {
     WriteFileReplacing(path, [bytes](const ByteSink& sink) { sink(bytes); });
 }
 
+void WriteFileReplacing(const std::string& path,
+                        const std::function<void(const ByteSink&)>& produce) {
+    WriteFileReplacing(path, produce, NewFilesInFolder::Tried);
+}
+
 } // namespace quarix

@@ -22,6 +22,10 @@ std::string ReadWholeFile(const std::string& path);
 // disk, so a failed write (full disk, missing folder, a folder at the path) leaves
 // the old file as it was. An existing file that may not be written is refused, as a
 // plain overwrite would be. Throws CannotCreateFile on every failure.
+//
+// A folder that refuses new files (read-only) leaves no room for a temporary file,
+// yet a writable file in it may still be saved: then the file is written in place,
+// the whole new text first, and only then is it cut to the new length and flushed.
 void WriteFileReplacing(const std::string& path, std::string_view bytes);
 
 // The same, for a text made piece by piece: `produce` passes every piece, in order, to
@@ -29,6 +33,13 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes);
 using ByteSink = std::function<void(std::string_view)>;
 void WriteFileReplacing(const std::string& path,
                         const std::function<void(const ByteSink&)>& produce);
+
+// Whether the target's folder takes new files. The writer finds out by trying; tests
+// say Refused to act out a read-only folder, which a test running as root cannot make.
+enum class NewFilesInFolder { Tried, Refused };
+void WriteFileReplacing(const std::string& path,
+                        const std::function<void(const ByteSink&)>& produce,
+                        NewFilesInFolder folder);
 
 // True when a regular file (not a folder) exists at path.
 bool RegularFileExists(const std::string& path);

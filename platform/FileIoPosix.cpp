@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,6 +32,52 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Passes the produced pieces to fd through a buffer of fixed size. The number of bytes
+// written, or nothing after the first failed write (the rest is then skipped).
+std::optional<off_t> WriteProduced(int fd, const std::function<void(const ByteSink&)>& produce) {
+    constexpr size_t kBufferSize = 1 << 20;
+    std::string buffer;
+    buffer.reserve(kBufferSize);
+    bool ok = true;
+    off_t written = 0;
+    const auto write = [&](std::string_view bytes) {
+        ok = ok && WriteAll(fd, bytes);
+        written += static_cast<off_t>(bytes.size());
+    };
+    produce([&](std::string_view piece) {
+        if (buffer.size() + piece.size() > kBufferSize) {
+            write(buffer);
+            buffer.clear();
+            if (piece.size() > kBufferSize) {
+                write(piece);
+                return;
+            }
+        }
+        buffer += piece;
+    });
+    write(buffer);
+    return ok ? std::optional<off_t>(written) : std::nullopt;
+}
+
+// Writes the new text over the old from its first byte and cuts the file to the new
+// length only once the whole text is written, then flushes it. The file keeps its
+// inode, mode and links. A failure part way leaves a damaged file, so this is only
+// the way out where no temporary file can be made; it is reported all the same.
+void WriteInPlace(const std::string& target, const std::string& path,
+                  const std::function<void(const ByteSink&)>& produce) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw CannotCreateFile(path);
+    }
+    const std::optional<off_t> length = WriteProduced(fd, produce);
+    bool ok = length.has_value() && ::ftruncate(fd, *length) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        throw CannotCreateFile(path);
+    }
+}
+
 // A symbolic link is replaced through its target, as a plain overwrite would do.
 std::string ResolveTarget(const std::string& path) {
     std::error_code ec;
@@ -46,7 +93,8 @@ std::string ResolveTarget(const std::string& path) {
 } // namespace
 
 void WriteFileReplacing(const std::string& path,
-                        const std::function<void(const ByteSink&)>& produce) {
+                        const std::function<void(const ByteSink&)>& produce,
+                        NewFilesInFolder folder) {
     if (path.empty()) {
         throw CannotCreateFile(path);
     }
@@ -59,8 +107,14 @@ void WriteFileReplacing(const std::string& path,
     }
 
     std::string temp = target + ".quarix-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    const int fd = folder == NewFilesInFolder::Refused ? -1 : ::mkstemp(temp.data());
     if (fd < 0) {
+        const bool refused =
+            folder == NewFilesInFolder::Refused || errno == EACCES || errno == EPERM;
+        if (exists && refused) {
+            WriteInPlace(target, path, produce);
+            return;
+        }
         throw CannotCreateFile(path);
     }
     // The new file keeps the old one's mode, or gets the usual mode of a new file.
@@ -73,28 +127,7 @@ void WriteFileReplacing(const std::string& path,
         mode &= ~mask;
     }
     bool ok = ::fchmod(fd, mode) == 0;
-    {
-        // Pieces gather in a buffer of fixed size; after the first failed write the
-        // rest is skipped.
-        constexpr size_t kBufferSize = 1 << 20;
-        std::string buffer;
-        buffer.reserve(kBufferSize);
-        const auto flush = [&] {
-            ok = ok && WriteAll(fd, buffer);
-            buffer.clear();
-        };
-        produce([&](std::string_view piece) {
-            if (buffer.size() + piece.size() > kBufferSize) {
-                flush();
-                if (piece.size() > kBufferSize) {
-                    ok = ok && WriteAll(fd, piece);
-                    return;
-                }
-            }
-            buffer += piece;
-        });
-        flush();
-    }
+    ok = ok && WriteProduced(fd, produce).has_value();
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
