@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,10 @@ private:
     void Save();
     void SaveAs();
     void Quit();
+    // The file dialogs, with the default extension added to a typed name that names
+    // no file; nothing when cancelled (or, for saving, when a replace is declined).
+    std::optional<std::string> ChooseFileToOpen(OpenFilter filter);
+    std::optional<std::string> ChooseFileToSave();
 
     // Unsaved changes, the title and the binding to a file.
     // Asks about unsaved changes; false when the user cancelled or the save failed.

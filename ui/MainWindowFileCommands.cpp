@@ -5,6 +5,7 @@
 #include "platform/FileIo.h"
 #include "platform/PlatformError.h"
 #include "script/Import.h"
+#include "ui/DefaultExtension.h"
 #include "ui/FileNameText.h"
 #include "ui/ModifiedState.h"
 #include "ui/UserDialogs.h"
@@ -15,8 +16,14 @@ namespace quarix {
 
 namespace {
 
+constexpr std::string_view kScriptExtension = "nsi";
+
 std::string ToBytes(const QString& text) {
     return text.toLocal8Bit().toStdString();
+}
+
+QString FromBytes(const std::string& bytes) {
+    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 // Only a plain file can hold a script. A device or a pipe picked in the dialog would
@@ -30,6 +37,34 @@ void RefuseSpecialFile(const std::string& path) {
 }
 
 } // namespace
+
+std::optional<std::string> MainWindow::ChooseFileToOpen(OpenFilter filter) {
+    const std::optional<QString> chosen = dialogs_->ChooseFileToOpen(filter);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    return WithDefaultExtension(ToBytes(*chosen), kScriptExtension);
+}
+
+std::optional<std::string> MainWindow::ChooseFileToSave() {
+    const std::optional<QString> chosen = dialogs_->ChooseFileToSave();
+    if (!chosen) {
+        return std::nullopt;
+    }
+    const std::string typed = ToBytes(*chosen);
+    const std::string path = WithDefaultExtension(typed, kScriptExtension);
+    if (path == typed) {
+        return path; // an existing file was confirmed by the dialog
+    }
+    // The dialog knew only the name as typed: the file it stands for is confirmed here.
+    dialogs_->SetSaveFileName(FromBytes(path));
+    if (std::filesystem::exists(path) &&
+        !dialogs_->AskYesNo("Warning",
+                            FileNameText(path) + " already exists.\nDo you want to replace it?")) {
+        return std::nullopt;
+    }
+    return path;
+}
 
 void MainWindow::NewProject() {
     if (!ConfirmUnsavedChanges()) {
@@ -47,11 +82,11 @@ void MainWindow::Open() {
     if (!ConfirmUnsavedChanges()) {
         return;
     }
-    const std::optional<QString> chosen = dialogs_->ChooseFileToOpen(OpenFilter::NsisFiles);
+    const std::optional<std::string> chosen = ChooseFileToOpen(OpenFilter::NsisFiles);
     if (!chosen) {
         return;
     }
-    const std::string path = ToBytes(*chosen);
+    const std::string& path = *chosen;
     RefuseSpecialFile(path);
     if (!scriptLines_.ReadFromFile(path)) {
         // A later save would make the cut permanent: say so before it can happen.
@@ -79,8 +114,7 @@ void MainWindow::Open() {
 }
 
 void MainWindow::Save() {
-    dialogs_->SetSaveFileName(QString::fromLocal8Bit(
-        currentScriptPath_.data(), static_cast<qsizetype>(currentScriptPath_.size())));
+    dialogs_->SetSaveFileName(FromBytes(currentScriptPath_));
     // The project stays bound to its file until the new one is written: a failed
     // save must not send the next save or compile somewhere else.
     std::string path = currentScriptPath_;
@@ -89,11 +123,11 @@ void MainWindow::Save() {
             return;
         }
     } else {
-        const std::optional<QString> chosen = dialogs_->ChooseFileToSave();
+        const std::optional<std::string> chosen = ChooseFileToSave();
         if (!chosen) {
             return;
         }
-        path = ToBytes(*chosen);
+        path = *chosen;
     }
     GenerateScript();
     scriptLines_.WriteToFile(path);
@@ -101,11 +135,11 @@ void MainWindow::Save() {
 }
 
 void MainWindow::SaveAs() {
-    const std::optional<QString> chosen = dialogs_->ChooseFileToSave();
+    const std::optional<std::string> chosen = ChooseFileToSave();
     if (!chosen) {
         return;
     }
-    const std::string path = ToBytes(*chosen);
+    const std::string& path = *chosen;
     GenerateScript();
     scriptLines_.WriteToFile(path);
     BindToSavedFile(path);

@@ -86,13 +86,11 @@ void MainWindow::ClearSortMark() {
 }
 
 void MainWindow::PickLicenseFile() {
-    const std::optional<QString> chosen = dialogs_->ChooseFileToOpen(OpenFilter::TextFiles);
+    const std::optional<std::string> chosen = ChooseFileToOpen(OpenFilter::TextFiles);
     if (!chosen) {
         return;
     }
-    const QByteArray path = chosen->toLocal8Bit();
-    setupModel_->WriteByLabel(kLicenseLabel,
-                              std::string_view(path.constData(), static_cast<size_t>(path.size())));
+    setupModel_->WriteByLabel(kLicenseLabel, *chosen);
 }
 
 } // namespace quarix

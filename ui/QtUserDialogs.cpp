@@ -58,19 +58,20 @@ std::unique_ptr<QFileDialog> QtUserDialogs::MakeAddFilesDialog() const {
 std::unique_ptr<QFileDialog> QtUserDialogs::MakeOpenDialog(OpenFilter filter) const {
     auto dialog = MakeDialog(parent_, "OpenDialog", kOpenFilters, open_);
     // The dialog does not insist that the chosen file exists: the commands report it.
+    // Nor does it add an extension: the window adds one only to a name that names no
+    // file (WithDefaultExtension), so "LICENSE" stays "LICENSE".
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setDefaultSuffix("nsi");
     dialog->selectNameFilter(kOpenFilters.at(static_cast<int>(filter) - 1));
     return dialog;
 }
 
 std::unique_ptr<QFileDialog> QtUserDialogs::MakeSaveDialog() const {
     auto dialog = MakeDialog(parent_, "SaveDialog", kSaveFilters, save_);
+    // Replacing an existing file is confirmed, as every save dialog does; the name
+    // gets its extension from the window, like the open dialog's.
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setDefaultSuffix("nsi");
-    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!saveName_.isEmpty()) {
         dialog->selectFile(saveName_);
     }

@@ -37,16 +37,15 @@ public:
         QString nameFilter;
     };
 
-    // The add-files dialog as its next opening shows it, and what an opening leaves
-    // behind; public so that tests can check a reopening without showing a dialog.
+    // Each file dialog as its next opening shows it, and what an opening leaves
+    // behind; public so that tests can check them without showing a dialog.
     std::unique_ptr<QFileDialog> MakeAddFilesDialog() const;
+    std::unique_ptr<QFileDialog> MakeOpenDialog(OpenFilter filter) const;
+    std::unique_ptr<QFileDialog> MakeSaveDialog() const;
     void Remember(const QFileDialog& dialog, Memory& memory) const;
     Memory& AddFilesMemory() { return addFiles_; }
 
 private:
-    std::unique_ptr<QFileDialog> MakeOpenDialog(OpenFilter filter) const;
-    std::unique_ptr<QFileDialog> MakeSaveDialog() const;
-
     QWidget* parent_;
     Memory addFiles_;
     Memory open_;

@@ -24,10 +24,12 @@ public:
     // The add-files dialog: the chosen files in the dialog's order, empty when cancelled.
     virtual QStringList ChooseFilesToAdd() = 0;
     // The open dialog with the given filter entry selected; nothing when cancelled.
+    // The name comes back as typed, without a default extension (the window adds it).
     virtual std::optional<QString> ChooseFileToOpen(OpenFilter filter) = 0;
     // Presets the save dialog's file name (it keeps its name between uses otherwise).
     virtual void SetSaveFileName(const QString& path) = 0;
-    // The save dialog; nothing when cancelled.
+    // The save dialog; nothing when cancelled. The name comes back as typed; when it
+    // names an existing file, the dialog has confirmed replacing it.
     virtual std::optional<QString> ChooseFileToSave() = 0;
 
     // A question with Yes and No and no icon: true for Yes.

@@ -88,6 +88,7 @@ private slots:
         window.AddFiles({"/app/a.exe"});
         ClickHeader(window.FileList(), FileListModel::Filename);
         QVERIFY(window.FileList().header()->isSortIndicatorShown());
+        window.Dialogs().saveChangesAnswers.push_back(SaveChoice::Discard);
         window.Form().findChild<QAction*>("New1")->trigger();
         QVERIFY(!window.FileList().header()->isSortIndicatorShown());
     }
