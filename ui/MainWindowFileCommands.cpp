@@ -1,5 +1,5 @@
-// The File menu: New, Open..., Save and Save as..., and the title that shows the
-// script the project is bound to.
+// The File menu: New, Open..., Save and Save as..., and the names typed in its file
+// dialogs.
 #include "ui/MainWindow.h"
 
 #include "platform/FileIo.h"
