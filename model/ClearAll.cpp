@@ -20,7 +20,7 @@ void ClearAll(Project& project, const StartupData& startup) {
 
     setup.Write(kPathLabel, kDefaultValue);
     setup.GiveChoices(kPathLabel, {std::string(kDefaultValue), "$PROGRAMFILES\\${APPLICATION_NAME}",
-                                   "$PROGRAMFILES\\${APPLICATION_PUBLISHER}\\${APPLICATION_NAME}"});
+                                   std::string(kPublisherInstallPath)});
 }
 
 } // namespace quarix

@@ -18,4 +18,9 @@ inline constexpr std::string_view kPathLabel = "Installation Path";
 inline constexpr std::string_view kNoneValue = "(none)";
 inline constexpr std::string_view kDefaultValue = "(default)";
 
+// The "Installation Path" choice that puts the application in a folder of its publisher
+// under Program Files.
+inline constexpr std::string_view kPublisherInstallPath =
+    "$PROGRAMFILES\\${APPLICATION_PUBLISHER}\\${APPLICATION_NAME}";
+
 } // namespace quarix

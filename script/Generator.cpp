@@ -1,8 +1,14 @@
 #include "script/Generator.h"
 
 #include "model/PathParts.h"
+#include "script/DollarEscape.h"
 #include "script/ScriptLayout.h"
 #include "script/ScriptValues.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace quarix {
 
@@ -29,37 +35,81 @@ SlotValues SlotsOf(const ScriptValues& values) {
     return slots;
 }
 
+// The texts of one row that the installer reads when it runs, "$" doubled: its file
+// name (for the link) and its path below $INSTDIR.
+class RowTexts {
+public:
+    void Fill(const FileEntry& file, SlotValues& slots) {
+        const std::string_view name = EscapeDollars(FileNamePart(file.path), name_);
+        slots[Slot::FileName] = name;
+        if (file.folder.empty()) {
+            slots[Slot::Target] = name;
+            return;
+        }
+        const std::string_view folder = EscapeDollars(file.folder, folder_);
+        target_.clear();
+        target_.reserve(folder.size() + 1 + name.size());
+        target_.append(folder).append(1, '\\').append(name);
+        slots[Slot::Target] = target_;
+    }
+
+private:
+    std::string name_;
+    std::string folder_;
+    std::string target_;
+};
+
+// The output path of the install section: files go there, and a shortcut starts there.
+// A SetOutPath line is written only where a row's folder differs from the one in force.
+class OutPath {
+public:
+    void MoveTo(std::string_view folder, const ScriptLayout& layout, SlotValues& slots,
+                ScriptLines& lines) {
+        if (folder == current_) {
+            return;
+        }
+        current_ = folder;
+        if (folder.empty()) {
+            lines.Append(Expand(layout.outPathInstallFolder, slots));
+        } else {
+            slots[Slot::Folder] = EscapeDollars(folder, escaped_);
+            lines.Append(Expand(layout.outPathFolder, slots));
+        }
+    }
+
+private:
+    std::string_view current_; // the install folder, set by the fixed line before the files
+    std::string escaped_;
+};
+
 // The File lines: one per row, in row order.
-void AppendFileLines(const ScriptLayout& layout, const FileEntries& files, SlotValues& slots,
-                     ScriptLines& lines) {
+void AppendFileLines(const ScriptLayout& layout, const FileEntries& files, OutPath& outPath,
+                     SlotValues& slots, ScriptLines& lines) {
     for (const FileEntry& file : files) {
+        outPath.MoveTo(file.folder, layout, slots, lines);
         slots[Slot::Path] = file.path;
         lines.Append(Expand(layout.fileLine, slots));
     }
 }
 
-// A shortcut line per row with the Shortcut flag, after the head that comes once
-// before the first.
-void AppendShortcutLines(const ScriptLayout& layout, const FileEntries& files, SlotValues& slots,
-                         ScriptLines& lines) {
-    bool noShortcutYet = true;
+// A shortcut line per row with the Shortcut flag, in row order. Each starts in its
+// file's folder; the uninstaller's link, which comes next, starts in the install folder.
+void AppendShortcutLines(const ScriptLayout& layout, const FileEntries& files, OutPath& outPath,
+                         SlotValues& slots, ScriptLines& lines) {
+    RowTexts texts;
     std::string link;
     for (const FileEntry& file : files) {
         if (!file.HasShortcut()) {
             continue;
         }
-        if (noShortcutYet) {
-            noShortcutYet = false;
-            for (const TemplateElement& element : layout.shortcutsHead) {
-                lines.Append(Expand(element, slots));
-            }
-        }
-        slots[Slot::FileName] = FileNamePart(file.path);
+        outPath.MoveTo(file.folder, layout, slots, lines);
+        texts.Fill(file, slots);
         link.clear();
         AppendExpanded(layout.link, slots, link);
         slots[Slot::Link] = link;
         lines.Append(Expand(layout.shortcutLine, slots));
     }
+    outPath.MoveTo({}, layout, slots, lines);
 }
 
 // The removal list, written straight into the uninstall section instead of being
@@ -68,6 +118,7 @@ void AppendShortcutLines(const ScriptLayout& layout, const FileEntries& files, S
 // deleted after all files, however the rows are ordered.
 void AppendRemovalLines(const ScriptLayout& layout, const FileEntries& files, SlotValues& slots,
                         ScriptLines& lines) {
+    RowTexts texts;
     std::string entry;
     const auto appendRemoval = [&](const TemplateElement& entryTemplate) {
         entry.clear();
@@ -77,33 +128,73 @@ void AppendRemovalLines(const ScriptLayout& layout, const FileEntries& files, Sl
     };
     for (const FileEntry& file : files) {
         if (file.IsUninstalled()) {
-            slots[Slot::FileName] = FileNamePart(file.path);
+            texts.Fill(file, slots);
             appendRemoval(layout.installedFile);
         }
     }
     for (const FileEntry& file : files) {
         if (file.IsUninstalled() && file.HasShortcut()) {
-            slots[Slot::FileName] = FileNamePart(file.path);
+            texts.Fill(file, slots);
             appendRemoval(layout.link);
         }
     }
 }
 
-// How many elements the file rows add, so the list is reserved once.
-struct FileCounts {
-    size_t files = 0;
-    size_t shortcuts = 0;
-    size_t removals = 0;
-};
-
-FileCounts CountFiles(const FileEntries& files) {
-    FileCounts counts{files.size(), 0, 0};
+// Every destination folder and every folder above it below the install folder, once
+// each, deepest first (names in byte order within a depth), so each is empty by the
+// time its RMDir comes unless a file was kept in it.
+std::vector<std::string_view> FoldersToRemove(const FileEntries& files) {
+    std::unordered_set<std::string_view> seen;
+    std::vector<std::pair<size_t, std::string_view>> byDepth;
+    std::string_view previous;
     for (const FileEntry& file : files) {
-        counts.shortcuts += file.HasShortcut() ? 1 : 0;
-        counts.removals +=
-            (file.IsUninstalled() ? 1 : 0) + (file.IsUninstalled() && file.HasShortcut() ? 1 : 0);
+        std::string_view folder = file.folder;
+        if (folder.empty() || folder == previous) {
+            continue; // rows of one folder mostly come together
+        }
+        previous = folder;
+        // Once a folder is known, so are the folders above it.
+        while (!folder.empty() && seen.insert(folder).second) {
+            byDepth.emplace_back(
+                static_cast<size_t>(std::count(folder.begin(), folder.end(), '\\')), folder);
+            const size_t parentEnd = folder.rfind('\\');
+            folder = parentEnd == std::string_view::npos ? std::string_view()
+                                                         : folder.substr(0, parentEnd);
+        }
     }
-    return counts;
+    std::sort(byDepth.begin(), byDepth.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    std::vector<std::string_view> folders;
+    folders.reserve(byDepth.size());
+    for (const auto& [depth, folder] : byDepth) {
+        folders.push_back(folder);
+    }
+    return folders;
+}
+
+void AppendFolderRemovalLines(const ScriptLayout& layout, const FileEntries& files,
+                              SlotValues& slots, ScriptLines& lines) {
+    std::string escaped;
+    for (const std::string_view folder : FoldersToRemove(files)) {
+        slots[Slot::Folder] = EscapeDollars(folder, escaped);
+        lines.Append(Expand(layout.folderRemovalLine, slots));
+    }
+}
+
+// How many elements the file rows add, so the list is reserved once.
+size_t CountRowElements(const FileEntries& files) {
+    size_t count = 0;
+    std::string_view folder;
+    for (const FileEntry& file : files) {
+        count += 1 + (file.HasShortcut() ? 1 : 0) + (file.IsUninstalled() ? 1 : 0) +
+                 (file.IsUninstalled() && file.HasShortcut() ? 1 : 0);
+        if (file.folder != folder) {
+            folder = file.folder;
+            count += 2; // its output path, and its RMDir at most
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -114,18 +205,31 @@ void CreateScript(const Project& project, const StartupData& startup, ScriptLine
     const ScriptValues values = ReadScriptValues(project.setup, startup);
 
     const ScriptLayout& layout = TheScriptLayout();
-    const FileCounts counts = CountFiles(project.files);
-    lines.Reserve(layout.script.size() + counts.files + counts.removals + counts.shortcuts +
-                  (counts.shortcuts > 0 ? layout.shortcutsHead.size() : 0));
+    lines.Reserve(layout.script.size() + CountRowElements(project.files));
 
     SlotValues slots = SlotsOf(values);
+    OutPath outPath;
     for (const TemplateElement& element : layout.script) {
-        if (element.block == Slot::FileLines) {
-            AppendFileLines(layout, project.files, slots, lines);
-            AppendShortcutLines(layout, project.files, slots, lines);
-        } else if (element.block == Slot::RemovalLines) {
+        switch (element.block) {
+        case Slot::FileLines:
+            AppendFileLines(layout, project.files, outPath, slots, lines);
+            break;
+        case Slot::ShortcutLines:
+            AppendShortcutLines(layout, project.files, outPath, slots, lines);
+            break;
+        case Slot::RemovalLines:
             AppendRemovalLines(layout, project.files, slots, lines);
-        } else {
+            break;
+        case Slot::FolderRemovalLines:
+            AppendFolderRemovalLines(layout, project.files, slots, lines);
+            break;
+        case Slot::ParentFolderRemoval:
+            // RMDir removes the publisher's folder only when nothing else is left in it.
+            if (values.InstallPath == kPublisherInstallPath) {
+                lines.Append(Expand(layout.parentFolderRemovalLine, slots));
+            }
+            break;
+        default:
             lines.Append(Expand(element, slots));
         }
     }

@@ -1,10 +1,14 @@
 #include "script/Import.h"
 
 #include "model/ClearAll.h"
+#include "model/DestinationFolder.h"
 #include "model/PathParts.h"
 #include "model/Strings.h"
+#include "script/DollarEscape.h"
 #include "script/ImportNameIndex.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace quarix {
@@ -16,6 +20,8 @@ using Strings::ValueAfterKeywordView;
 
 constexpr std::string_view kDefineKeyword = "!define";
 constexpr std::string_view kFileKeyword = "File";
+constexpr std::string_view kOutPathKeyword = "SetOutPath";
+constexpr std::string_view kBelowInstallFolder = "$INSTDIR\\";
 constexpr std::string_view kShortcutKeyword = "CreateShortCut";
 // A delete line counts only for a quoted path under $INSTDIR, but its path is read
 // after the bare word.
@@ -53,34 +59,96 @@ size_t CountFileLines(const ScriptLines& lines) {
     return count;
 }
 
+// The destination folder that "$INSTDIR\\" followed by this text names, "$$" read as "$":
+// nothing unless it is a folder the file list can hold. A lone "$" is a variable of a
+// script Quarix did not write.
+std::optional<std::string> FolderBelowInstallFolder(std::string_view text) {
+    if (!HasOnlyDoubledDollars(text)) {
+        return std::nullopt;
+    }
+    std::string buffer;
+    FolderCheck check = NormalizeDestinationFolder(UnescapeDollars(text, buffer));
+    if (!check.refusal.empty()) {
+        return std::nullopt;
+    }
+    return std::move(check.folder);
+}
+
+// The folder of the File lines after a SetOutPath line: the install folder, or a folder
+// below it. Any other output path (a foreign script's) counts as the install folder.
+std::string OutPathFolder(std::string_view value) {
+    if (value.starts_with(kBelowInstallFolder)) {
+        return FolderBelowInstallFolder(value.substr(kBelowInstallFolder.size())).value_or("");
+    }
+    return {};
+}
+
 void ReadDefinesAndFiles(const ScriptLines& lines, const StartupData& startup, Project& project) {
     project.files.reserve(project.files.size() + CountFileLines(lines));
+    std::string folder;
     for (const std::string& line : lines.Elements()) {
         if (StartsWithKeyword(line, kDefineKeyword)) {
             ReadDefine(line, startup, project);
         }
-        if (StartsWithKeyword(line, kFileKeyword)) {
+        if (StartsWithKeyword(line, kOutPathKeyword)) {
+            folder = OutPathFolder(ValueAfterKeywordView(line, kOutPathKeyword));
+        } else if (StartsWithKeyword(line, kFileKeyword)) {
             project.files.push_back(
                 FileEntry{std::string(ValueAfterKeywordView(line, kFileKeyword)), std::string(kNo),
-                          std::string(kNo)});
+                          std::string(kNo), folder});
         }
     }
 }
 
+// The rows a shortcut target or a delete entry names. A path under "$INSTDIR\\<folder>\\"
+// names the rows with that folder and file name. Any other text names, as it always
+// did, the rows in the install folder whose file name is its file-name part.
+class NamedRows {
+public:
+    void Read(std::string_view text) {
+        const size_t at = text.rfind(kBelowInstallFolder);
+        if (at != std::string_view::npos && (at == 0 || text[at - 1] == '"')) {
+            const std::string_view below = text.substr(at + kBelowInstallFolder.size());
+            const std::string_view name = FileNamePart(below);
+            if (name.size() < below.size()) {
+                std::optional<std::string> folder =
+                    FolderBelowInstallFolder(below.substr(0, below.size() - name.size() - 1));
+                if (folder && !folder->empty()) {
+                    folder_ = std::move(*folder);
+                    name_ = UnescapeDollars(name, nameBuffer_);
+                    return;
+                }
+            }
+        }
+        folder_.clear();
+        name_ = UnescapeDollars(FileNamePart(text), nameBuffer_);
+    }
+
+    const std::string& Folder() const { return folder_; }
+    std::string_view Name() const { return name_; }
+
+private:
+    std::string folder_;
+    std::string_view name_;
+    std::string nameBuffer_;
+};
+
 constexpr unsigned char kShortcutBit = 1;
 constexpr unsigned char kUninstallBit = 2;
 
-// A shortcut or delete line sets its flag on every row with the file name it names. The
-// lines mark name groups, and the groups' marks go to their rows at the end, so the pass
-// stays linear however many rows share a name.
+// A shortcut or delete line sets its flag on every row it names (see NamedRows). The
+// lines mark groups of rows, and the groups' marks go to their rows at the end, so the
+// pass stays linear however many rows share a name.
 void ReadFlags(const ScriptLines& lines, FileEntries& files) {
     if (files.empty()) {
         return;
     }
     const FileNameGroups groups(files);
     std::vector<unsigned char> groupFlags(groups.GroupCount(), 0);
+    NamedRows named;
     const auto mark = [&](std::string_view line, std::string_view keyword, unsigned char bit) {
-        const size_t group = groups.Find(FileNamePart(ValueAfterKeywordView(line, keyword)));
+        named.Read(ValueAfterKeywordView(line, keyword));
+        const size_t group = groups.Find(named.Folder(), named.Name());
         if (group != FileNameGroups::kNoGroup) {
             groupFlags[group] |= bit;
         }

@@ -8,8 +8,13 @@ namespace quarix {
 
 namespace {
 
-size_t HashOf(std::string_view name) {
-    return std::hash<std::string_view>{}(name);
+size_t HashOf(std::string_view folder, std::string_view name) {
+    size_t hash = std::hash<std::string_view>{}(name);
+    if (!folder.empty()) {
+        hash ^= std::hash<std::string_view>{}(folder) + static_cast<size_t>(0x9e3779b97f4a7c15ULL) +
+                (hash << 6) + (hash >> 2);
+    }
+    return hash;
 }
 
 // The bits of the hash that the slot index does not use, where there are such bits.
@@ -33,30 +38,31 @@ size_t TableSizeFor(size_t count) {
 
 FileNameGroups::FileNameGroups(const FileEntries& files) : slots_(TableSizeFor(files.size())) {
     groupOfRow_.reserve(files.size());
-    names_.reserve(files.size());
+    keys_.reserve(files.size());
     for (const FileEntry& file : files) {
-        const std::string_view name = FileNamePart(file.path);
-        const size_t hash = HashOf(name);
-        Slot& slot = slots_[SlotFor(name, hash)];
+        const Key key{file.folder, FileNamePart(file.path)};
+        const size_t hash = HashOf(key.folder, key.name);
+        Slot& slot = slots_[SlotFor(key, hash)];
         if (slot.group == kFreeSlot) {
-            slot = Slot{TagOf(hash), static_cast<std::uint32_t>(names_.size())};
-            names_.push_back(name);
+            slot = Slot{TagOf(hash), static_cast<std::uint32_t>(keys_.size())};
+            keys_.push_back(key);
         }
         groupOfRow_.push_back(slot.group);
     }
 }
 
-size_t FileNameGroups::Find(std::string_view name) const {
-    const Slot& slot = slots_[SlotFor(name, HashOf(name))];
+size_t FileNameGroups::Find(std::string_view folder, std::string_view name) const {
+    const Key key{folder, name};
+    const Slot& slot = slots_[SlotFor(key, HashOf(folder, name))];
     return slot.group == kFreeSlot ? kNoGroup : slot.group;
 }
 
-size_t FileNameGroups::SlotFor(std::string_view name, size_t hash) const {
+size_t FileNameGroups::SlotFor(const Key& key, size_t hash) const {
     const size_t mask = slots_.size() - 1;
     const std::uint32_t tag = TagOf(hash);
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
         const Slot& slot = slots_[at];
-        if (slot.group == kFreeSlot || (slot.hashTag == tag && names_[slot.group] == name)) {
+        if (slot.group == kFreeSlot || (slot.hashTag == tag && keys_[slot.group] == key)) {
             return at;
         }
     }

@@ -28,10 +28,15 @@ constexpr std::array<std::pair<std::string_view, Slot>, kSlotCount> kSlotNames{{
     {"LicensePrefix", Slot::LicensePrefix},
     {"Path", Slot::Path},
     {"FileName", Slot::FileName},
+    {"Folder", Slot::Folder},
+    {"Target", Slot::Target},
     {"Link", Slot::Link},
     {"Entry", Slot::Entry},
     {"FileLines", Slot::FileLines},
+    {"ShortcutLines", Slot::ShortcutLines},
     {"RemovalLines", Slot::RemovalLines},
+    {"FolderRemovalLines", Slot::FolderRemovalLines},
+    {"ParentFolderRemoval", Slot::ParentFolderRemoval},
 }};
 
 Slot SlotNamed(std::string_view name) {
@@ -44,7 +49,7 @@ Slot SlotNamed(std::string_view name) {
 }
 
 bool IsBlockSlot(Slot slot) {
-    return slot == Slot::FileLines || slot == Slot::RemovalLines;
+    return slot >= Slot::FileLines && slot < Slot::Count;
 }
 
 TemplateElement ParseLine(std::string_view line) {

@@ -9,7 +9,7 @@
 namespace quarix {
 
 // The places in the script text that a run fills: the values of the run, the parts
-// of one file row, and the two blocks that the file rows make.
+// of one file row, and the blocks that the file rows and the choices make.
 enum class Slot : unsigned char {
     AppName,
     AppVersion,
@@ -27,12 +27,17 @@ enum class Slot : unsigned char {
     InstallIcon,
     UninstallIcon,
     LicensePrefix,
-    Path,         // a file row's path
-    FileName,     // its file-name part
-    Link,         // its Start-menu link, quoted
-    Entry,        // one quoted path the uninstaller deletes
-    FileLines,    // block: the File and shortcut lines
-    RemovalLines, // block: the Delete lines of the files and links
+    Path,                // a file row's path
+    FileName,            // its file-name part, "$" doubled
+    Folder,              // a destination folder, "$" doubled
+    Target,              // the row's file below $INSTDIR: folder and name, "$" doubled
+    Link,                // its Start-menu link, quoted
+    Entry,               // one quoted path the uninstaller deletes
+    FileLines,           // block: the output paths and File lines
+    ShortcutLines,       // block: the output paths and shortcut lines of the rows
+    RemovalLines,        // block: the Delete lines of the files and links
+    FolderRemovalLines,  // block: the RMDir lines of the destination folders
+    ParentFolderRemoval, // block: the RMDir line of the publisher's folder, when chosen
     Count
 };
 
@@ -58,15 +63,15 @@ struct TemplateElement {
     };
     std::vector<Piece> pieces;
     bool endsInLineBreak = false; // the element ends in "\r\n"
-    Slot block = Slot::Count;     // FileLines or RemovalLines for a block line
+    Slot block = Slot::Count;     // one of the block slots for a block line
 
     bool IsBlock() const { return block != Slot::Count; }
 };
 
 // Reads a template: one element per line of text; "<Name>" is a slot; a line that
 // ends in the four characters \r\n stands for an element ending in CR LF; a line that
-// is only <FileLines> or <RemovalLines> marks a block. The pieces point into `text`,
-// which must outlive them. An unknown slot name is a fault of the program and throws
+// is only a block slot (<FileLines>, <RemovalLines>...) marks a block. The pieces point into
+// `text`, which must outlive them. An unknown slot name is a fault of the program and throws
 // std::logic_error.
 std::vector<TemplateElement> ParseTemplate(std::string_view text);
 

@@ -8,8 +8,8 @@ namespace {
 
 // The script, one element per line, as the file shows it. <Name> is a value of the
 // run. A line ending in \r\n is an element that itself ends in CR LF: the file shows
-// an empty line after it. An empty line here is an empty element. <FileLines> and
-// <RemovalLines> are where the file rows go.
+// an empty line after it. An empty line here is an empty element. A line that is only a
+// block slot (<FileLines>, <ShortcutLines>...) is where the rows' lines go.
 constexpr std::string_view kScript = R"nsi(;Created by QUARIX
 ;<AppName> <AppVersion>
 ;<AppPublisher>\r\n
@@ -105,8 +105,14 @@ Section "Install"\r\n
 <FileLines>
 
   ;Create uninstaller
-  WriteUninstaller "Uninstall.exe"
+  WriteUninstaller "Uninstall.exe"\r\n
+  ;Shortcuts
+  !insertmacro MUI_STARTMENU_WRITE_BEGIN Application
+  CreateDirectory "$SMPROGRAMS\$STARTMENU_FOLDER"
+<ShortcutLines>
   CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Uninstall ${APPLICATION_NAME}.lnk" "$INSTDIR\Uninstall.exe"
+  !insertmacro MUI_STARTMENU_WRITE_END\r\n
+  ;Register uninstaller
   WriteRegExpandStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
   WriteRegExpandStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "DisplayName" "${APPLICATION_NAME} ${APPLICATION_VERSION}"
@@ -129,8 +135,12 @@ Section "Uninstall"\r\n
   Delete "$SMPROGRAMS\$STARTMENU_FOLDER\Uninstall ${APPLICATION_NAME}.lnk"
   RMDir "$SMPROGRAMS\$STARTMENU_FOLDER\"
   Delete "$INSTDIR\Uninstall.exe"
+<FolderRemovalLines>
   RMDir "$INSTDIR\"
+<ParentFolderRemoval>
 
+  DeleteRegValue HKCU "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}" "Start Menu Folder"
+  DeleteRegValue HKCU "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}" ""
   DeleteRegKey /ifempty HKCU "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}"
   DeleteRegKey /ifempty HKCU "Software\${APPLICATION_PUBLISHER}"
   DeleteRegKey HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}"
@@ -138,25 +148,29 @@ Section "Uninstall"\r\n
 SectionEnd\r\n
 )nsi";
 
-// The pieces of the file blocks. Each file row gives a File line; the rows with a
-// shortcut give a CreateShortCut line, after a head that comes once; the head's first,
-// empty line is an element of its own.
+// The pieces of the blocks. Each file row gives a File line, after the line that sets
+// its folder as the output path where the folder changes; the rows with a shortcut give a
+// CreateShortCut line, which takes its working folder from the output path as well.
+constexpr std::string_view kOutPathInstallFolder = R"nsi(  SetOutPath "$INSTDIR")nsi";
+
+constexpr std::string_view kOutPathFolder = R"nsi(  SetOutPath "$INSTDIR\<Folder>")nsi";
+
 constexpr std::string_view kFileLine = R"nsi(  File "<Path>")nsi";
 
-constexpr std::string_view kShortcutsHead = R"nsi(
-  ;Shortcuts
-  CreateDirectory "$SMPROGRAMS\$STARTMENU_FOLDER"
-)nsi";
-
-constexpr std::string_view kShortcutLine = R"nsi(  CreateShortCut <Link> "$INSTDIR\<FileName>")nsi";
+constexpr std::string_view kShortcutLine = R"nsi(  CreateShortCut <Link> "$INSTDIR\<Target>")nsi";
 
 constexpr std::string_view kLink = R"nsi("$SMPROGRAMS\$STARTMENU_FOLDER\<FileName>.lnk")nsi";
 
 // What the uninstaller deletes: the installed files of the rows marked for removal,
 // then the links of those rows that also have a shortcut.
-constexpr std::string_view kInstalledFile = R"nsi("$INSTDIR\<FileName>")nsi";
+constexpr std::string_view kInstalledFile = R"nsi("$INSTDIR\<Target>")nsi";
 
 constexpr std::string_view kRemovalLine = R"nsi(  Delete <Entry>)nsi";
+
+// The destination folders, each removed only when nothing is left in it.
+constexpr std::string_view kFolderRemovalLine = R"nsi(  RMDir "$INSTDIR\<Folder>")nsi";
+
+constexpr std::string_view kParentFolderRemovalLine = R"nsi(  RMDir "$INSTDIR\..")nsi";
 
 TemplateElement OneElement(std::string_view text) {
     return ParseTemplate(text).at(0);
@@ -167,12 +181,15 @@ TemplateElement OneElement(std::string_view text) {
 const ScriptLayout& TheScriptLayout() {
     static const ScriptLayout layout{
         .script = ParseTemplate(kScript),
+        .outPathInstallFolder = OneElement(kOutPathInstallFolder),
+        .outPathFolder = OneElement(kOutPathFolder),
         .fileLine = OneElement(kFileLine),
-        .shortcutsHead = ParseTemplate(kShortcutsHead),
         .shortcutLine = OneElement(kShortcutLine),
         .link = OneElement(kLink),
         .installedFile = OneElement(kInstalledFile),
         .removalLine = OneElement(kRemovalLine),
+        .folderRemovalLine = OneElement(kFolderRemovalLine),
+        .parentFolderRemovalLine = OneElement(kParentFolderRemovalLine),
     };
     return layout;
 }

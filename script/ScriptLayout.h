@@ -6,16 +6,19 @@
 
 namespace quarix {
 
-// The generated script as templates: the fixed layout with the places of the two
-// file blocks, and the pieces those blocks are made of.
+// The generated script as templates: the fixed layout with the places of the blocks,
+// and the pieces those blocks are made of.
 struct ScriptLayout {
     std::vector<TemplateElement> script;
-    TemplateElement fileLine;                   // one per file row
-    std::vector<TemplateElement> shortcutsHead; // once, before the first shortcut line
-    TemplateElement shortcutLine;               // one per row with a shortcut
-    TemplateElement link;                       // a row's Start-menu link
-    TemplateElement installedFile;              // a row's file in the install folder
-    TemplateElement removalLine;                // one per entry the uninstaller deletes
+    TemplateElement outPathInstallFolder;    // the install folder becomes the output path
+    TemplateElement outPathFolder;           // a destination folder becomes the output path
+    TemplateElement fileLine;                // one per file row
+    TemplateElement shortcutLine;            // one per row with a shortcut
+    TemplateElement link;                    // a row's Start-menu link
+    TemplateElement installedFile;           // a row's installed file
+    TemplateElement removalLine;             // one per entry the uninstaller deletes
+    TemplateElement folderRemovalLine;       // one per destination folder and its parents
+    TemplateElement parentFolderRemovalLine; // the publisher's folder
 };
 
 // Parsed once, on first use.

@@ -1,6 +1,7 @@
 #include "script/ScriptValues.h"
 
 #include "model/ClearAll.h"
+#include "model/PathParts.h"
 #include "model/Startup.h"
 #include "model/Strings.h"
 #include "platform/IniFile.h"
@@ -20,8 +21,7 @@ void ReadGraphics(const StartupData& startup, ScriptValues& values) {
     values.WizardBitmap = graphics.ReadString(theme, "wizard", kDefaultGraphic);
     values.HeaderBitmap = graphics.ReadString(theme, "header", kDefaultGraphic);
     values.InstallIcon = graphics.ReadString(theme, "icon", kDefaultGraphic);
-    values.UninstallIcon =
-        ReplaceFirst(graphics.ReadString(theme, "icon", kDefaultGraphic), "install", "uninstall");
+    values.UninstallIcon = UninstallIconFor(graphics.ReadString(theme, "icon", kDefaultGraphic));
 }
 
 } // namespace
@@ -76,6 +76,13 @@ std::string ReplaceFirst(std::string_view text, std::string_view what, std::stri
         result.replace(at, what.size(), with);
     }
     return result;
+}
+
+std::string UninstallIconFor(std::string_view installIcon) {
+    const std::string_view name = FileNamePart(installIcon);
+    const size_t folderLength = installIcon.size() - name.size();
+    return std::string(installIcon.substr(0, folderLength)) +
+           ReplaceFirst(name, "install", "uninstall");
 }
 
 std::string LicensePrefixFor(std::string_view licenseFile) {

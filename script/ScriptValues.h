@@ -31,7 +31,7 @@ struct ScriptValues {
     std::string WizardBitmap;
     std::string HeaderBitmap;
     std::string InstallIcon;
-    std::string UninstallIcon;
+    std::string UninstallIcon; // the icon with "install" read as "uninstall" in its name
     std::string LicensePrefix; // ";" comments the license page out
 };
 
@@ -58,6 +58,11 @@ std::int32_t DecimalOrZero(std::string_view text);
 
 // The text with its first occurrence of `what` replaced; unchanged when absent.
 std::string ReplaceFirst(std::string_view text, std::string_view what, std::string_view with);
+
+// The install icon with the first "install" of its file name read as "uninstall"; the
+// folders keep their names ("installer-art/app-install.ico" gives
+// "installer-art/app-uninstall.ico").
+std::string UninstallIconFor(std::string_view installIcon);
 
 // ";" when the license value is empty or exactly "(none)", else empty.
 std::string LicensePrefixFor(std::string_view licenseFile);

@@ -10,8 +10,9 @@
 
 namespace quarix::testing {
 
-inline FileEntry Row(std::string path, std::string shortcut, std::string uninstall) {
-    return FileEntry{std::move(path), std::move(shortcut), std::move(uninstall)};
+inline FileEntry Row(std::string path, std::string shortcut, std::string uninstall,
+                     std::string folder = {}) {
+    return FileEntry{std::move(path), std::move(shortcut), std::move(uninstall), std::move(folder)};
 }
 
 // The small project most generator tests start from: Demo v1.2 by Example Soft, the

@@ -30,7 +30,28 @@ class GeneratorGoldenTest : public ::testing::Test {
 protected:
     // A graphics.ini without the theme "nsis", so every picture falls back to nsis.bmp.
     GeneratorGoldenTest() {
-        dir_.Write("graphics.ini", "[win]\r\nwizard=win.bmp\r\nicon=win-install.ico\r\n");
+        dir_.Write("graphics.ini", "[win]\r\nwizard=win.bmp\r\nicon=win-install.ico\r\n"
+                                   "[art]\r\nicon=C:\\installer-art\\app-install.ico\r\n");
+    }
+
+    // An application tree as a Qt program ships it, in the publisher's folder, with a theme
+    // whose icon lies in a folder named like an installer.
+    Project TreeProject() const {
+        Project project = DemoProject({
+            Row("C:\\dist\\demo.exe", "yes", "yes"),
+            Row("C:\\dist\\Qt6Core.dll", "no", "yes"),
+            Row("C:\\dist\\price $5.txt", "yes", "yes"),
+            Row("C:\\dist\\platforms\\qwindows.dll", "no", "yes", "platforms"),
+            Row("C:\\dist\\styles\\qmodernwindowsstyle.dll", "no", "yes", "styles"),
+            Row("C:\\dist\\tools\\bin\\helper.exe", "yes", "yes", "tools\\bin"),
+            Row("C:\\dist\\tools\\bin\\helper.ini", "no", "no", "tools\\bin"),
+            Row("C:\\dist\\$data\\cost $1.dat", "no", "yes", "$data"),
+            Row("C:\\dist\\readme.txt", "yes", "no"),
+        });
+        project.setup.Write("Installation Path",
+                            "$PROGRAMFILES\\${APPLICATION_PUBLISHER}\\${APPLICATION_NAME}");
+        project.setup.Write("Installation Graphics", "art");
+        return project;
     }
 
     Project WorkedExample() const {
@@ -46,9 +67,15 @@ TEST_F(GeneratorGoldenTest, WorkedExampleIsByteForByteTheGoldenScript) {
     CreateScript(WorkedExample(), StartupIn(dir_.Path()), lines);
 
     const std::string text = lines.ToFileText();
-    EXPECT_EQ(lines.Count(), 133u);
-    EXPECT_EQ(LineCount(text), 157u);
+    EXPECT_EQ(lines.Count(), 137u);
+    EXPECT_EQ(LineCount(text), 163u);
     EXPECT_EQ(text, Golden("worked-example.nsi"));
+}
+
+TEST_F(GeneratorGoldenTest, TreeProjectIsByteForByteTheGoldenScript) {
+    ScriptLines lines;
+    CreateScript(TreeProject(), StartupIn(dir_.Path()), lines);
+    EXPECT_EQ(lines.ToFileText(), Golden("tree-project.nsi"));
 }
 
 TEST_F(GeneratorGoldenTest, ResetProjectWithShippedConfigurationIsTheGoldenScript) {
@@ -60,8 +87,8 @@ TEST_F(GeneratorGoldenTest, ResetProjectWithShippedConfigurationIsTheGoldenScrip
     CreateScript(project, startup, lines);
 
     const std::string text = lines.ToFileText();
-    EXPECT_EQ(lines.Count(), 124u);
-    EXPECT_EQ(LineCount(text), 148u);
+    EXPECT_EQ(lines.Count(), 131u);
+    EXPECT_EQ(LineCount(text), 157u);
     EXPECT_EQ(text, Golden("empty-project.nsi"));
 }
 

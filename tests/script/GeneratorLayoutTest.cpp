@@ -13,10 +13,16 @@ using Lines = std::vector<std::string>;
 
 const std::string kSetOutPath = "  SetOutPath \"$INSTDIR\"";
 const std::string kCreateUninstaller = "  ;Create uninstaller";
+const std::string kCreateDirectory = "  CreateDirectory \"$SMPROGRAMS\\$STARTMENU_FOLDER\"";
+const std::string kUninstallerLink =
+    "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\Uninstall ${APPLICATION_NAME}.lnk\" "
+    "\"$INSTDIR\\Uninstall.exe\"";
 const std::string kGetFolder =
     "  !insertmacro MUI_STARTMENU_GETFOLDER Application $STARTMENU_FOLDER";
 const std::string kDeleteUninstallLink =
     "  Delete \"$SMPROGRAMS\\$STARTMENU_FOLDER\\Uninstall ${APPLICATION_NAME}.lnk\"";
+const std::string kDeleteUninstaller = "  Delete \"$INSTDIR\\Uninstall.exe\"";
+const std::string kRemoveInstallFolder = "  RMDir \"$INSTDIR\\\"";
 
 size_t IndexOf(const Lines& lines, const std::string& element) {
     const auto found = std::find(lines.begin(), lines.end(), element);
@@ -24,29 +30,43 @@ size_t IndexOf(const Lines& lines, const std::string& element) {
     return static_cast<size_t>(found - lines.begin());
 }
 
-// The script split into its fixed elements and the two blocks the file rows make:
-// the install block after SetOutPath (up to the empty element before "Create
-// uninstaller") and the Delete lines after the Start-menu folder is read.
+// The script split into its fixed elements and the blocks the file rows make: the files
+// after the first SetOutPath (up to the empty element before "Create uninstaller"), the
+// shortcuts between CreateDirectory and the uninstaller's link, the Delete lines after the
+// Start-menu folder is read, and the RMDir lines between the uninstaller's deletion and
+// the install folder's removal.
 struct Split {
     Lines fixed;
-    Lines installBlock;
+    Lines fileBlock;
+    Lines shortcutBlock;
     Lines removalBlock;
+    Lines folderBlock;
 };
 
 Split SplitScript(const Lines& lines) {
-    const size_t installBegin = IndexOf(lines, kSetOutPath) + 1;
-    const size_t installEnd = IndexOf(lines, kCreateUninstaller) - 1;
-    const size_t removalBegin = IndexOf(lines, kGetFolder) + 1;
-    const size_t removalEnd = IndexOf(lines, kDeleteUninstallLink);
+    struct Range {
+        size_t begin, end;
+        Lines Split::*block;
+    };
+    const Range ranges[] = {
+        {IndexOf(lines, kSetOutPath) + 1, IndexOf(lines, kCreateUninstaller) - 1,
+         &Split::fileBlock},
+        {IndexOf(lines, kCreateDirectory) + 1, IndexOf(lines, kUninstallerLink),
+         &Split::shortcutBlock},
+        {IndexOf(lines, kGetFolder) + 1, IndexOf(lines, kDeleteUninstallLink),
+         &Split::removalBlock},
+        {IndexOf(lines, kDeleteUninstaller) + 1, IndexOf(lines, kRemoveInstallFolder),
+         &Split::folderBlock},
+    };
     Split split;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (i >= installBegin && i < installEnd) {
-            split.installBlock.push_back(lines[i]);
-        } else if (i >= removalBegin && i < removalEnd) {
-            split.removalBlock.push_back(lines[i]);
-        } else {
-            split.fixed.push_back(lines[i]);
+        Lines* block = &split.fixed;
+        for (const Range& range : ranges) {
+            if (i >= range.begin && i < range.end) {
+                block = &(split.*range.block);
+            }
         }
+        block->push_back(lines[i]);
     }
     return split;
 }
@@ -56,17 +76,20 @@ const StartupData kNoGraphics = StartupIn("/nonexistent-quarix-folder");
 TEST(GeneratorLayoutTest, WithoutFilesTheBlocksAreEmpty) {
     const Lines lines = Generate(DemoProject(), kNoGraphics);
 
-    ASSERT_EQ(lines.size(), 124u);
+    ASSERT_EQ(lines.size(), 131u);
     const size_t setOutPath = IndexOf(lines, kSetOutPath);
     EXPECT_EQ(lines[setOutPath + 1], "");
     EXPECT_EQ(lines[setOutPath + 2], kCreateUninstaller);
+    EXPECT_EQ(lines[IndexOf(lines, kCreateDirectory) + 1], kUninstallerLink)
+        << "the uninstaller's link comes without a Shortcut row";
     EXPECT_EQ(lines[IndexOf(lines, kGetFolder) + 1], kDeleteUninstallLink);
+    EXPECT_EQ(lines[IndexOf(lines, kDeleteUninstaller) + 1], kRemoveInstallFolder);
 }
 
 struct FlagMix {
     const char* name;
     FileEntries rows;
-    size_t elements; // 124 + files + uninstalled + both flags, + 3 + shortcuts when any
+    size_t elements; // 131 + files + shortcuts + uninstalled + both flags
     size_t fileLines;
     size_t shortcutLines;
 };
@@ -86,44 +109,45 @@ TEST_P(GeneratorCountsTest, ElementCountAndFixedElementsHold) {
         return static_cast<size_t>(std::count_if(
             block.begin(), block.end(), [&](const auto& e) { return e.starts_with(prefix); }));
     };
-    EXPECT_EQ(startsWith(split.installBlock, "  File \""), mix.fileLines);
-    EXPECT_EQ(startsWith(split.installBlock, "  CreateShortCut "), mix.shortcutLines);
-    EXPECT_EQ(startsWith(split.installBlock, "  CreateDirectory "),
-              mix.shortcutLines > 0 ? 1u : 0u);
+    EXPECT_EQ(startsWith(split.fileBlock, "  File \""), mix.fileLines);
+    EXPECT_EQ(split.fileBlock.size(), mix.fileLines) << "flat rows set no output path";
+    EXPECT_EQ(startsWith(split.shortcutBlock, "  CreateShortCut "), mix.shortcutLines);
+    EXPECT_EQ(split.shortcutBlock.size(), mix.shortcutLines);
+    EXPECT_EQ(split.folderBlock, Lines{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FlagMixes, GeneratorCountsTest,
-    ::testing::Values(FlagMix{"NoRows", {}, 124, 0, 0},
+    ::testing::Values(FlagMix{"NoRows", {}, 131, 0, 0},
                       FlagMix{"WorkedExample",
                               {Row("C:\\Build\\demo.exe", "yes", "yes"),
                                Row("C:\\Build\\readme.txt", "no", "yes")},
-                              133,
+                              137,
                               2,
                               1},
                       FlagMix{"NeitherFlag",
                               {Row("a", "no", "no"), Row("b", "no", "no"), Row("c", "no", "no")},
-                              127,
+                              134,
                               3,
                               0},
-                      FlagMix{"ShortcutOnly", {Row("a.exe", "yes", "no")}, 129, 1, 1},
-                      FlagMix{"UninstallOnly", {Row("a.dll", "no", "yes")}, 126, 1, 0},
+                      FlagMix{"ShortcutOnly", {Row("a.exe", "yes", "no")}, 133, 1, 1},
+                      FlagMix{"UninstallOnly", {Row("a.dll", "no", "yes")}, 133, 1, 0},
                       FlagMix{
                           "BothFlagsThrice",
                           {Row("a", "yes", "yes"), Row("b", "yes", "yes"), Row("c", "yes", "yes")},
-                          139,
+                          143,
                           3,
                           3},
                       FlagMix{"FlagsOtherThanLowerCaseYesAreNotSet",
                               {Row("a", "Yes", "YES"), Row("b", "YES", "Yes"), Row("c", "", ""),
                                Row("d", "yes ", " yes")},
-                              128,
+                              135,
                               4,
                               0},
                       FlagMix{"Mixed",
                               {Row("a", "no", "yes"), Row("b", "yes", "no"), Row("c", "yes", "yes"),
                                Row("d", "no", "no")},
-                              136,
+                              140,
                               4,
                               2}),
     [](const ::testing::TestParamInfo<FlagMix>& mixInfo) {
@@ -143,19 +167,18 @@ TEST(GeneratorLayoutTest, FileRowsGiveFilesShortcutsAndDeletesInRowOrder) {
 
     const Split split = SplitScript(Generate(project, kNoGraphics));
 
+    EXPECT_EQ(split.fileBlock, (Lines{
+                                   "  File \"/home/u/build/demo.exe\"",
+                                   "  File \"C:\\Docs\\manual.doc\"",
+                                   "  File \"C:readme.txt\"",
+                                   "  File \"D:\\a\\same.dll\"",
+                                   "  File \"D:\\b\\same.dll\"",
+                                   "  File \"notes\"",
+                                   "  File \"C:\\x\\odd.txt\"",
+                               }));
     EXPECT_EQ(
-        split.installBlock,
+        split.shortcutBlock,
         (Lines{
-            "  File \"/home/u/build/demo.exe\"",
-            "  File \"C:\\Docs\\manual.doc\"",
-            "  File \"C:readme.txt\"",
-            "  File \"D:\\a\\same.dll\"",
-            "  File \"D:\\b\\same.dll\"",
-            "  File \"notes\"",
-            "  File \"C:\\x\\odd.txt\"",
-            "",
-            "  ;Shortcuts",
-            "  CreateDirectory \"$SMPROGRAMS\\$STARTMENU_FOLDER\"",
             "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\demo.exe.lnk\" "
             "\"$INSTDIR\\demo.exe\"",
             "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\manual.doc.lnk\" "
@@ -176,20 +199,155 @@ TEST(GeneratorLayoutTest, FileRowsGiveFilesShortcutsAndDeletesInRowOrder) {
 
 TEST(GeneratorLayoutTest, PathsGoInUnchangedAndAFolderPathHasAnEmptyFileName) {
     const Project project = DemoProject({
-        Row("/home/u/my build/$weird \"name\".exe", "yes", "yes"),
+        Row("/home/u/my build/weird \"name\".exe", "yes", "yes"),
         Row("C:\\folder\\", "yes", "yes"),
     });
 
     const Split split = SplitScript(Generate(project, kNoGraphics));
 
-    ASSERT_EQ(split.installBlock.size(), 7u);
-    EXPECT_EQ(split.installBlock[0], "  File \"/home/u/my build/$weird \"name\".exe\"");
-    EXPECT_EQ(split.installBlock[1], "  File \"C:\\folder\\\"");
-    EXPECT_EQ(split.installBlock[5], "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\$weird "
-                                     "\"name\".exe.lnk\" \"$INSTDIR\\$weird \"name\".exe\"");
-    EXPECT_EQ(split.installBlock[6],
-              "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\.lnk\" \"$INSTDIR\\\"");
+    EXPECT_EQ(split.fileBlock,
+              (Lines{"  File \"/home/u/my build/weird \"name\".exe\"", "  File \"C:\\folder\\\""}));
+    EXPECT_EQ(split.shortcutBlock,
+              (Lines{"  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\weird "
+                     "\"name\".exe.lnk\" \"$INSTDIR\\weird \"name\".exe\"",
+                     "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\.lnk\" \"$INSTDIR\\\""}));
     EXPECT_EQ(split.removalBlock[1], "  Delete \"$INSTDIR\\\"");
+}
+
+// A "$" of a name reaches the lines the installer evaluates when it runs as "$$", so it
+// is not read as a variable there; the File line, read by makensis, keeps it as it is.
+TEST(GeneratorLayoutTest, DollarsOfNamesAreDoubledWhereTheInstallerReadsThem) {
+    const Project project = DemoProject({
+        Row("/src/price $5.txt", "yes", "yes"),
+        Row("/src/$R0/$$x.dll", "yes", "yes", "$R0\\a$b"),
+    });
+
+    const Split split = SplitScript(Generate(project, kNoGraphics));
+
+    EXPECT_EQ(split.fileBlock, (Lines{
+                                   "  File \"/src/price $5.txt\"",
+                                   "  SetOutPath \"$INSTDIR\\$$R0\\a$$b\"",
+                                   "  File \"/src/$R0/$$x.dll\"",
+                               }));
+    EXPECT_EQ(split.shortcutBlock,
+              (Lines{
+                  "  SetOutPath \"$INSTDIR\"",
+                  "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\price $$5.txt.lnk\" "
+                  "\"$INSTDIR\\price $$5.txt\"",
+                  "  SetOutPath \"$INSTDIR\\$$R0\\a$$b\"",
+                  "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\$$$$x.dll.lnk\" "
+                  "\"$INSTDIR\\$$R0\\a$$b\\$$$$x.dll\"",
+                  "  SetOutPath \"$INSTDIR\"",
+              }));
+    EXPECT_EQ(split.removalBlock,
+              (Lines{
+                  "  Delete \"$INSTDIR\\price $$5.txt\"",
+                  "  Delete \"$INSTDIR\\$$R0\\a$$b\\$$$$x.dll\"",
+                  "  Delete \"$SMPROGRAMS\\$STARTMENU_FOLDER\\price $$5.txt.lnk\"",
+                  "  Delete \"$SMPROGRAMS\\$STARTMENU_FOLDER\\$$$$x.dll.lnk\"",
+              }));
+    EXPECT_EQ(split.folderBlock,
+              (Lines{"  RMDir \"$INSTDIR\\$$R0\\a$$b\"", "  RMDir \"$INSTDIR\\$$R0\""}));
+}
+
+TEST(GeneratorLayoutTest, TreeRowsSetTheOutputPathWhereTheFolderChanges) {
+    const Project project = DemoProject({
+        Row("/d/app.exe", "yes", "yes"),
+        Row("/d/p/q.dll", "no", "yes", "platforms"),
+        Row("/d/p/r.dll", "no", "no", "platforms"),
+        Row("/d/t/tool.exe", "yes", "no", "tools\\bin"),
+        Row("/d/readme.txt", "no", "yes"),
+        Row("/d/t/more.exe", "yes", "yes", "tools\\bin"),
+    });
+
+    const Split split = SplitScript(Generate(project, kNoGraphics));
+
+    EXPECT_EQ(split.fileBlock, (Lines{
+                                   "  File \"/d/app.exe\"",
+                                   "  SetOutPath \"$INSTDIR\\platforms\"",
+                                   "  File \"/d/p/q.dll\"",
+                                   "  File \"/d/p/r.dll\"",
+                                   "  SetOutPath \"$INSTDIR\\tools\\bin\"",
+                                   "  File \"/d/t/tool.exe\"",
+                                   "  SetOutPath \"$INSTDIR\"",
+                                   "  File \"/d/readme.txt\"",
+                                   "  SetOutPath \"$INSTDIR\\tools\\bin\"",
+                                   "  File \"/d/t/more.exe\"",
+                               }));
+    // Each shortcut starts in its file's folder, the uninstaller's in the install folder.
+    EXPECT_EQ(split.shortcutBlock,
+              (Lines{
+                  "  SetOutPath \"$INSTDIR\"",
+                  "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\app.exe.lnk\" "
+                  "\"$INSTDIR\\app.exe\"",
+                  "  SetOutPath \"$INSTDIR\\tools\\bin\"",
+                  "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\tool.exe.lnk\" "
+                  "\"$INSTDIR\\tools\\bin\\tool.exe\"",
+                  "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\more.exe.lnk\" "
+                  "\"$INSTDIR\\tools\\bin\\more.exe\"",
+                  "  SetOutPath \"$INSTDIR\"",
+              }));
+    EXPECT_EQ(split.removalBlock, (Lines{
+                                      "  Delete \"$INSTDIR\\app.exe\"",
+                                      "  Delete \"$INSTDIR\\platforms\\q.dll\"",
+                                      "  Delete \"$INSTDIR\\readme.txt\"",
+                                      "  Delete \"$INSTDIR\\tools\\bin\\more.exe\"",
+                                      "  Delete \"$SMPROGRAMS\\$STARTMENU_FOLDER\\app.exe.lnk\"",
+                                      "  Delete \"$SMPROGRAMS\\$STARTMENU_FOLDER\\more.exe.lnk\"",
+                                  }));
+    // Every folder and the folders above it once, deepest first; kept files keep theirs.
+    EXPECT_EQ(split.folderBlock, (Lines{
+                                     "  RMDir \"$INSTDIR\\tools\\bin\"",
+                                     "  RMDir \"$INSTDIR\\platforms\"",
+                                     "  RMDir \"$INSTDIR\\tools\"",
+                                 }));
+}
+
+TEST(GeneratorLayoutTest, FoldersAreRemovedOnceEachDeepestFirstAndNeverWholesale) {
+    const Project project = DemoProject({
+        Row("/x/1", "no", "no", "a\\b\\c"),
+        Row("/x/2", "no", "yes", "z"),
+        Row("/x/3", "no", "yes", "a\\b\\c"),
+        Row("/x/4", "no", "yes", "a\\y"),
+        Row("/x/5", "no", "yes", "a"),
+        Row("/x/6", "no", "yes", "B"),
+    });
+
+    const Lines lines = Generate(project, kNoGraphics);
+
+    EXPECT_EQ(SplitScript(lines).folderBlock, (Lines{
+                                                  "  RMDir \"$INSTDIR\\a\\b\\c\"",
+                                                  "  RMDir \"$INSTDIR\\a\\b\"",
+                                                  "  RMDir \"$INSTDIR\\a\\y\"",
+                                                  "  RMDir \"$INSTDIR\\B\"",
+                                                  "  RMDir \"$INSTDIR\\a\"",
+                                                  "  RMDir \"$INSTDIR\\z\"",
+                                              }));
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("/r"), std::string::npos) << line;
+    }
+}
+
+TEST(GeneratorLayoutTest, OnlyThePublisherFolderChoiceRemovesTheFolderAboveTheInstallFolder) {
+    const struct {
+        const char* path;
+        bool removesParent;
+    } cases[] = {
+        {"$PROGRAMFILES\\${APPLICATION_PUBLISHER}\\${APPLICATION_NAME}", true},
+        {"(default)", false},
+        {"$PROGRAMFILES\\${APPLICATION_NAME}", false},
+        {"$PROGRAMFILES\\${APPLICATION_PUBLISHER}\\${APPLICATION_NAME}\\", false},
+        {"C:\\Example Soft\\Demo", false},
+    };
+    for (const auto& c : cases) {
+        Project project = DemoProject();
+        project.setup.Write("Installation Path", c.path);
+        const Lines lines = Generate(project, kNoGraphics);
+        const size_t removeInstallFolder = IndexOf(lines, kRemoveInstallFolder);
+        EXPECT_EQ(lines[removeInstallFolder + 1] == "  RMDir \"$INSTDIR\\..\"", c.removesParent)
+            << c.path;
+        EXPECT_EQ(lines.size(), c.removesParent ? 132u : 131u) << c.path;
+    }
 }
 
 TEST(LayoutTemplateTest, ReadsLinesMarksAndSlots) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace quarix::testing {
 namespace {
 
@@ -128,17 +130,28 @@ TEST_F(ScriptValuesTest, ThemeSectionGivesPicturesAndUninstallIcon) {
     EXPECT_EQ(values.WizardBitmap, "C:\\G\\blue wiz.bmp");
     EXPECT_EQ(values.HeaderBitmap, "") << "a key present with an empty value";
     EXPECT_EQ(values.InstallIcon, "C:\\install\\blue-install.ico");
-    EXPECT_EQ(values.UninstallIcon, "C:\\uninstall\\blue-install.ico") << "only the first";
+    EXPECT_EQ(values.UninstallIcon, "C:\\install\\blue-uninstall.ico") << "in the file name only";
 
     project.setup.Write("Installation Graphics", "missing");
     EXPECT_EQ(Read(project).WizardBitmap, "nsis.bmp");
 }
 
-TEST(UninstallIconTest, FirstLowerCaseInstallBecomesUninstall) {
-    EXPECT_EQ(ReplaceFirst("nsis.bmp", "install", "uninstall"), "nsis.bmp");
-    EXPECT_EQ(ReplaceFirst("x-uninstall.ico", "install", "uninstall"), "x-ununinstall.ico");
-    EXPECT_EQ(ReplaceFirst("Install.ico", "install", "uninstall"), "Install.ico");
-    EXPECT_EQ(ReplaceFirst("install", "install", "uninstall"), "uninstall");
+TEST(UninstallIconTest, FirstLowerCaseInstallOfTheFileNameBecomesUninstall) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"nsis.bmp", "nsis.bmp"},
+        {"x-uninstall.ico", "x-ununinstall.ico"},
+        {"Install.ico", "Install.ico"},
+        {"install", "uninstall"},
+        {"install-install.ico", "uninstall-install.ico"},
+        // Folders keep their names, whatever the separator.
+        {"/art/installer-art/app-install.ico", "/art/installer-art/app-uninstall.ico"},
+        {"C:\\install\\art.ico", "C:\\install\\art.ico"},
+        {"C:install.ico", "C:uninstall.ico"},
+        {"${NSISDIR}\\install\\", "${NSISDIR}\\install\\"},
+    };
+    for (const auto& [icon, uninstallIcon] : cases) {
+        EXPECT_EQ(UninstallIconFor(icon), uninstallIcon) << icon;
+    }
 }
 
 TEST(ScriptValuesShippedTest, ShippedThemesPointIntoTheNsisGraphics) {
@@ -202,7 +215,7 @@ TEST_F(ScriptValuesTest, ValuesLandUnchangedInTheirElements) {
 
 TEST_F(ScriptValuesTest, EmptyProjectStillGivesACompleteScript) {
     const std::vector<std::string> lines = Generate(Project{}, StartupIn(dir_.Path()));
-    ASSERT_EQ(lines.size(), 124u);
+    ASSERT_EQ(lines.size(), 131u);
     EXPECT_EQ(Element(lines, 2), "; ");
     EXPECT_EQ(Element(lines, 11), "  !define INSTALL_PATH \"\"");
     EXPECT_EQ(Element(lines, 12), "  !define INSTALL_GRAPHICS \"\"");

@@ -1,11 +1,14 @@
 #include "model/ClearAll.h"
+#include "model/DestinationFolder.h"
 #include "model/PathParts.h"
 #include "model/Startup.h"
 #include "model/Strings.h"
+#include "script/DollarEscape.h"
 #include "script/Import.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -21,11 +24,43 @@ namespace {
 using Strings::StartsWithKeyword;
 using Strings::ValueAfterKeyword;
 
-void SetEveryRowNamed(FileEntries& files, const std::string& nameSource,
-                      std::string FileEntry::*flag) {
-    const std::string_view name = FileNamePart(nameSource);
+std::string PlainUnescape(std::string text) {
+    for (size_t at = text.find("$$"); at != std::string::npos; at = text.find("$$", at + 1)) {
+        text.erase(at, 1);
+    }
+    return text;
+}
+
+// The folder below the install folder that a text after "$INSTDIR\" names, if the list
+// can hold it.
+std::optional<std::string> PlainFolder(const std::string& text) {
+    if (!HasOnlyDoubledDollars(text)) {
+        return std::nullopt;
+    }
+    const FolderCheck check = NormalizeDestinationFolder(PlainUnescape(text));
+    return check.refusal.empty() ? std::optional<std::string>(check.folder) : std::nullopt;
+}
+
+// The folder and name a shortcut target or delete entry names.
+std::pair<std::string, std::string> PlainNamed(const std::string& text) {
+    const size_t at = text.rfind("$INSTDIR\\");
+    if (at != std::string::npos && (at == 0 || text[at - 1] == '"')) {
+        const std::string below = text.substr(at + 9);
+        const std::string name(FileNamePart(below));
+        if (name.size() < below.size()) {
+            const auto folder = PlainFolder(below.substr(0, below.size() - name.size() - 1));
+            if (folder && !folder->empty()) {
+                return {*folder, PlainUnescape(name)};
+            }
+        }
+    }
+    return {"", PlainUnescape(std::string(FileNamePart(text)))};
+}
+
+void SetEveryRowNamed(FileEntries& files, const std::string& text, std::string FileEntry::*flag) {
+    const auto [folder, name] = PlainNamed(text);
     for (FileEntry& file : files) {
-        if (FileNamePart(file.path) == name) {
+        if (file.folder == folder && FileNamePart(file.path) == name) {
             file.*flag = "yes";
         }
     }
@@ -34,6 +69,7 @@ void SetEveryRowNamed(FileEntries& files, const std::string& nameSource,
 Project PlainImport(const ScriptLines& lines, const StartupData& startup) {
     Project project;
     ClearAll(project, startup);
+    std::string folder;
     for (const std::string& line : lines.Elements()) {
         if (StartsWithKeyword(line, "!define")) {
             const auto parts = Strings::SplitText(ValueAfterKeyword(line, "!define"), " ", 2);
@@ -46,8 +82,13 @@ Project PlainImport(const ScriptLines& lines, const StartupData& startup) {
                                     Strings::StripEnclosing(parts[1], "\""));
             }
         }
+        if (StartsWithKeyword(line, "SetOutPath")) {
+            const std::string value = ValueAfterKeyword(line, "SetOutPath");
+            folder =
+                value.starts_with("$INSTDIR\\") ? PlainFolder(value.substr(9)).value_or("") : "";
+        }
         if (StartsWithKeyword(line, "File")) {
-            project.files.push_back(FileEntry{ValueAfterKeyword(line, "File"), "no", "no"});
+            project.files.push_back(FileEntry{ValueAfterKeyword(line, "File"), "no", "no", folder});
         }
     }
     for (const std::string& line : lines.Elements()) {
@@ -81,9 +122,25 @@ private:
     inline static const std::vector<std::string> kEdges = {
         "", "", "", " ", "  ", "\t", std::string(1, '\0'), "\x1f", "\x7f", "\xa0", " ;x", "\""};
     inline static const std::vector<std::string> kNames = {
-        "a.exe", "A.exe", "setup.ini", "Uninstall.exe", "r e.txt", "", "q\"x", "a.exe\""};
-    inline static const std::vector<std::string> kFolders = {
-        "", "C:\\A\\", "C:\\B b\\", "C:", "/x/", "$INSTDIR\\", "\\", "\"C:\\q\" "};
+        "a.exe", "A.exe", "setup.ini", "Uninstall.exe", "r e.txt",
+        "",      "q\"x",  "a.exe\"",   "p$$1.txt",      "p$1.txt"};
+    inline static const std::vector<std::string> kFolders = {"",
+                                                             "C:\\A\\",
+                                                             "C:\\B b\\",
+                                                             "C:",
+                                                             "/x/",
+                                                             "$INSTDIR\\",
+                                                             "\\",
+                                                             "\"C:\\q\" ",
+                                                             "$INSTDIR\\p\\",
+                                                             "$INSTDIR\\p\\q\\",
+                                                             "$INSTDIR\\$$d\\",
+                                                             "$INSTDIR\\$R0\\",
+                                                             "$INSTDIR\\..\\",
+                                                             "\"$INSTDIR\\p/"};
+    inline static const std::vector<std::string> kOutPaths = {
+        "$INSTDIR",     "$INSTDIR\\p", "$INSTDIR\\p\\q", "$INSTDIR\\$$d", "$INSTDIR\\$R0",
+        "$INSTDIR\\..", "$TEMP",       "$INSTDIR\\p/",   "$INSTDIR\\a:b", ""};
     inline static const std::vector<std::string> kDefineNames = {"APPLICATION_NAME",
                                                                  "application_name",
                                                                  "INSTALL_PATH",
@@ -122,7 +179,7 @@ private:
     }
 
     std::string Body() {
-        switch (Below(11)) {
+        switch (Below(13)) {
         case 0:
             return "!define " + Pick(kDefineNames) + Pick(kSeparators) + Pick(kValues);
         case 1:
@@ -135,15 +192,20 @@ private:
         case 5:
             return "CreateShortCut" + Pick(kSeparators) + Quoted(Path());
         case 6:
-            return "Delete \"$INSTDIR" + Pick(kFolders) + Name() + Pick(kEdges);
+            return "Delete \"$INSTDIR" + Pick({"", "\\", "\\p\\", "\\p\\q\\", "\\$$d\\"}) +
+                   Pick(kFolders) + Name() + Pick(kEdges);
         case 7:
             return "Delete " + Quoted(Path());
         case 8:
             return Pick({"!define", "File", "CreateShortCut", "Delete \"$INSTDIR", "Delete"});
         case 9:
             return Noise();
+        case 11:
+        case 12:
+            return "SetOutPath" + Pick(kSeparators) + Quoted(Pick(kOutPaths));
         default:
-            return Pick({"File", "CreateShortCut", "Delete \"$INSTDIR", "!define"}) + Noise();
+            return Pick({"File", "CreateShortCut", "Delete \"$INSTDIR", "!define", "SetOutPath"}) +
+                   Noise();
         }
     }
 

@@ -198,7 +198,7 @@ TEST(ImportFlags, ShortcutAndDeleteLines) {
          {"--"}},
         {"a single unquoted path and a colon",
          {"File \"C:a.exe\"", "File \"/opt/b.exe\"", "CreateShortCut C:\\x\\a.exe",
-          "Delete \"$INSTDIR\\sub\\b.exe\""},
+          "Delete \"$INSTDIR\\b.exe\""},
          {"+-", "-+"}},
         {"a shortcut or delete line that names no row changes nothing",
          {"File \"a.exe\"", "CreateShortCut \"l.lnk\" \"$INSTDIR\\b.exe\"",
@@ -218,6 +218,33 @@ TEST(ImportFlags, ShortcutAndDeleteLines) {
         {"a row whose path ends in a separator has an empty name",
          {"File \"C:\\dir\\\"", "Delete \"$INSTDIR\\\""},
          {"-+"}},
+        // Rows in folders below the install folder: a line names the rows of its folder.
+        {"a line under a folder names the rows of that folder and name only",
+         {"File \"/d/q.dll\"", "SetOutPath \"$INSTDIR\\platforms\"", "File \"/d/p/q.dll\"",
+          "SetOutPath \"$INSTDIR\\tools\\bin\"", "File \"/d/t/q.dll\"",
+          "Delete \"$INSTDIR\\platforms\\q.dll\"",
+          "CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\q.dll.lnk\" "
+          "\"$INSTDIR\\tools\\bin\\q.dll\""},
+         {"--", "-+", "+-"}},
+        {"rows sharing folder and name share the flag",
+         {"SetOutPath \"$INSTDIR\\p\"", "File \"/a/x.dll\"", "File \"/b/x.dll\"",
+          "Delete \"$INSTDIR\\p\\x.dll\""},
+         {"-+", "-+"}},
+        {"doubled dollars are read back as one, a lone one stays",
+         {"File \"/d/price $5.txt\"", "SetOutPath \"$INSTDIR\\$$d\"", "File \"/d/cost $1.dat\"",
+          "SetOutPath \"$INSTDIR\"", "File \"/d/old $1.txt\"",
+          "CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\price $$5.txt.lnk\" "
+          "\"$INSTDIR\\price $$5.txt\"",
+          "Delete \"$INSTDIR\\$$d\\cost $$1.dat\"", "Delete \"$INSTDIR\\old $1.txt\""},
+         {"+-", "-+", "-+"}},
+        {"a line under a folder the list cannot hold names install-folder rows by name",
+         {"File \"/d/q.dll\"", "SetOutPath \"$INSTDIR\\p\"", "File \"/d/p/q.dll\"",
+          "Delete \"$INSTDIR\\..\\q.dll\"", "CreateShortCut \"l.lnk\" \"$INSTDIR\\$R0\\q.dll\""},
+         {"++", "--"}},
+        {"the uninstaller's lines leave an Uninstall.exe in a folder alone",
+         {"SetOutPath \"$INSTDIR\\old\"", "File \"C:\\dist\\Uninstall.exe\"",
+          "  Delete \"$INSTDIR\\Uninstall.exe\""},
+         {"--"}},
     };
     for (const FlagCase& c : cases) {
         const Project project = Imported(Lines(c.lines));
@@ -226,6 +253,41 @@ TEST(ImportFlags, ShortcutAndDeleteLines) {
             flags.push_back(FlagsOf(file));
         }
         EXPECT_EQ(flags, c.flags) << c.what;
+    }
+}
+
+TEST(ImportFolders, SetOutPathLinesGiveTheFolderOfTheFileLinesAfterThem) {
+    struct Case {
+        std::string line;
+        std::string folder;
+    };
+    const std::vector<Case> cases = {
+        {"  SetOutPath \"$INSTDIR\"", ""},
+        {"SetOutPath \"$INSTDIR\\platforms\"", "platforms"},
+        {"SetOutPath \"$INSTDIR\\tools\\bin\"", "tools\\bin"},
+        {"SetOutPath \"$INSTDIR\\$$data\\a $$1\"", "$data\\a $1"},
+        {"SetOutPath $INSTDIR\\plain", "plain"},
+        {"SetOutPath \"$INSTDIR\\a/b\\\"", "a\\b"},
+        {"SetOutPath \"$INSTDIR\\Lib\\\xc3\xa9t\xc3\xa9\"", "Lib\\\xc3\xa9t\xc3\xa9"},
+        // Output paths of foreign scripts, and folders the list cannot hold.
+        {"SetOutPath \"$TEMP\\x\"", ""},
+        {"SetOutPath \"$INSTDIR\\$R0\"", ""},
+        {"SetOutPath \"$INSTDIR\\..\\x\"", ""},
+        {"SetOutPath \"$INSTDIR\\a:b\"", ""},
+        {"SetOutPath \"$INSTDIR\\dot.\"", ""},
+        {"SetOutPath \"C:\\Apps\"", ""},
+        {"SetOutPath \"$INSTDIRX\\y\"", ""},
+        {"SetOutPath", ""},
+        // Not a SetOutPath line: the folder in force stays.
+        {"setoutpath \"$INSTDIR\\x\"", "first"},
+        {";SetOutPath \"$INSTDIR\\x\"", "first"},
+    };
+    for (const Case& c : cases) {
+        const Project project =
+            Imported(Lines({"SetOutPath \"$INSTDIR\\first\"", "File \"a\"", c.line, "File \"b\""}));
+        ASSERT_EQ(project.files.size(), 2u) << c.line;
+        EXPECT_EQ(project.files[0].folder, "first") << c.line;
+        EXPECT_EQ(project.files[1].folder, c.folder) << c.line;
     }
 }
 

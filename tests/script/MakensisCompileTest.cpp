@@ -1,6 +1,8 @@
 // Compiles generated scripts with the real NSIS compiler. The scripts name real files
 // in a temporary folder by their Linux paths and use the shipped graphics.ini.
 
+#include "model/AddFolder.h"
+#include "model/SetupLabels.h"
 #include "platform/FileIo.h"
 #include "platform/NsisLocation.h"
 #include "tests/script/GeneratorFixture.h"
@@ -106,10 +108,12 @@ protected:
 
     // Generates the script into the folder, compiles it at -V2 and checks the run:
     // exit 0, no warning, and the installer named by OutFile beside the script.
-    void ExpectCompiles(const Project& project, const std::string& installerName) {
+    // programDir: where graphics.ini is read; the shipped one by default.
+    void ExpectCompiles(const Project& project, const std::string& installerName,
+                        const std::string& programDir = QUARIX_CONFIG_DIR) {
 #ifndef _WIN32
         ScriptLines lines;
-        CreateScript(project, StartupIn(QUARIX_CONFIG_DIR), lines);
+        CreateScript(project, StartupIn(programDir), lines);
         const std::string script = RealFile("script folder/setup.nsi");
         lines.WriteToFile(script);
 
@@ -122,6 +126,7 @@ protected:
 #else
         (void)project;
         (void)installerName;
+        (void)programDir;
 #endif
     }
 
@@ -164,6 +169,31 @@ TEST_F(MakensisCompileTest, BlanksInNamesAndPaths) {
     project.setup.Write("Installation License", RealFile("my docs/the license.txt", "Terms.\n"));
     project.setup.Write("Installation Path", "$PROGRAMFILES\\Example Soft Ltd\\My Demo App");
     ExpectCompiles(project, "My Demo App1.0.exe");
+}
+
+// A tree as a Qt program ships it, added as a folder, in the publisher's folder under
+// Program Files; names with blanks, dollars and letters beyond ASCII; an icon in a folder
+// named like an installer, whose uninstall icon lies beside it.
+TEST_F(MakensisCompileTest, TreeWithDollarsThePublisherFolderAndAnIconFolder) {
+    for (const char* name : {"dist/demo.exe", "dist/Qt6Core.dll", "dist/price $5.txt",
+                             "dist/platforms/qwindows.dll", "dist/styles/qmodernwindowsstyle.dll",
+                             "dist/a/b/c/deep file.dat", "dist/translations/\xc3\xa9t\xc3\xa9.qm",
+                             "dist/$data/cost $1.dat", "dist/config/app.ini"}) {
+        RealFile(name);
+    }
+    Project project = DemoProject();
+    const AddFolderResult added = AddFolderToList(project.files, dir_.File("dist"));
+    ASSERT_EQ(added.added, 9u);
+    project.setup.Write("Installation Path", std::string(kPublisherInstallPath));
+    project.setup.Write("Installation Graphics", "art");
+
+    const std::string icons = "/usr/share/nsis/Contrib/Graphics/Icons/";
+    RealFile("installer-art/app-install.ico", ReadBytes(icons + "modern-install.ico"));
+    RealFile("installer-art/app-uninstall.ico", ReadBytes(icons + "modern-uninstall.ico"));
+    dir_.Write("graphics.ini", "[art]\nwizard=${NSISDIR}\\Contrib\\Graphics\\Wizard\\win.bmp\n"
+                               "header=${NSISDIR}\\Contrib\\Graphics\\Header\\win.bmp\nicon=" +
+                                   dir_.File("installer-art/app-install.ico") + "\n");
+    ExpectCompiles(project, "Demov1.2.exe", dir_.Path());
 }
 
 } // namespace

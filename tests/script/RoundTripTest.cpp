@@ -13,9 +13,9 @@
 #include <vector>
 
 // A project saved as a script and opened again comes back as it was, but for what the
-// script cannot tell apart: rows that share a file name share their flags, a listed
-// Uninstall.exe meets the uninstaller's own lines, and the defaults come back as the
-// values the script was written with.
+// script cannot tell apart: rows that share a folder and a file name share their flags, a
+// listed Uninstall.exe in the install folder meets the uninstaller's own lines, and the
+// defaults come back as the values the script was written with.
 namespace quarix {
 namespace {
 
@@ -44,19 +44,24 @@ Project SavedAndOpened(const Project& project, const testing::TempDir& dir) {
     return opened;
 }
 
-// Rows sharing a file name share each flag; a row named Uninstall.exe gets both.
+// Rows sharing a folder and a file name share each flag; a row named Uninstall.exe in
+// the install folder gets both.
 FileEntries WithSharedFlags(FileEntries files) {
-    std::map<std::string, std::pair<bool, bool>> byName;
+    using Key = std::pair<std::string, std::string>;
+    const auto keyOf = [](const FileEntry& file) {
+        return Key(file.folder, std::string(FileNamePart(file.path)));
+    };
+    std::map<Key, std::pair<bool, bool>> byKey;
     for (const FileEntry& file : files) {
-        auto& [shortcut, uninstall] = byName[std::string(FileNamePart(file.path))];
+        auto& [shortcut, uninstall] = byKey[keyOf(file)];
         shortcut = shortcut || file.HasShortcut();
         uninstall = uninstall || file.IsUninstalled();
     }
     for (FileEntry& file : files) {
-        const std::string name(FileNamePart(file.path));
-        const bool uninstaller = name == "Uninstall.exe";
-        file.shortcut = byName[name].first || uninstaller ? "yes" : "no";
-        file.uninstall = byName[name].second || uninstaller ? "yes" : "no";
+        const Key key = keyOf(file);
+        const bool uninstaller = key == Key("", "Uninstall.exe");
+        file.shortcut = byKey[key].first || uninstaller ? "yes" : "no";
+        file.uninstall = byKey[key].second || uninstaller ? "yes" : "no";
     }
     return files;
 }
@@ -91,8 +96,14 @@ public:
                                               "C:\\Program Files\\x"},
                                              Value()));
         const size_t count = Below(4) == 0 ? 0 : Below(40);
+        // Half of the projects are trees: rows of a folder mostly come together.
+        const bool tree = Below(2) == 0;
+        std::string folder;
         for (size_t i = 0; i < count; ++i) {
-            project.files.push_back(FileEntry{Path(), Flag(), Flag()});
+            if (tree && Below(3) == 0) {
+                folder = Folder();
+            }
+            project.files.push_back(FileEntry{Path(), Flag(), Flag(), folder});
         }
         return project;
     }
@@ -136,6 +147,22 @@ private:
 
     std::string Flag() { return Below(2) == 0 ? "yes" : "no"; }
 
+    // Destination folders as the file list holds them: one to three names, with blanks,
+    // dollars, dots inside and letters beyond ASCII; sometimes the install folder.
+    std::string Folder() {
+        static const std::vector<std::string> kNames = {
+            "platforms",         "styles", "a b", "$data", "x$$y", "v1.2", "Lib", "lib",
+            "\xc3\xa9t\xc3\xa9", "$R0",    "sub", " lead"};
+        if (Below(4) == 0) {
+            return {};
+        }
+        std::string folder = kNames[Below(kNames.size())];
+        for (size_t depth = Below(3); depth > 0; --depth) {
+            folder += "\\" + kNames[Below(kNames.size())];
+        }
+        return folder;
+    }
+
     std::mt19937 random_;
 };
 
@@ -166,6 +193,21 @@ TEST(RoundTrip, RandomProjectsComeBackWithTheDocumentedExceptions) {
             return;
         }
     }
+}
+
+TEST(RoundTrip, ATreeComesBackWithItsFoldersAndFlags) {
+    Project project;
+    ClearAll(project, Startup());
+    project.files = {{"C:\\dist\\app.exe", "yes", "yes"},
+                     {"C:\\dist\\platforms\\qwindows.dll", "no", "yes", "platforms"},
+                     {"C:\\dist\\app.exe", "no", "no", "tools\\bin"},
+                     {"C:\\dist\\Uninstall.exe", "no", "no", "old"},
+                     {"C:\\dist\\price $5.txt", "yes", "no", "$5 a\\b$$"},
+                     {"C:\\dist\\readme.txt", "no", "yes"}};
+    const testing::TempDir dir;
+    const Project opened = SavedAndOpened(project, dir);
+    EXPECT_EQ(opened.files, project.files);
+    EXPECT_EQ(Generated(opened), Generated(project));
 }
 
 TEST(RoundTrip, SharedNamesAndTheUninstallerAfterSaveAndReopen) {
