@@ -67,6 +67,7 @@ public:
         }
         std::vector<std::string> files;
         std::vector<Subfolder> subfolders;
+        std::vector<std::string> broken; // links that lead nowhere
         for (; entries != fs::directory_iterator(); entries.increment(error)) {
             const fs::directory_entry& entry = *entries;
             std::string name = entry.path().filename().string();
@@ -75,7 +76,7 @@ public:
             if (isLink) {
                 type = entry.status(error).type();
                 if (error || type == fs::file_type::not_found) {
-                    result_.unreadable.push_back(ChildPath(path, name));
+                    broken.push_back(std::move(name));
                     error.clear();
                     continue;
                 }
@@ -96,6 +97,10 @@ public:
             result_.unreadable.push_back(path);
         }
 
+        std::sort(broken.begin(), broken.end(), NameBefore);
+        for (const std::string& name : broken) {
+            result_.unreadable.push_back(ChildPath(path, name));
+        }
         std::sort(files.begin(), files.end(), NameBefore);
         for (const std::string& name : files) {
             result_.files.push_back({ChildPath(path, name), folder});

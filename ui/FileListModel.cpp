@@ -1,5 +1,6 @@
 #include "ui/FileListModel.h"
 
+#include "model/DestinationFolder.h"
 #include "ui/FileListSort.h"
 
 #include <algorithm>
@@ -58,6 +59,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     switch (index.column()) {
     case Filename:
         return FromBytes(entry.path);
+    case Folder:
+        return role == Qt::ToolTipRole ? QVariant() : FromBytes(entry.folder);
     case Shortcut:
         return role == Qt::ToolTipRole ? QVariant() : FromBytes(entry.shortcut);
     default:
@@ -72,6 +75,8 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
     switch (section) {
     case Filename:
         return QStringLiteral("Filename");
+    case Folder:
+        return QStringLiteral("Folder");
     case Shortcut:
         return QStringLiteral("Shortcut");
     case Uninstall:
@@ -85,7 +90,25 @@ Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) {
         return Qt::NoItemFlags;
     }
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    return index.column() == Folder ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || index.column() != Folder ||
+        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return false;
+    }
+    const QByteArray typed = value.toString().toLocal8Bit();
+    FolderCheck check = NormalizeDestinationFolder(
+        std::string_view(typed.constData(), static_cast<size_t>(typed.size())));
+    if (!check.refusal.empty()) {
+        emit FolderRefused(FromBytes(check.refusal));
+        return false;
+    }
+    files_[static_cast<size_t>(index.row())].folder = std::move(check.folder);
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
 }
 
 void FileListModel::AddFiles(const std::vector<std::string>& paths) {
@@ -95,6 +118,17 @@ void FileListModel::AddFiles(const std::vector<std::string>& paths) {
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(paths.size()) - 1);
     AddFilesToList(files_, paths);
+    endInsertRows();
+}
+
+void FileListModel::AddEntries(FileEntries entries) {
+    if (entries.empty()) {
+        return;
+    }
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(entries.size()) - 1);
+    files_.insert(files_.end(), std::make_move_iterator(entries.begin()),
+                  std::make_move_iterator(entries.end()));
     endInsertRows();
 }
 

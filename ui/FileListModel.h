@@ -10,14 +10,14 @@
 
 namespace quarix {
 
-// Shows the project's file entries as the rows of the file list: the path, then the
-// Shortcut and Uninstall flags as their texts. The entries stay in the project; this
-// model only adapts them, and every change of rows goes through it so views follow.
+// Shows the project's file entries as the rows of the file list: the path, the
+// destination folder, then the Shortcut and Uninstall flags as their texts. The entries stay in the
+// project; this model only adapts them, and every change of rows goes through it so views follow.
 class FileListModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { Filename = 0, Shortcut = 1, Uninstall = 2, ColumnCount = 3 };
+    enum Column { Filename = 0, Folder = 1, Shortcut = 2, Uninstall = 3, ColumnCount = 4 };
 
     explicit FileListModel(FileEntries& files, QObject* parent = nullptr);
 
@@ -27,11 +27,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Only the Folder cell is edited in place: the typed folder is normalized, and a
+    // folder that cannot lie below the install folder is refused (FolderRefused) and the
+    // old one kept.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     const FileEntry& EntryAt(int row) const { return files_[static_cast<size_t>(row)]; }
 
     // Appends one entry per path with the default flags, as one insertion.
     void AddFiles(const std::vector<std::string>& paths);
+    // Appends the entries as they are, as one insertion.
+    void AddEntries(FileEntries entries);
 
     // Removes the rows (ascending, no repeats). A few contiguous runs are removed run
     // by run so views keep their place; a scattered selection is compacted in one pass
@@ -47,6 +53,10 @@ public:
 
     // Runs a change of the whole project (reset, import) and shows the result.
     void ResetWith(const std::function<void()>& change);
+
+signals:
+    // A typed folder was refused; the text says why in one sentence.
+    void FolderRefused(const QString& message);
 
 private:
     FileEntries& files_;

@@ -1,5 +1,7 @@
 #include "ui/FileListSort.h"
 
+#include "ui/FileListModel.h"
+
 #include <algorithm>
 
 namespace quarix {
@@ -15,9 +17,11 @@ unsigned char FoldSmallLetter(char c) {
 
 const std::string& ColumnText(const FileEntry& entry, int column) {
     switch (column) {
-    case 1:
+    case FileListModel::Folder:
+        return entry.folder;
+    case FileListModel::Shortcut:
         return entry.shortcut;
-    case 2:
+    case FileListModel::Uninstall:
         return entry.uninstall;
     default:
         return entry.path;

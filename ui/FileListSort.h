@@ -12,9 +12,9 @@ namespace quarix {
 // and a text before every longer text that begins with it. Negative, zero or positive.
 int CompareText(std::string_view a, std::string_view b);
 
-// The sort state after a click on the header of `column` (0 Filename, 1 Shortcut,
-// 2 Uninstall): c + 1 for ascending by column c, -(c + 1) for descending. A second
-// click on the same column turns the order round.
+// The sort state after a click on the header of `column` (FileListModel::Column:
+// 0 Filename, 1 Folder, 2 Shortcut, 3 Uninstall): c + 1 for ascending by column c,
+// -(c + 1) for descending. A second click on the same column turns the order round.
 int NextSortState(int sortState, int column);
 
 // The text with the ASCII small letters folded to capitals. Comparing two such keys
@@ -22,7 +22,7 @@ int NextSortState(int sortState, int column);
 // sort folds every row once instead of in every comparison.
 std::string FoldedSortKey(std::string_view text);
 
-// The text of column 0 (path), 1 (Shortcut) or 2 (Uninstall) of a row.
+// The text of a column of a row: the path, the folder, the Shortcut or the Uninstall flag.
 const std::string& ColumnText(const FileEntry& entry, int column);
 
 // Orders two rows for the sort state: negative when `a` goes first.

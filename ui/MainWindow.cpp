@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -95,6 +96,14 @@ MainWindow::MainWindow(const QString& executablePath, std::unique_ptr<UserDialog
     BuildLayout();
     BuildMenus();
 
+    // Queued: the message comes after the cell's editor has closed.
+    connect(
+        fileModel_, &FileListModel::FolderRefused, this,
+        [this](const QString& message) {
+            RunHandler(*dialogs_, [&] { ShowFolderRefusal(message); });
+        },
+        Qt::QueuedConnection);
+
     auto* dropFiles = new DropFiles(this);
     connect(dropFiles, &DropFiles::FilesDropped, this, [this](const QStringList& paths) {
         RunHandler(*dialogs_, [&] { AddDroppedPaths(paths); });
@@ -138,6 +147,8 @@ void MainWindow::BuildActions() {
                                      QKeySequence(Qt::Key_Delete), &MainWindow::RemoveInstallFiles);
     addInstallFiles_ = MakeAction("AddInstallFiles", "Add files...", QKeySequence(Qt::Key_Insert),
                                   &MainWindow::AddInstallFiles);
+    addInstallFolder_ =
+        MakeAction("AddInstallFolder", "Add folder...", {}, &MainWindow::AddInstallFolder);
 }
 
 void MainWindow::BuildLayout() {
@@ -189,7 +200,9 @@ void MainWindow::BuildLayout() {
     fileListView_->setAllColumnsShowFocus(true);
     fileListView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     fileListView_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    fileListView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Only the Folder cell is editable (the model says which).
+    fileListView_->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                   QAbstractItemView::EditKeyPressed);
     fileListView_->setSortingEnabled(false);
     fileListView_->setContextMenuPolicy(Qt::CustomContextMenu);
     removeAction(removeInstallFiles_);
@@ -198,6 +211,8 @@ void MainWindow::BuildLayout() {
     QHeaderView* header = fileListView_->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(FileListModel::Filename, QHeaderView::Stretch);
+    header->setSectionResizeMode(FileListModel::Folder, QHeaderView::Interactive);
+    header->resizeSection(FileListModel::Folder, 110);
     header->setSectionResizeMode(FileListModel::Shortcut, QHeaderView::Fixed);
     header->setSectionResizeMode(FileListModel::Uninstall, QHeaderView::Fixed);
     // At least the classic 60 pixels, and wide enough that the sort arrow never cuts
@@ -220,13 +235,15 @@ void MainWindow::BuildLayout() {
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     sideLayout->setSpacing(6);
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QGridLayout;
     buttons->setSpacing(5);
     addFilesButton_ = BoundButton("AddFiles", addInstallFiles_, side);
+    addFolderButton_ = BoundButton("AddFolder", addInstallFolder_, side);
     removeFilesButton_ = BoundButton("Button3", removeInstallFiles_, side);
-    buttons->addWidget(addFilesButton_);
-    buttons->addWidget(removeFilesButton_);
-    buttons->addStretch(1);
+    buttons->addWidget(addFilesButton_, 0, 0);
+    buttons->addWidget(addFolderButton_, 0, 1);
+    buttons->addWidget(removeFilesButton_, 1, 0);
+    buttons->setColumnStretch(2, 1);
     sideLayout->addLayout(buttons);
 
     shortcutBox_ = new QCheckBox("Shortcut in the startmenu", side);
@@ -257,7 +274,8 @@ void MainWindow::BuildLayout() {
     splitter_ = splitter;
 
     setTabOrder(setupGrid_, addFilesButton_);
-    setTabOrder(addFilesButton_, removeFilesButton_);
+    setTabOrder(addFilesButton_, addFolderButton_);
+    setTabOrder(addFolderButton_, removeFilesButton_);
     setTabOrder(removeFilesButton_, fileListView_);
     setTabOrder(fileListView_, shortcutBox_);
     setTabOrder(shortcutBox_, uninstallBox_);
@@ -296,6 +314,7 @@ void MainWindow::BuildMenus() {
     fileListMenu_ = new QMenu(this);
     fileListMenu_->setObjectName("PopupMenu1");
     fileListMenu_->addAction(BoundMenuItem("AddFiles1", addInstallFiles_, fileListMenu_));
+    fileListMenu_->addAction(BoundMenuItem("AddFolder1", addInstallFolder_, fileListMenu_));
     fileListMenu_->addAction(BoundMenuItem("RemoveFiles1", removeInstallFiles_, fileListMenu_));
     QAction* copyVersion = MakeAction("Copyversioninformation1", "Copy version information", {},
                                       &MainWindow::CopyVersionInformation);

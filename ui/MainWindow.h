@@ -80,6 +80,13 @@ private:
     void AddInstallFiles();
     void RemoveInstallFiles();
     void AddDroppedPaths(const QStringList& paths);
+
+    // Folders in the file list.
+    void AddInstallFolder();
+    // Adds each path in order: a folder's contents, or (unless `onlyFolders`) the path
+    // itself as a row. What could not be added is told once, at the end.
+    void AddFilesAndFolders(const QStringList& paths, bool onlyFolders);
+    void ShowFolderRefusal(const QString& message);
     void ShowSelectedFlags();
     void SetShortcutFlag(bool checked);
     void SetUninstallFlag(bool checked);
@@ -144,6 +151,7 @@ private:
     QSplitter* splitter_ = nullptr;
     QTreeView* fileListView_ = nullptr;
     QPushButton* addFilesButton_ = nullptr;
+    QPushButton* addFolderButton_ = nullptr;
     QPushButton* removeFilesButton_ = nullptr;
     QCheckBox* shortcutBox_ = nullptr;
     QCheckBox* uninstallBox_ = nullptr;
@@ -154,6 +162,7 @@ private:
     QAction* clearAll_ = nullptr;
     QAction* removeInstallFiles_ = nullptr;
     QAction* addInstallFiles_ = nullptr;
+    QAction* addInstallFolder_ = nullptr;
 };
 
 } // namespace quarix

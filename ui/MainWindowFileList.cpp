@@ -40,8 +40,9 @@ void MainWindow::AddInstallFiles() {
     AddPaths(dialogs_->ChooseFilesToAdd());
 }
 
+// Dropped files become rows as they are; a dropped folder adds its contents.
 void MainWindow::AddDroppedPaths(const QStringList& paths) {
-    AddPaths(paths);
+    AddFilesAndFolders(paths, false);
 }
 
 void MainWindow::RemoveInstallFiles() {

@@ -92,6 +92,18 @@ QStringList QtUserDialogs::ChooseFilesToAdd() {
     return paths;
 }
 
+std::optional<QString> QtUserDialogs::ChooseFolderToAdd() {
+    const auto dialog = MakeDialog(parent_, "AddFolderDialog", {}, addFolder_);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    Remember(*dialog, addFolder_);
+    if (!accepted || dialog->selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return NativePath(dialog->selectedFiles().constFirst());
+}
+
 std::optional<QString> QtUserDialogs::ChooseFileToOpen(OpenFilter filter) {
     const std::unique_ptr<QFileDialog> dialog = MakeOpenDialog(filter);
     const bool accepted = dialog->exec() == QDialog::Accepted;

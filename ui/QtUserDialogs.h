@@ -22,6 +22,7 @@ public:
     ~QtUserDialogs() override;
 
     QStringList ChooseFilesToAdd() override;
+    std::optional<QString> ChooseFolderToAdd() override;
     std::optional<QString> ChooseFileToOpen(OpenFilter filter) override;
     void SetSaveFileName(const QString& path) override;
     std::optional<QString> ChooseFileToSave() override;
@@ -48,6 +49,7 @@ public:
 private:
     QWidget* parent_;
     Memory addFiles_;
+    Memory addFolder_;
     Memory open_;
     Memory save_;
     QString saveName_;

@@ -23,6 +23,8 @@ public:
 
     // The add-files dialog: the chosen files in the dialog's order, empty when cancelled.
     virtual QStringList ChooseFilesToAdd() = 0;
+    // The add-folder dialog: the chosen folder; nothing when cancelled.
+    virtual std::optional<QString> ChooseFolderToAdd() = 0;
     // The open dialog with the given filter entry selected; nothing when cancelled.
     // The name comes back as typed, without a default extension (the window adds it).
     virtual std::optional<QString> ChooseFileToOpen(OpenFilter filter) = 0;

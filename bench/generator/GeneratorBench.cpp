@@ -1,6 +1,7 @@
 // Generating and writing the script of a large project, beside a baseline that writes
 // the same bytes in one call. Compare GenerateAndWrite with WriteSameBytes at equal
-// row counts, and each with itself across row counts for linear growth.
+// row counts, and each with itself across row counts for linear growth. The Tree
+// variants spread the rows over 1,000 destination folders, two levels deep.
 
 #include "model/ScriptLines.h"
 #include "platform/FileIo.h"
@@ -33,6 +34,18 @@ Project LargeProject(size_t rows) {
                         "\\file" + std::to_string(i) + kExtensions[i % 6]);
     }
     AddFilesToList(project.files, paths);
+    return project;
+}
+
+// The same rows, as an application tree: 100 rows in each of 1,000 folders
+// (group_G\\folder_F), in the order a folder add gives them.
+Project TreeProject(size_t rows) {
+    Project project = LargeProject(rows);
+    for (size_t i = 0; i < rows; ++i) {
+        const size_t folder = i / 100 % 1000;
+        project.files[i].folder =
+            "group_" + std::to_string(folder / 100) + "\\folder_" + std::to_string(folder % 100);
+    }
     return project;
 }
 
@@ -107,6 +120,43 @@ void GenerateToText(benchmark::State& state) {
     }
 }
 
+void GenerateAndWriteTree(benchmark::State& state) {
+    const Project project = TreeProject(static_cast<size_t>(state.range(0)));
+    const std::string path = OutputPath();
+    ScriptLines lines;
+    for (auto _ : state) {
+        CreateScript(project, Startup(), lines);
+        lines.WriteToFile(path);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(lines.ToFileText().size()));
+}
+
+void WriteSameBytesTree(benchmark::State& state) {
+    ScriptLines lines;
+    CreateScript(TreeProject(static_cast<size_t>(state.range(0))), Startup(), lines);
+    const std::string bytes = lines.ToFileText();
+    const std::string path = OutputPath();
+    for (auto _ : state) {
+        WriteFileReplacing(path, bytes);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(bytes.size()));
+}
+
+void WriteSameBytesPlainTree(benchmark::State& state) {
+    ScriptLines lines;
+    CreateScript(TreeProject(static_cast<size_t>(state.range(0))), Startup(), lines);
+    const std::string bytes = lines.ToFileText();
+    const std::string path = OutputPath();
+    for (auto _ : state) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(bytes.size()));
+}
+
 void Sizes(benchmark::internal::Benchmark* bench) {
     bench->Arg(10'000)->Arg(100'000)->Arg(200'000)->Arg(1'000'000);
     bench->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -117,6 +167,9 @@ BENCHMARK(WriteSameBytes)->Apply(Sizes);
 BENCHMARK(WriteSameBytesPlain)->Apply(Sizes);
 BENCHMARK(GenerateOnly)->Apply(Sizes);
 BENCHMARK(GenerateToText)->Apply(Sizes);
+BENCHMARK(GenerateAndWriteTree)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WriteSameBytesTree)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WriteSameBytesPlainTree)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace quarix

@@ -1,30 +1,29 @@
 // Installs and uninstalls generated installers under wine, one fresh prefix per project.
 //
-// What the generated uninstaller leaves behind in these silent runs, by the script's
-// own lines (kept as they are; the checks below do not assert them):
-// - Start-menu shortcuts. The Start-menu page never runs in silent mode, so
-//   $STARTMENU_FOLDER is empty and "CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\..."
-//   puts the links straight into the user's Programs folder. The script never writes
-//   the "Start Menu Folder" value, so "!insertmacro MUI_STARTMENU_GETFOLDER Application
-//   $STARTMENU_FOLDER" falls back to the default folder (the application name) and the
-//   "Delete" lines look for the links in a folder that does not exist.
-// - The HKCU install-folder key: "WriteRegStr HKCU "Software\<publisher>\<name>" "" $INSTDIR"
-//   gives it a value, and "DeleteRegKey /ifempty HKCU ..." keeps a key that has values.
-// - Run in place with "_?=", the uninstaller cannot delete its own file, so
-//   Uninstall.exe and the install folder stay (a normal run removes both).
+// After a silent install every file is at its place below the install folder and every
+// link is in the Start-menu folder, starting in its file's folder. The uninstaller then
+// runs the way a user starts it, silently: it copies itself to the temporary folder and
+// runs from there, so it can remove its own file and the install folder. Afterwards
+// nothing of the application is left: no file, folder, link, Start-menu folder, HKCU value
+// or key, HKLM key; only the files it was told to keep stay, with their folders and their
+// links. Everything else on drive C: is as it was before the install.
+#include "model/AddFolder.h"
 #include "model/FileEntry.h"
 #include "model/PathParts.h"
 #include "model/Project.h"
 #include "model/ScriptLines.h"
+#include "model/SetupLabels.h"
 #include "model/StartupData.h"
 #include "platform/NsisLocation.h"
 #include "platform/WineRunner.h"
 #include "script/Generator.h"
+#include "tests/e2e/ShellLink.h"
 #include "tests/e2e/WinePrefix.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -36,13 +35,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const std::string kTarget = "C:\\Target";
-
 struct Row {
-    std::string relativePath; // below the project's source folder
+    std::string source; // below the project's source folder, "/" between names
     // Unset: the flags a file gets when it is added to the list.
     std::optional<bool> shortcut = std::nullopt;
     std::optional<bool> uninstall = std::nullopt;
+    std::string folder = {}; // its destination, unless the rows are added as a folder
 };
 
 struct E2eCase {
@@ -50,6 +48,11 @@ struct E2eCase {
     std::string appName, version, publisher, website;
     std::vector<Row> rows;
     std::uint32_t versionMajor, versionMinor; // as the installer writes the DWORDs
+    // When set, the rows' files are made below this folder and added as its contents, so
+    // their destinations come from the tree.
+    std::string addedFolder = {};
+    std::string installPath = "(default)";
+    std::string target = "C:\\Target";
 };
 
 void PrintTo(const E2eCase& c, std::ostream* out) {
@@ -67,8 +70,8 @@ const E2eCase kCases[] = {
      1,
      2},
     // Default flags: the .ini file gets no shortcut and is kept at uninstall; a shortcut
-    // without the Uninstall flag keeps the file too.
-    {"IniFileKept",
+    // without the Uninstall flag keeps its file and its link, and so the Start-menu folder.
+    {"KeptFilesAndLinks",
      "IniApp",
      "2.5.1",
      "Ini Corp",
@@ -76,16 +79,7 @@ const E2eCase kCases[] = {
      {{"app.exe"}, {"settings.ini"}, {"notes.txt", true, false}},
      2,
      5},
-    {"BlanksInNamesAndFolders",
-     "My Blank App",
-     "1.0",
-     "Blank Space Ltd",
-     "https://blank.example.org/a page",
-     {{"my files/Blank Tool.exe"},
-      {"my files/sub folder/Read Me.txt"},
-      {"my files/sub folder/user settings.ini"}},
-     1,
-     0},
+    // The uninstaller's link comes and goes without any Shortcut row.
     {"NoShortcutRows",
      "Plain",
      "3",
@@ -94,6 +88,46 @@ const E2eCase kCases[] = {
      {{"data.bin"}, {"tool.exe", false, true}, {"plain.ini"}},
      3,
      0},
+    // A folder shaped like a Qt application, added as a whole: DLLs beside the program,
+    // plugin folders, a folder three levels down, names with blanks, letters beyond ASCII
+    // and a dollar, and a folder of files kept at uninstall.
+    {"QtApplicationTree",
+     "Qt Demo",
+     "1.4.2",
+     "Tree Works",
+     "https://tree.example.org/",
+     {{"Qt Demo.exe"},
+      {"Qt6Core.dll"},
+      {"Qt6Gui.dll"},
+      {"Qt6Widgets.dll"},
+      {"Read Me.txt"},
+      {"price $5.txt"},
+      {"platforms/qwindows.dll"},
+      {"styles/qmodernwindowsstyle.dll"},
+      {"translations/qt_de.qm"},
+      {"translations/\xc3\x9c"
+       "bersetzung fran\xc3\xa7"
+       "aise.qm"},
+      {"plugins/imageformats/extra/qjpeg.dll"},
+      {"config/defaults.ini"},
+      {"config/user data.dat", false, false}},
+     1,
+     4,
+     "dist"},
+    // Shortcuts to files in folders start there; the publisher's folder goes with the rest.
+    {"ShortcutInSubfolder",
+     "Toolbox",
+     "0.9",
+     "Tool Makers",
+     "https://tools.example.org/",
+     {{"app.exe", false, true},
+      {"bin/helper.exe", true, true, "tools\\bin"},
+      {"docs/manual.txt", true, true, "docs"}},
+     0,
+     9,
+     {},
+     std::string(kPublisherInstallPath),
+     "C:\\ToolMakers\\Toolbox"},
 };
 
 class WineInstallTest : public ::testing::TestWithParam<E2eCase> {
@@ -136,19 +170,39 @@ std::string WineInstallTest::nsisTarget_;
 std::unique_ptr<TempDir> WineInstallTest::templateDir_;
 std::string WineInstallTest::bootError_;
 
+void ApplyFlags(const Row& row, FileEntry& entry) {
+    if (row.shortcut) {
+        entry.shortcut = *row.shortcut ? "yes" : "no";
+    }
+    if (row.uninstall) {
+        entry.uninstall = *row.uninstall ? "yes" : "no";
+    }
+}
+
 FileEntries MakeFiles(const TempDir& work, const E2eCase& c) {
-    FileEntries files;
+    const fs::path root = fs::path(work.File("source files")) / c.addedFolder;
     for (const Row& row : c.rows) {
-        const fs::path path = fs::path(work.File("source files")) / row.relativePath;
+        const fs::path path = root / row.source;
         fs::create_directories(path.parent_path());
-        work.Write(fs::relative(path, work.Path()).string(), "content of " + row.relativePath);
-        FileEntry entry = NewFileEntry(path.string());
-        if (row.shortcut) {
-            entry.shortcut = *row.shortcut ? "yes" : "no";
+        work.Write(fs::relative(path, work.Path()).string(), "content of " + row.source);
+    }
+    FileEntries files;
+    if (!c.addedFolder.empty()) {
+        const AddFolderResult added = AddFolderToList(files, root.string());
+        EXPECT_EQ(added.added, c.rows.size());
+        for (const Row& row : c.rows) {
+            for (FileEntry& entry : files) {
+                if (entry.path == (root / row.source).string()) {
+                    ApplyFlags(row, entry);
+                }
+            }
         }
-        if (row.uninstall) {
-            entry.uninstall = *row.uninstall ? "yes" : "no";
-        }
+        return files;
+    }
+    for (const Row& row : c.rows) {
+        FileEntry entry = NewFileEntry((root / row.source).string());
+        entry.folder = row.folder;
+        ApplyFlags(row, entry);
         files.push_back(entry);
     }
     return files;
@@ -162,7 +216,7 @@ std::string CompileInstaller(const TempDir& work, const E2eCase& c, const FileEn
     project.setup.Write("Application Publisher", c.publisher);
     project.setup.Write("Application Website", c.website);
     project.setup.Write("Installation Graphics", "(default)");
-    project.setup.Write("Installation Path", "(default)");
+    project.setup.Write("Installation Path", c.installPath);
     project.setup.Write("Installation License", "(none)");
     project.files = files;
     StartupData startup;
@@ -186,23 +240,62 @@ std::string CompileInstaller(const TempDir& work, const E2eCase& c, const FileEn
     return scriptDir + "/" + c.appName + c.version + ".exe";
 }
 
-// The uninstall key as a 32-bit installer sees it: redirected on a 64-bit prefix.
+// The uninstaller as a user starts it: it runs from a copy in the temporary folder, and
+// the prefix's Run waits for that copy too.
+ProgramCall Uninstall(const std::string& wine, const std::string& installDir) {
+    return {wine, {installDir + "\\Uninstall.exe", "/S"}, {}};
+}
+
+// Where a row's file lands, as Windows names it.
+std::string InstalledFolder(const E2eCase& c, const FileEntry& file) {
+    return file.folder.empty() ? c.target : c.target + "\\" + file.folder;
+}
+std::string InstalledFile(const E2eCase& c, const FileEntry& file) {
+    return InstalledFolder(c, file) + "\\" + std::string(FileNamePart(file.path));
+}
+
+// The uninstall key as the installer sees it: redirected on a 64-bit prefix for a 32-bit
+// installer.
 std::vector<std::string> UninstallKeyViews(const std::string& appName) {
     const std::string rest = "Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + appName;
     return {"Software\\Wow6432Node\\" + rest, "Software\\" + rest};
 }
 
+// Every file and folder below a folder, by its path relative to it, "/" between names.
+std::set<std::string> Below(const std::string& folder) {
+    std::set<std::string> found;
+    std::error_code error;
+    for (auto entry = fs::recursive_directory_iterator(folder, error);
+         entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+        found.insert(fs::relative(entry->path(), folder).generic_string());
+    }
+    return found;
+}
+
 std::set<std::string> LinksIn(const std::string& folder) {
     std::set<std::string> links;
-    if (!fs::is_directory(folder)) {
-        return links;
-    }
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.path().extension() == ".lnk") {
-            links.insert(fs::relative(entry.path(), folder).string());
+    for (const std::string& path : Below(folder)) {
+        if (path.ends_with(".lnk")) {
+            links.insert(path);
         }
     }
     return links;
+}
+
+// The parts of drive C: that wine changes by itself while a program runs.
+bool IsWineScratch(const std::string& path) {
+    return path.find("/Temp/") != std::string::npos || path.ends_with("/Temp") ||
+           path.starts_with("windows/");
+}
+
+std::set<std::string> DriveC(const WinePrefix& prefix) {
+    std::set<std::string> paths;
+    for (const std::string& path : Below(prefix.UnixPath("C:\\"))) {
+        if (!IsWineScratch(path)) {
+            paths.insert(path);
+        }
+    }
+    return paths;
 }
 
 void ExpectString(const RegistryFile& registry, const std::string& key, const std::string& name,
@@ -221,13 +314,25 @@ void ExpectDword(const RegistryFile& registry, const std::string& key, const std
     EXPECT_EQ(value->dword, expected) << name;
 }
 
+std::string StartMenuLink(const E2eCase& c, std::string_view name) {
+    return c.appName + "/" + std::string(name) + ".lnk";
+}
+
+void ExpectLink(const WinePrefix& prefix, const std::string& link, const std::string& target,
+                const std::string& workingFolder) {
+    const std::optional<ShellLink> read =
+        ReadShellLink(prefix.UserStartMenuPrograms() + "/" + link);
+    ASSERT_TRUE(read.has_value()) << link;
+    EXPECT_EQ(read->target, target) << link;
+    EXPECT_EQ(read->workingFolder, workingFolder) << link;
+}
+
 void ExpectInstalled(const WinePrefix& prefix, const E2eCase& c, const FileEntries& files) {
     for (const FileEntry& file : files) {
-        const std::string installed =
-            prefix.UnixPath(kTarget + "\\" + std::string(FileNamePart(file.path)));
+        const std::string installed = prefix.UnixPath(InstalledFile(c, file));
         EXPECT_EQ(ReadBytes(installed), ReadBytes(file.path)) << installed;
     }
-    EXPECT_TRUE(fs::is_regular_file(prefix.UnixPath(kTarget + "\\Uninstall.exe")));
+    EXPECT_TRUE(fs::is_regular_file(prefix.UnixPath(c.target + "\\Uninstall.exe")));
 
     const RegistryFile machine = prefix.LocalMachine();
     std::string key;
@@ -243,41 +348,78 @@ void ExpectInstalled(const WinePrefix& prefix, const E2eCase& c, const FileEntri
     ExpectString(machine, key, "Publisher", Kind::String, c.publisher);
     ExpectString(machine, key, "URLInfoAbout", Kind::String, c.website);
     ExpectString(machine, key, "UninstallString", Kind::ExpandString,
-                 "\"" + kTarget + "\\Uninstall.exe\"");
-    ExpectString(machine, key, "InstallLocation", Kind::ExpandString, kTarget);
+                 "\"" + c.target + "\\Uninstall.exe\"");
+    ExpectString(machine, key, "InstallLocation", Kind::ExpandString, c.target);
     ExpectDword(machine, key, "VersionMajor", c.versionMajor);
     ExpectDword(machine, key, "VersionMinor", c.versionMinor);
     ExpectDword(machine, key, "NoModify", 1);
     ExpectDword(machine, key, "NoRepair", 1);
 
-    ExpectString(prefix.CurrentUser(), "Software\\" + c.publisher + "\\" + c.appName, "",
-                 Kind::String, kTarget);
+    // The install folder, and the Start-menu folder the uninstaller will look in.
+    const RegistryFile user = prefix.CurrentUser();
+    const std::string userKey = "Software\\" + c.publisher + "\\" + c.appName;
+    ExpectString(user, userKey, "", Kind::String, c.target);
+    ExpectString(user, userKey, "Start Menu Folder", Kind::String, c.appName);
 
-    // With no Start-menu page in silent mode the folder variable is empty: the links land
-    // straight in the user's Programs folder, one per Shortcut row and the uninstaller's.
-    std::set<std::string> expectedLinks{"Uninstall " + c.appName + ".lnk"};
+    // Silent, the Start-menu page takes its default folder: the application's name.
+    const std::string uninstallerLink = StartMenuLink(c, "Uninstall " + c.appName);
+    std::set<std::string> expectedLinks{uninstallerLink};
     for (const FileEntry& file : files) {
         if (file.HasShortcut()) {
-            expectedLinks.insert(std::string(FileNamePart(file.path)) + ".lnk");
+            const std::string link = StartMenuLink(c, FileNamePart(file.path));
+            expectedLinks.insert(link);
+            ExpectLink(prefix, link, InstalledFile(c, file), InstalledFolder(c, file));
         }
     }
     EXPECT_EQ(LinksIn(prefix.UserStartMenuPrograms()), expectedLinks);
+    ExpectLink(prefix, uninstallerLink, c.target + "\\Uninstall.exe", c.target);
 }
 
-void ExpectUninstalled(const WinePrefix& prefix, const E2eCase& c, const FileEntries& files) {
+void ExpectUninstalled(const WinePrefix& prefix, const E2eCase& c, const FileEntries& files,
+                       const std::set<std::string>& driveBefore) {
+    // What stays: the kept files, their folders up to the install folder, their links.
+    std::set<std::string> kept;      // below drive C:
+    std::set<std::string> keptLinks; // below the Start menu's Programs
     for (const FileEntry& file : files) {
-        const std::string installed =
-            prefix.UnixPath(kTarget + "\\" + std::string(FileNamePart(file.path)));
-        EXPECT_EQ(fs::exists(installed), !file.IsUninstalled())
-            << installed << (file.IsUninstalled() ? " was left behind" : " was removed");
+        if (file.IsUninstalled()) {
+            continue;
+        }
+        std::string path = InstalledFile(c, file).substr(3);
+        std::replace(path.begin(), path.end(), '\\', '/');
+        for (fs::path part = path; !part.empty(); part = part.parent_path()) {
+            kept.insert(part.generic_string());
+        }
+        if (file.HasShortcut()) {
+            keptLinks.insert(StartMenuLink(c, FileNamePart(file.path)));
+        }
     }
+    const std::string programs = prefix.UserStartMenuPrograms();
+    EXPECT_EQ(LinksIn(programs), keptLinks);
+    EXPECT_EQ(fs::exists(programs + "/" + c.appName), !keptLinks.empty());
+    const std::string programsBelowC = programs.substr(prefix.UnixPath("C:\\").size());
+    for (const std::string& link : keptLinks) {
+        for (fs::path part = programsBelowC + "/" + link; !part.empty() && part != programsBelowC;
+             part = part.parent_path()) {
+            kept.insert(part.generic_string());
+        }
+    }
+
+    // Drive C: as before the install, but for what was kept.
+    const std::set<std::string> driveAfter = DriveC(prefix);
+    std::set<std::string> expectedAfter = driveBefore;
+    expectedAfter.insert(kept.begin(), kept.end());
+    EXPECT_EQ(driveAfter, expectedAfter);
+
+    const RegistryFile user = prefix.CurrentUser();
+    EXPECT_FALSE(user.HasKey("Software\\" + c.publisher + "\\" + c.appName));
+    EXPECT_FALSE(user.HasKey("Software\\" + c.publisher));
     const RegistryFile machine = prefix.LocalMachine();
     for (const std::string& view : UninstallKeyViews(c.appName)) {
         EXPECT_FALSE(machine.HasKey(view)) << view;
     }
 }
 
-TEST_P(WineInstallTest, InstallsAndUninstallsAsSetUp) {
+TEST_P(WineInstallTest, InstallsAndUninstallsLeavingNothingBehind) {
     const E2eCase& c = GetParam();
     TempDir work;
     const FileEntries files = MakeFiles(work, c);
@@ -285,14 +427,15 @@ TEST_P(WineInstallTest, InstallsAndUninstallsAsSetUp) {
     ASSERT_TRUE(fs::is_regular_file(installer)) << installer;
 
     const WinePrefix prefix(wine_, TemplatePrefix(), work.File("prefix"));
+    const std::set<std::string> driveBefore = DriveC(prefix);
     const RunResult install =
-        prefix.Run(InstallerCall(wine_, installer, InstallerMode::Silent, kTarget));
+        prefix.Run(InstallerCall(wine_, installer, InstallerMode::Silent, c.target));
     ASSERT_EQ(install.exitCode, 0) << install.output;
     ExpectInstalled(prefix, c, files);
 
-    const RunResult uninstall = prefix.Run(UninstallerCall(wine_, kTarget));
+    const RunResult uninstall = prefix.Run(Uninstall(wine_, c.target));
     ASSERT_EQ(uninstall.exitCode, 0) << uninstall.output;
-    ExpectUninstalled(prefix, c, files);
+    ExpectUninstalled(prefix, c, files, driveBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Projects, WineInstallTest, ::testing::ValuesIn(kCases),

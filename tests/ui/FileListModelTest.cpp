@@ -82,6 +82,12 @@ private slots:
         QCOMPARE(model.index(3, FileListModel::Shortcut).data().toString(), "yes");
         model.Sort(1);
         model.Sort(-3);
+        QVERIFY(model.setData(model.index(0, FileListModel::Folder), "a/b"));
+        QCOMPARE(model.index(0, FileListModel::Folder).data().toString(), "a\\b");
+        QVERIFY(!model.setData(model.index(0, FileListModel::Folder), "C:\\x"));
+        QVERIFY(!model.setData(model.index(0, FileListModel::Filename), "renamed"));
+        model.Sort(2);
+        model.AddEntries({FileEntry{"t", "no", "no", "t"}});
         model.RemoveRows({0, 1, 4});
         std::vector<int> scattered;
         model.AddFiles(std::vector<std::string>(60, "x"));
@@ -92,8 +98,9 @@ private slots:
         model.ResetWith([&] { files.clear(); });
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), "Filename");
-        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), "Shortcut");
-        QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), "Uninstall");
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), "Folder");
+        QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), "Shortcut");
+        QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), "Uninstall");
     }
 
     void removesRunsAndScatteredRowsKeepingTheOrder_data() {
@@ -135,11 +142,11 @@ private slots:
         model.AddFiles({"b.exe", "a.dat", "C.exe", "d.dat"});
         const QPersistentModelIndex followed = model.index(2, FileListModel::Uninstall);
         // By Shortcut ascending: "no" rows first, each group in its old order.
-        model.Sort(2);
+        model.Sort(FileListModel::Shortcut + 1);
         QCOMPARE(Paths(model), (QStringList{"a.dat", "d.dat", "b.exe", "C.exe"}));
         QCOMPARE(followed.row(), 3);
         QCOMPARE(followed.column(), int(FileListModel::Uninstall));
-        model.Sort(-2);
+        model.Sort(-(FileListModel::Shortcut + 1));
         QCOMPARE(Paths(model), (QStringList{"b.exe", "C.exe", "a.dat", "d.dat"}));
         model.Sort(1);
         QCOMPARE(Paths(model), (QStringList{"a.dat", "b.exe", "C.exe", "d.dat"}));
@@ -162,13 +169,14 @@ private slots:
             }
             paths.push_back(path);
         }
-        for (const int sortState : {1, -1, 2, -2, 3, -3}) {
+        for (const int sortState : {1, -1, 2, -2, 3, -3, 4, -4}) {
             FileEntries files;
             FileListModel model(files);
             model.AddFiles(paths);
             for (int row = 0; row < 2000; row += 3) {
                 model.SetFlag(row, FileListModel::Shortcut, true);
                 model.SetFlag(row + 1, FileListModel::Uninstall, false);
+                files[static_cast<size_t>(row) + 1].folder = paths[static_cast<size_t>(row)];
             }
             FileEntries expected = files;
             std::stable_sort(expected.begin(), expected.end(),

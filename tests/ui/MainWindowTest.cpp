@@ -1,5 +1,6 @@
 // Drives the real main window: start-up, the grid, the file list and its commands.
 #include "tests/ui/support/WindowFixture.h"
+#include "ui/FileListModel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -89,6 +90,7 @@ private slots:
         QCOMPARE(form.findChild<QCheckBox*>("CheckBox2")->text(), "This file can be uninstalled");
         QCOMPARE(form.findChild<QPushButton*>("AddFiles")->text(), "Add files...");
         QCOMPARE(form.findChild<QPushButton*>("Button3")->text(), "Remove files");
+        QCOMPARE(form.findChild<QPushButton*>("AddFolder")->text(), "Add folder...");
         for (const char* name : {"Panel1", "Panel2", "Splitter1", "MainMenu1", "PopupMenu1",
                                  "File1", "Action1", "StDropFiles1"}) {
             QVERIFY2(form.findChild<QObject*>(name) != nullptr, name);
@@ -107,6 +109,8 @@ private slots:
                                                                {"AnalyzeScript", ""},
                                                                {"ClearAll", ""},
                                                                {"AddFiles1", ""},
+                                                               {"AddInstallFolder", ""},
+                                                               {"AddFolder1", ""},
                                                                {"RemoveFiles1", ""}};
         for (const auto& [name, keys] : shortcuts) {
             auto* action = form.findChild<QAction*>(name);
@@ -328,16 +332,16 @@ private slots:
         QCOMPARE(window.FileRows(),
                  (QStringList{"AB\\y.dat|no|yes", "a\\x.exe|yes|yes", "a\\X.EXE|no|yes",
                               "A_\\x.exe|yes|yes", "b\\x.dat|no|yes"}));
-        ClickHeader(list, 1);
-        QCOMPARE(window.Form().SortState(), 2);
+        ClickHeader(list, FileListModel::Shortcut);
+        QCOMPARE(window.Form().SortState(), 3);
         QCOMPARE(window.FileRows(),
                  (QStringList{"AB\\y.dat|no|yes", "a\\X.EXE|no|yes", "b\\x.dat|no|yes",
                               "a\\x.exe|yes|yes", "A_\\x.exe|yes|yes"}));
-        ClickHeader(list, 1);
-        QCOMPARE(window.Form().SortState(), -2);
+        ClickHeader(list, FileListModel::Shortcut);
+        QCOMPARE(window.Form().SortState(), -3);
         QCOMPARE(window.FileRows().first(), "a\\x.exe|yes|yes");
-        ClickHeader(list, 2);
-        QCOMPARE(window.Form().SortState(), 3);
+        ClickHeader(list, FileListModel::Uninstall);
+        QCOMPARE(window.Form().SortState(), 4);
 
         // Rows added after a sort go to the end; the state survives "New".
         window.AddFiles({"/0.exe"});

@@ -22,6 +22,7 @@ public:
     };
 
     std::deque<QStringList> addAnswers;
+    std::deque<std::optional<QString>> folderAnswers;
     std::deque<std::optional<QString>> openAnswers;
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<bool> yesNoAnswers;
@@ -37,6 +38,9 @@ public:
     QStringList unexpected;
 
     QStringList ChooseFilesToAdd() override;
+    std::optional<QString> ChooseFolderToAdd() override {
+        return NextFileAnswer(folderAnswers, "add-folder dialog");
+    }
     std::optional<QString> ChooseFileToOpen(OpenFilter filter) override;
     void SetSaveFileName(const QString& path) override { saveName_ = path; }
     std::optional<QString> ChooseFileToSave() override;

@@ -1,5 +1,7 @@
 #include "tests/ui/support/WindowFixture.h"
 
+#include "ui/FileListModel.h"
+
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -46,9 +48,19 @@ QStringList WindowFixture::FileRows() {
     QStringList rows;
     const QAbstractItemModel& model = *FileList().model();
     for (int row = 0; row < model.rowCount(); ++row) {
-        rows.append(model.index(row, 0).data().toString() + "|" +
-                    model.index(row, 1).data().toString() + "|" +
-                    model.index(row, 2).data().toString());
+        rows.append(model.index(row, FileListModel::Filename).data().toString() + "|" +
+                    model.index(row, FileListModel::Shortcut).data().toString() + "|" +
+                    model.index(row, FileListModel::Uninstall).data().toString());
+    }
+    return rows;
+}
+
+QStringList WindowFixture::FolderRows() {
+    QStringList rows;
+    const QAbstractItemModel& model = *FileList().model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        rows.append(model.index(row, FileListModel::Filename).data().toString() + "|" +
+                    model.index(row, FileListModel::Folder).data().toString());
     }
     return rows;
 }

@@ -34,6 +34,8 @@ public:
     QTableView& Setup();
     // The file list as "path|shortcut|uninstall" rows, read through the view's model.
     QStringList FileRows();
+    // The file list as "path|folder" rows.
+    QStringList FolderRows();
     // The setup grid as "label=value" rows, read through the view's model.
     QStringList SetupRows();
     // Selects exactly these rows of the file list.

@@ -1,0 +1,127 @@
+#include "tests/e2e/ShellLink.h"
+
+#include "tests/support/TempDir.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace quarix::testing {
+
+namespace {
+
+// Bounds-checked little-endian reads of the file's bytes.
+class Bytes {
+public:
+    explicit Bytes(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    bool Has(size_t at, size_t count) const {
+        return at <= bytes_.size() && count <= bytes_.size() - at;
+    }
+    std::uint32_t U16(size_t at) const { return Byte(at) | Byte(at + 1) << 8; }
+    std::uint32_t U32(size_t at) const { return U16(at) | U16(at + 2) << 16; }
+    // A zero-ended single-byte text from `at`.
+    std::string Text(size_t at) const {
+        const size_t end = bytes_.find('\0', at);
+        return end == std::string::npos ? std::string() : bytes_.substr(at, end - at);
+    }
+    std::string Slice(size_t at, size_t count) const { return bytes_.substr(at, count); }
+    // `count` UTF-16 units from `at`, as UTF-8.
+    std::string Utf16(size_t at, size_t count) const {
+        std::string text;
+        for (size_t i = 0; i < count; ++i) {
+            std::uint32_t c = U16(at + 2 * i);
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (U16(at + 2 * i + 2) - 0xDC00);
+                ++i;
+            }
+            AppendUtf8(text, c);
+        }
+        return text;
+    }
+
+private:
+    std::uint32_t Byte(size_t at) const { return static_cast<unsigned char>(bytes_[at]); }
+
+    static void AppendUtf8(std::string& text, std::uint32_t c) {
+        const auto put = [&](std::uint32_t byte) { text += static_cast<char>(byte); };
+        if (c < 0x80) {
+            put(c);
+        } else if (c < 0x800) {
+            put(0xC0 | c >> 6);
+            put(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            put(0xE0 | c >> 12);
+            put(0x80 | (c >> 6 & 0x3F));
+            put(0x80 | (c & 0x3F));
+        } else {
+            put(0xF0 | c >> 18);
+            put(0x80 | (c >> 12 & 0x3F));
+            put(0x80 | (c >> 6 & 0x3F));
+            put(0x80 | (c & 0x3F));
+        }
+    }
+
+    std::string bytes_;
+};
+
+constexpr std::uint32_t kHeaderSize = 0x4C;
+constexpr std::uint32_t kHasIdList = 1u << 0;
+constexpr std::uint32_t kHasLinkInfo = 1u << 1;
+constexpr std::uint32_t kIsUnicode = 1u << 7;
+// The texts that may follow the link info, in their order; the working folder is third.
+constexpr std::uint32_t kHasName = 1u << 2;
+constexpr std::uint32_t kHasRelativePath = 1u << 3;
+constexpr std::uint32_t kHasWorkingDir = 1u << 4;
+
+} // namespace
+
+std::optional<ShellLink> ReadShellLink(const std::string& path) {
+    if (!std::filesystem::is_regular_file(path)) {
+        return std::nullopt;
+    }
+    const Bytes bytes(ReadBytes(path));
+    if (!bytes.Has(0, kHeaderSize) || bytes.U32(0) != kHeaderSize) {
+        return std::nullopt;
+    }
+    const std::uint32_t flags = bytes.U32(20);
+    size_t at = kHeaderSize;
+    if ((flags & kHasIdList) != 0) {
+        if (!bytes.Has(at, 2)) {
+            return std::nullopt;
+        }
+        at += 2 + bytes.U16(at);
+    }
+    ShellLink link;
+    if ((flags & kHasLinkInfo) != 0) {
+        if (!bytes.Has(at, 28)) {
+            return std::nullopt;
+        }
+        const std::uint32_t size = bytes.U32(at);
+        const std::uint32_t localBasePath = bytes.U32(at + 16);
+        if ((bytes.U32(at + 8) & 1u) != 0 && localBasePath < size) {
+            link.target = bytes.Text(at + localBasePath);
+        }
+        at += size;
+    }
+    const size_t unit = (flags & kIsUnicode) != 0 ? 2 : 1;
+    for (const std::uint32_t text : {kHasName, kHasRelativePath, kHasWorkingDir}) {
+        if ((flags & text) == 0) {
+            continue;
+        }
+        if (!bytes.Has(at, 2)) {
+            return std::nullopt;
+        }
+        const size_t count = bytes.U16(at);
+        if (!bytes.Has(at + 2, count * unit)) {
+            return std::nullopt;
+        }
+        if (text == kHasWorkingDir) {
+            link.workingFolder =
+                unit == 2 ? bytes.Utf16(at + 2, count) : bytes.Slice(at + 2, count);
+        }
+        at += 2 + count * unit;
+    }
+    return link;
+}
+
+} // namespace quarix::testing

@@ -1,0 +1,261 @@
+// Folders in the file list of the real window: adding a folder's contents by the dialog,
+// the context menu and a drop; editing and sorting the Folder column.
+#include "tests/ui/support/WindowFixture.h"
+#include "ui/FileListModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+#include <QUrl>
+
+#include <filesystem>
+
+using namespace quarix;
+using namespace quarix::testing;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QString Q(const std::string& bytes) {
+    return QString::fromLocal8Bit(bytes);
+}
+
+// Files with their folders in a temporary folder; returns its path.
+void MakeFiles(const TempDir& dir, const std::vector<std::string>& relatives) {
+    for (const std::string& relative : relatives) {
+        fs::create_directories(fs::path(dir.File(relative)).parent_path());
+        dir.Write(relative, relative);
+    }
+}
+
+void Drop(QWidget* target, const QStringList& paths) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls.append(QUrl::fromLocalFile(path));
+    }
+    mime.setUrls(urls);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+void ClickHeader(QTreeView& list, int column) {
+    QHeaderView* header = list.header();
+    const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Opens the editor of a row's Folder cell by a double click and types a new folder.
+QLineEdit* EditFolderCell(QTreeView& list, int row) {
+    const QModelIndex cell = list.model()->index(row, FileListModel::Folder);
+    const QPoint at = list.visualRect(cell).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    return qobject_cast<QLineEdit*>(list.indexWidget(cell));
+}
+
+void TypeAndCommit(QLineEdit* editor, const QString& text) {
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor commits after the key, and a refusal is told after that.
+    QTest::qWait(0);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+class FolderCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addFolderAddsTheContentsInOrderWithFoldersAndDefaultFlags() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        const TempDir dir;
+        MakeFiles(dir, {"dist/app.exe", "dist/app.ini", "dist/Qt6Core.dll",
+                        "dist/platforms/qwindows.dll", "dist/styles/style.dll",
+                        "dist/a/b/c/deep file.txt"});
+        fs::create_directories(dir.File("dist/empty"));
+        const QString dist = Q(dir.File("dist"));
+        window.AddFiles({"/first.exe"});
+
+        window.Dialogs().folderAnswers.push_back(std::nullopt); // cancelled
+        window.Dialogs().folderAnswers.push_back(dist);
+        QPushButton* button = window.Form().findChild<QPushButton*>("AddFolder");
+        button->click();
+        QCOMPARE(window.FileRows().size(), 1);
+        button->click();
+
+        QCOMPARE(window.FileRows(),
+                 (QStringList{
+                     "/first.exe|yes|yes", dist + "/app.exe|yes|yes", dist + "/app.ini|no|no",
+                     dist + "/Qt6Core.dll|no|yes", dist + "/a/b/c/deep file.txt|yes|yes",
+                     dist + "/platforms/qwindows.dll|no|yes", dist + "/styles/style.dll|no|yes"}));
+        QCOMPARE(window.FolderRows().mid(1),
+                 (QStringList{dist + "/app.exe|", dist + "/app.ini|", dist + "/Qt6Core.dll|",
+                              dist + "/a/b/c/deep file.txt|a\\b\\c",
+                              dist + "/platforms/qwindows.dll|platforms",
+                              dist + "/styles/style.dll|styles"}));
+
+        // The context menu's entry runs the same command; an empty folder adds nothing.
+        window.Dialogs().folderAnswers.push_back(Q(dir.File("dist/empty")));
+        window.Form().findChild<QAction*>("AddFolder1")->trigger();
+        QCOMPARE(window.FileRows().size(), 7);
+        QVERIFY(window.Dialogs().warnings.empty());
+        QVERIFY(window.Dialogs().unexpected.isEmpty());
+    }
+
+    void aDropAddsFilesAsRowsAndFoldersByTheirContents() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        const TempDir dir;
+        MakeFiles(dir, {"one.txt", "two.dat", "dist/app.exe", "dist/bin/tool.exe"});
+        Drop(window.FileList().viewport(), {Q(dir.File("one.txt")), Q(dir.File("dist")),
+                                            Q(dir.File("two.dat")), "/not/there.exe"});
+        QCOMPARE(window.FolderRows(),
+                 (QStringList{Q(dir.File("one.txt")) + "|", Q(dir.File("dist/app.exe")) + "|",
+                              Q(dir.File("dist/bin/tool.exe")) + "|bin",
+                              Q(dir.File("two.dat")) + "|", "/not/there.exe|"}));
+        QVERIFY(window.Dialogs().warnings.empty());
+    }
+
+    void whatCannotBeAddedIsToldOnceAfterTheRest() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        const TempDir dir;
+        MakeFiles(dir, {"a/ok.txt", "a/aux/lost.dat", "b/fine.dat"});
+        fs::create_symlink("nowhere", dir.File("a/broken"));
+        fs::create_symlink("../gone", dir.File("b/sub"));
+
+        Drop(window.Setup().viewport(), {Q(dir.File("a")), Q(dir.File("b"))});
+
+        QCOMPARE(window.FolderRows(),
+                 (QStringList{Q(dir.File("a/ok.txt")) + "|", Q(dir.File("b/fine.dat")) + "|"}));
+        QCOMPARE(window.Dialogs().warnings.size(), size_t{1});
+        QCOMPARE(window.Dialogs().warnings[0].caption, "Warning");
+        QCOMPARE(window.Dialogs().warnings[0].text,
+                 "These folders or links could not be read, so the files in them were not "
+                 "added:\n" +
+                     Q(dir.File("a/broken")) + "\n" + Q(dir.File("b/sub")) +
+                     "\n\nThese folders were left out with the files in them, since Windows "
+                     "cannot hold their names:\n" +
+                     Q(dir.File("a/aux")) +
+                     ": The folder name \"aux\" is reserved by Windows for a device.");
+
+        // A chosen folder that is gone is told the same way.
+        window.Dialogs().folderAnswers.push_back(Q(dir.File("gone")));
+        window.Form().findChild<QPushButton*>("AddFolder")->click();
+        QCOMPARE(window.Dialogs().warnings.size(), size_t{2});
+        QCOMPARE(window.Dialogs().warnings[1].text,
+                 "These folders or links could not be read, so the files in them were not "
+                 "added:\n" +
+                     Q(dir.File("gone")));
+        QCOMPARE(window.FileRows().size(), 2);
+    }
+
+    void theFolderCellTakesAFolderAndRefusesWhatCannotBeOne() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        window.AddFiles({"/src/app.exe", "/src/tool.exe"});
+        QTreeView& list = window.FileList();
+
+        QLineEdit* editor = EditFolderCell(list, 1);
+        QVERIFY(editor != nullptr);
+        TypeAndCommit(editor, "tools/bin/");
+        QCOMPARE(window.FolderRows(), (QStringList{"/src/app.exe|", "/src/tool.exe|tools\\bin"}));
+        QCOMPARE(window.Form().CurrentProject().files[1].folder, "tools\\bin");
+
+        const QList<std::pair<QString, QString>> refused{
+            {"..\\up", "The folder \"..\\up\" would lead out of the installation folder."},
+            {"C:\\Apps", "The folder \"C:\\Apps\" names a drive; give a folder below the "
+                         "installation folder, such as \"platforms\"."},
+            {"/opt", "The folder \"/opt\" is an absolute path; give a folder below the "
+                     "installation folder, such as \"platforms\"."},
+            {"what?", "The folder name \"what?\" contains \"?\", which Windows does not allow in "
+                      "names."},
+            {"docs.", "The folder name \"docs.\" ends in a dot, which Windows does not allow."},
+            {"docs ", "The folder name \"docs \" ends in a blank, which Windows does not allow."},
+        };
+        for (const auto& [typed, message] : refused) {
+            window.Dialogs().warnings.clear();
+            editor = EditFolderCell(list, 1);
+            QVERIFY(editor != nullptr);
+            TypeAndCommit(editor, typed);
+            QTRY_COMPARE(window.Dialogs().warnings.size(), size_t{1});
+            QCOMPARE(window.Dialogs().warnings[0].caption, "Warning");
+            QCOMPARE(window.Dialogs().warnings[0].text, message);
+            QCOMPARE(window.FolderRows().at(1), "/src/tool.exe|tools\\bin"); // kept
+        }
+
+        // F2 edits the Folder cell too; an empty folder is the install folder again. The
+        // path is not edited in place.
+        list.setCurrentIndex(list.model()->index(1, FileListModel::Folder));
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_F2);
+        editor = qobject_cast<QLineEdit*>(list.indexWidget(list.currentIndex()));
+        QVERIFY(editor != nullptr);
+        TypeAndCommit(editor, "");
+        QCOMPARE(window.FolderRows().at(1), "/src/tool.exe|");
+        QTest::mouseDClick(
+            list.viewport(), Qt::LeftButton, Qt::NoModifier,
+            list.visualRect(list.model()->index(0, FileListModel::Filename)).center());
+        QVERIFY(list.indexWidget(list.model()->index(0, FileListModel::Filename)) == nullptr);
+        QVERIFY(window.Dialogs().unexpected.isEmpty());
+    }
+
+    void headerClicksSortByFolder() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        window.AddFiles({"/1", "/2", "/3", "/4"});
+        QAbstractItemModel& model = *window.FileList().model();
+        const char* folders[] = {"b", "A\\z", "", "a\\Y"};
+        for (int row = 0; row < 4; ++row) {
+            QVERIFY(model.setData(model.index(row, FileListModel::Folder), folders[row]));
+        }
+        ClickHeader(window.FileList(), FileListModel::Folder);
+        QCOMPARE(window.Form().SortState(), 2);
+        QCOMPARE(window.FolderRows(), (QStringList{"/3|", "/4|a\\Y", "/2|A\\z", "/1|b"}));
+        ClickHeader(window.FileList(), FileListModel::Folder);
+        QCOMPARE(window.Form().SortState(), -2);
+        QCOMPARE(window.FolderRows(), (QStringList{"/1|b", "/2|A\\z", "/4|a\\Y", "/3|"}));
+    }
+
+    // The folders reach the saved script and come back from it.
+    void aSavedTreeOpensWithItsFolders() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        const TempDir dir;
+        MakeFiles(dir, {"dist/app.exe", "dist/price $5/p.dll"});
+        window.Dialogs().folderAnswers.push_back(Q(dir.File("dist")));
+        window.Form().findChild<QAction*>("AddInstallFolder")->trigger();
+        const QStringList added = window.FolderRows();
+        const QString script = Q(dir.File("tree.nsi"));
+        window.Dialogs().saveAnswers.push_back(script);
+        window.Form().findChild<QAction*>("Save2")->trigger();
+        const std::string text = ReadBytes(dir.File("tree.nsi"));
+        QVERIFY(text.find("  SetOutPath \"$INSTDIR\\price $$5\"\r\n") != std::string::npos);
+
+        window.Form().findChild<QAction*>("New1")->trigger();
+        QVERIFY(window.FileRows().isEmpty());
+        window.Dialogs().openAnswers.push_back(script);
+        window.Form().findChild<QAction*>("Open1")->trigger();
+        QCOMPARE(window.FolderRows(), added);
+        QCOMPARE(added.at(1), Q(dir.File("dist/price $5/p.dll")) + "|price $5");
+        QVERIFY(window.Dialogs().unexpected.isEmpty());
+    }
+};
+
+QTEST_MAIN(FolderCommandsTest)
+#include "FolderCommandsTest.moc"
