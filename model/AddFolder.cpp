@@ -18,8 +18,12 @@ bool IsWithin(std::string_view folder, std::string_view ancestor) {
 }
 
 // The first name of the folder (names joined with "\\") that Windows cannot hold: the
-// folder up to and including it, and why; nothing when every name is fine.
+// folder up to and including it, and why; nothing when every name is fine (the walked
+// folder itself has no name here).
 std::optional<std::pair<std::string, std::string>> FirstRefusedName(std::string_view folder) {
+    if (folder.empty()) {
+        return std::nullopt;
+    }
     size_t at = 0;
     while (at <= folder.size()) {
         size_t end = folder.find('\\', at);
@@ -53,38 +57,25 @@ AddFolderResult AddFolderToList(FileEntries& files, const std::string& folderPat
     FolderWalkResult walk = WalkFolder(folderPath);
     AddFolderResult result;
     result.unreadableFolders = std::move(walk.unreadable);
-    files.reserve(files.size() + walk.files.size());
+    files.reserve(files.size() + walk.FileCount());
 
-    // The walk gives each folder's files together, so each folder is checked once.
-    std::string folder;
     std::string refusedFolder; // the last folder left out; everything inside it goes too
-    bool checked = false;
-    bool refused = false;
-    std::string destinationFolder(destination);
-    for (WalkedFile& file : walk.files) {
-        if (!checked || file.folder != folder) {
-            checked = true;
-            folder = file.folder;
-            refused = false;
-            if (!refusedFolder.empty() && IsWithin(folder, refusedFolder)) {
-                refused = true;
-            } else if (!folder.empty()) {
-                if (auto name = FirstRefusedName(folder)) {
-                    refused = true;
-                    refusedFolder = name->first;
-                    result.refusedFolders.push_back(
-                        {PathOf(folderPath, name->first), std::move(name->second)});
-                }
-            }
-            destinationFolder = JoinFolders(destination, folder);
-        }
-        if (refused) {
+    for (WalkedFolder& walked : walk.folders) {
+        if (!refusedFolder.empty() && IsWithin(walked.folder, refusedFolder)) {
             continue;
         }
-        FileEntry entry = NewFileEntry(std::move(file.path));
-        entry.folder = destinationFolder;
-        files.push_back(std::move(entry));
-        ++result.added;
+        if (auto refused = FirstRefusedName(walked.folder)) {
+            refusedFolder = refused->first;
+            result.refusedFolders.push_back(
+                {PathOf(folderPath, refused->first), std::move(refused->second)});
+            continue;
+        }
+        const std::string folder = JoinFolders(destination, walked.folder);
+        for (std::string& path : walked.paths) {
+            FileEntry& entry = files.emplace_back(NewFileEntry(std::move(path)));
+            entry.folder = folder;
+        }
+        result.added += walked.paths.size();
     }
     return result;
 }

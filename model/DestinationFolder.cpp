@@ -1,5 +1,7 @@
 #include "model/DestinationFolder.h"
 
+#include "model/LabelledRows.h"
+
 #include <array>
 
 namespace quarix {
@@ -18,38 +20,28 @@ bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (Upper(a[i]) != Upper(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 name devices, with any extension.
 bool IsDeviceName(std::string_view name) {
     const std::string_view stem = name.substr(0, name.find('.'));
     static constexpr std::array<std::string_view, 4> kDevices = {"CON", "PRN", "AUX", "NUL"};
     for (const std::string_view device : kDevices) {
-        if (SameLetters(stem, device)) {
+        if (SameLabel(stem, device)) {
             return true;
         }
     }
     return stem.size() == 4 &&
-           (SameLetters(stem.substr(0, 3), "COM") || SameLetters(stem.substr(0, 3), "LPT")) &&
+           (SameLabel(stem.substr(0, 3), "COM") || SameLabel(stem.substr(0, 3), "LPT")) &&
            stem[3] >= '1' && stem[3] <= '9';
 }
 
+// Built step by step: GCC 12's optimiser misreads "\"" + text + "\"" as an overlapping copy.
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 } // namespace

@@ -5,18 +5,21 @@
 
 namespace quarix {
 
-// One regular file found below a folder.
-struct WalkedFile {
-    std::string path;   // the folder as given, joined with the names below it
-    std::string folder; // its folder below the walked one, names joined with "\\"; empty for
-                        // the walked folder itself
+// The files found in one folder below the walked one.
+struct WalkedFolder {
+    // Its names below the walked folder joined with "\\"; empty for the walked folder itself.
+    std::string folder;
+    // Its regular files: the walked folder as given, joined with the names below it.
+    std::vector<std::string> paths;
 };
 
 struct FolderWalkResult {
-    std::vector<WalkedFile> files;
+    std::vector<WalkedFolder> folders; // in walk order; folders without files are left out
     // The folders that could not be listed and the links that lead nowhere, by path, in
     // the order met; the walked folder itself when it cannot be listed.
     std::vector<std::string> unreadable;
+
+    size_t FileCount() const;
 };
 
 // Every regular file below `folder`, recursively: within a folder its files come first,

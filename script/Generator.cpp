@@ -36,27 +36,27 @@ SlotValues SlotsOf(const ScriptValues& values) {
 }
 
 // The texts of one row that the installer reads when it runs, "$" doubled: its file
-// name (for the link) and its path below $INSTDIR.
+// name (for the link and the target) and its folder below $INSTDIR with a "\\" after it.
 class RowTexts {
 public:
     void Fill(const FileEntry& file, SlotValues& slots) {
-        const std::string_view name = EscapeDollars(FileNamePart(file.path), name_);
-        slots[Slot::FileName] = name;
-        if (file.folder.empty()) {
-            slots[Slot::Target] = name;
-            return;
+        slots[Slot::FileName] = EscapeDollars(FileNamePart(file.path), name_);
+        if (file.folder != folder_) { // rows of one folder mostly come together
+            folder_ = file.folder;
+            prefix_.clear();
+            if (!folder_.empty()) {
+                prefix_ = EscapeDollars(folder_, escaped_);
+                prefix_ += '\\';
+            }
         }
-        const std::string_view folder = EscapeDollars(file.folder, folder_);
-        target_.clear();
-        target_.reserve(folder.size() + 1 + name.size());
-        target_.append(folder).append(1, '\\').append(name);
-        slots[Slot::Target] = target_;
+        slots[Slot::FolderPrefix] = prefix_;
     }
 
 private:
     std::string name_;
     std::string folder_;
-    std::string target_;
+    std::string escaped_;
+    std::string prefix_;
 };
 
 // The output path of the install section: files go there, and a shortcut starts there.
@@ -182,7 +182,8 @@ void AppendFolderRemovalLines(const ScriptLayout& layout, const FileEntries& fil
     }
 }
 
-// How many elements the file rows add, so the list is reserved once.
+// How many elements the file rows add, so the list is reserved once: growing it later
+// would move every element made so far.
 size_t CountRowElements(const FileEntries& files) {
     size_t count = 0;
     std::string_view folder;
@@ -191,7 +192,7 @@ size_t CountRowElements(const FileEntries& files) {
                  (file.IsUninstalled() && file.HasShortcut() ? 1 : 0);
         if (file.folder != folder) {
             folder = file.folder;
-            count += 2; // its output path, and its RMDir at most
+            count += 3; // its output path in both blocks, and its RMDir at most
         }
     }
     return count;

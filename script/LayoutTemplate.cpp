@@ -29,7 +29,7 @@ constexpr std::array<std::pair<std::string_view, Slot>, kSlotCount> kSlotNames{{
     {"Path", Slot::Path},
     {"FileName", Slot::FileName},
     {"Folder", Slot::Folder},
-    {"Target", Slot::Target},
+    {"FolderPrefix", Slot::FolderPrefix},
     {"Link", Slot::Link},
     {"Entry", Slot::Entry},
     {"FileLines", Slot::FileLines},

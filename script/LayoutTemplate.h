@@ -30,7 +30,7 @@ enum class Slot : unsigned char {
     Path,                // a file row's path
     FileName,            // its file-name part, "$" doubled
     Folder,              // a destination folder, "$" doubled
-    Target,              // the row's file below $INSTDIR: folder and name, "$" doubled
+    FolderPrefix,        // the row's folder and a "\\", "$" doubled; empty for $INSTDIR
     Link,                // its Start-menu link, quoted
     Entry,               // one quoted path the uninstaller deletes
     FileLines,           // block: the output paths and File lines

@@ -157,13 +157,14 @@ constexpr std::string_view kOutPathFolder = R"nsi(  SetOutPath "$INSTDIR\<Folder
 
 constexpr std::string_view kFileLine = R"nsi(  File "<Path>")nsi";
 
-constexpr std::string_view kShortcutLine = R"nsi(  CreateShortCut <Link> "$INSTDIR\<Target>")nsi";
+constexpr std::string_view kShortcutLine =
+    R"nsi(  CreateShortCut <Link> "$INSTDIR\<FolderPrefix><FileName>")nsi";
 
 constexpr std::string_view kLink = R"nsi("$SMPROGRAMS\$STARTMENU_FOLDER\<FileName>.lnk")nsi";
 
 // What the uninstaller deletes: the installed files of the rows marked for removal,
 // then the links of those rows that also have a shortcut.
-constexpr std::string_view kInstalledFile = R"nsi("$INSTDIR\<Target>")nsi";
+constexpr std::string_view kInstalledFile = R"nsi("$INSTDIR\<FolderPrefix><FileName>")nsi";
 
 constexpr std::string_view kRemovalLine = R"nsi(  Delete <Entry>)nsi";
 

@@ -212,7 +212,8 @@ void MainWindow::BuildLayout() {
     header->setStretchLastSection(false);
     header->setSectionResizeMode(FileListModel::Filename, QHeaderView::Stretch);
     header->setSectionResizeMode(FileListModel::Folder, QHeaderView::Interactive);
-    header->resizeSection(FileListModel::Folder, 110);
+    header->resizeSection(FileListModel::Folder,
+                          std::max(110, CaptionWidthWithSortArrow(*header, FileListModel::Folder)));
     header->setSectionResizeMode(FileListModel::Shortcut, QHeaderView::Fixed);
     header->setSectionResizeMode(FileListModel::Uninstall, QHeaderView::Fixed);
     // At least the classic 60 pixels, and wide enough that the sort arrow never cuts

@@ -1,6 +1,7 @@
 // Adding a folder of 100,000 files in 1,000 subfolders to the file list, beside a plain
-// recursive walk of the same tree that only counts its files. Compare AddFolderToList
-// with PlainRecursiveWalk; both read the tree from the system's cache after the first run.
+// recursive walk of the same tree that only counts its files, and one that keeps their
+// paths. Compare AddFolderToTheList with the PlainRecursiveWalk ones; all read the tree
+// from the system's cache after the first run.
 // The tree is made once in the temporary folder, and removed at the end.
 
 #include "model/AddFolder.h"
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace quarix {
@@ -63,26 +65,52 @@ void PlainRecursiveWalk(benchmark::State& state) {
     }
 }
 
+// The same walk, keeping each file's path, as a caller of a walk does with what it finds.
+void PlainRecursiveWalkKeepingPaths(benchmark::State& state) {
+    const std::string& root = TheTree().Root();
+    for (auto _ : state) {
+        auto paths = std::make_unique<std::vector<std::string>>();
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+            if (entry.is_regular_file()) {
+                paths->push_back(entry.path().string());
+            }
+        }
+        benchmark::DoNotOptimize(paths->data());
+        state.counters["files"] = static_cast<double>(paths->size());
+        state.PauseTiming();
+        paths.reset();
+        state.ResumeTiming();
+    }
+}
+
 void WalkFolderOnly(benchmark::State& state) {
     const std::string& root = TheTree().Root();
     for (auto _ : state) {
-        const FolderWalkResult walk = WalkFolder(root);
-        benchmark::DoNotOptimize(walk.files.data());
-        state.counters["files"] = static_cast<double>(walk.files.size());
+        auto walk = std::make_unique<FolderWalkResult>(WalkFolder(root));
+        benchmark::DoNotOptimize(walk->folders.data());
+        state.counters["files"] = static_cast<double>(walk->FileCount());
+        state.PauseTiming();
+        walk.reset();
+        state.ResumeTiming();
     }
 }
 
 void AddFolderToTheList(benchmark::State& state) {
     const std::string& root = TheTree().Root();
     for (auto _ : state) {
-        FileEntries files;
-        const AddFolderResult result = AddFolderToList(files, root);
-        benchmark::DoNotOptimize(files.data());
+        auto files = std::make_unique<FileEntries>();
+        const AddFolderResult result = AddFolderToList(*files, root);
+        benchmark::DoNotOptimize(files->data());
         state.counters["files"] = static_cast<double>(result.added);
+        // Letting the list go is not part of adding to it.
+        state.PauseTiming();
+        files.reset();
+        state.ResumeTiming();
     }
 }
 
 BENCHMARK(PlainRecursiveWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainRecursiveWalkKeepingPaths)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WalkFolderOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AddFolderToTheList)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -62,8 +62,10 @@ std::string OutputPath() {
     return (std::filesystem::temp_directory_path() / "quarix-bench-generator.nsi").string();
 }
 
-void GenerateAndWrite(benchmark::State& state) {
-    const Project project = LargeProject(static_cast<size_t>(state.range(0)));
+using MakeProject = Project (*)(size_t rows);
+
+void GenerateAndWrite(benchmark::State& state, MakeProject make) {
+    const Project project = make(static_cast<size_t>(state.range(0)));
     const std::string path = OutputPath();
     ScriptLines lines;
     for (auto _ : state) {
@@ -74,11 +76,15 @@ void GenerateAndWrite(benchmark::State& state) {
                             static_cast<int64_t>(lines.ToFileText().size()));
 }
 
-// The same bytes, already made, through the same safe file replacement.
-void WriteSameBytes(benchmark::State& state) {
+std::string ScriptBytes(MakeProject make, benchmark::State& state) {
     ScriptLines lines;
-    CreateScript(LargeProject(static_cast<size_t>(state.range(0))), Startup(), lines);
-    const std::string bytes = lines.ToFileText();
+    CreateScript(make(static_cast<size_t>(state.range(0))), Startup(), lines);
+    return lines.ToFileText();
+}
+
+// The same bytes, already made, through the same safe file replacement.
+void WriteSameBytes(benchmark::State& state, MakeProject make) {
+    const std::string bytes = ScriptBytes(make, state);
     const std::string path = OutputPath();
     for (auto _ : state) {
         WriteFileReplacing(path, bytes);
@@ -88,10 +94,8 @@ void WriteSameBytes(benchmark::State& state) {
 }
 
 // The same bytes in one plain stream write, without the flush to disk.
-void WriteSameBytesPlain(benchmark::State& state) {
-    ScriptLines lines;
-    CreateScript(LargeProject(static_cast<size_t>(state.range(0))), Startup(), lines);
-    const std::string bytes = lines.ToFileText();
+void WriteSameBytesPlain(benchmark::State& state, MakeProject make) {
+    const std::string bytes = ScriptBytes(make, state);
     const std::string path = OutputPath();
     for (auto _ : state) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -120,56 +124,23 @@ void GenerateToText(benchmark::State& state) {
     }
 }
 
-void GenerateAndWriteTree(benchmark::State& state) {
-    const Project project = TreeProject(static_cast<size_t>(state.range(0)));
-    const std::string path = OutputPath();
-    ScriptLines lines;
-    for (auto _ : state) {
-        CreateScript(project, Startup(), lines);
-        lines.WriteToFile(path);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(lines.ToFileText().size()));
-}
-
-void WriteSameBytesTree(benchmark::State& state) {
-    ScriptLines lines;
-    CreateScript(TreeProject(static_cast<size_t>(state.range(0))), Startup(), lines);
-    const std::string bytes = lines.ToFileText();
-    const std::string path = OutputPath();
-    for (auto _ : state) {
-        WriteFileReplacing(path, bytes);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(bytes.size()));
-}
-
-void WriteSameBytesPlainTree(benchmark::State& state) {
-    ScriptLines lines;
-    CreateScript(TreeProject(static_cast<size_t>(state.range(0))), Startup(), lines);
-    const std::string bytes = lines.ToFileText();
-    const std::string path = OutputPath();
-    for (auto _ : state) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(bytes.size()));
-}
-
 void Sizes(benchmark::internal::Benchmark* bench) {
     bench->Arg(10'000)->Arg(100'000)->Arg(200'000)->Arg(1'000'000);
     bench->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-BENCHMARK(GenerateAndWrite)->Apply(Sizes);
-BENCHMARK(WriteSameBytes)->Apply(Sizes);
-BENCHMARK(WriteSameBytesPlain)->Apply(Sizes);
+void TreeSize(benchmark::internal::Benchmark* bench) {
+    bench->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK_CAPTURE(GenerateAndWrite, Flat, LargeProject)->Apply(Sizes);
+BENCHMARK_CAPTURE(WriteSameBytes, Flat, LargeProject)->Apply(Sizes);
+BENCHMARK_CAPTURE(WriteSameBytesPlain, Flat, LargeProject)->Apply(Sizes);
 BENCHMARK(GenerateOnly)->Apply(Sizes);
 BENCHMARK(GenerateToText)->Apply(Sizes);
-BENCHMARK(GenerateAndWriteTree)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(WriteSameBytesTree)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(WriteSameBytesPlainTree)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(GenerateAndWrite, Tree, TreeProject)->Apply(TreeSize);
+BENCHMARK_CAPTURE(WriteSameBytes, Tree, TreeProject)->Apply(TreeSize);
+BENCHMARK_CAPTURE(WriteSameBytesPlain, Tree, TreeProject)->Apply(TreeSize);
 
 } // namespace
 } // namespace quarix

@@ -118,6 +118,10 @@ std::optional<ShellLink> ReadShellLink(const std::string& path) {
         if (text == kHasWorkingDir) {
             link.workingFolder =
                 unit == 2 ? bytes.Utf16(at + 2, count) : bytes.Slice(at + 2, count);
+            // Some writers count the ending zero too.
+            while (!link.workingFolder.empty() && link.workingFolder.back() == '\0') {
+                link.workingFolder.pop_back();
+            }
         }
         at += 2 + count * unit;
     }

@@ -428,6 +428,7 @@ TEST_P(WineInstallTest, InstallsAndUninstallsLeavingNothingBehind) {
 
     const WinePrefix prefix(wine_, TemplatePrefix(), work.File("prefix"));
     const std::set<std::string> driveBefore = DriveC(prefix);
+    ASSERT_TRUE(driveBefore.contains("users")) << "drive C: was not read";
     const RunResult install =
         prefix.Run(InstallerCall(wine_, installer, InstallerMode::Silent, c.target));
     ASSERT_EQ(install.exitCode, 0) << install.output;

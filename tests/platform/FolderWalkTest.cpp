@@ -35,10 +35,14 @@ protected:
 
     Found Walked(const FolderWalkResult& walk) const {
         Found found;
-        for (const WalkedFile& file : walk.files) {
-            EXPECT_TRUE(file.path.starts_with(Root() + "/")) << file.path;
-            found.emplace_back(file.path.substr(Root().size() + 1), file.folder);
+        for (const WalkedFolder& folder : walk.folders) {
+            EXPECT_FALSE(folder.paths.empty()) << folder.folder;
+            for (const std::string& path : folder.paths) {
+                EXPECT_TRUE(path.starts_with(Root() + "/")) << path;
+                found.emplace_back(path.substr(Root().size() + 1), folder.folder);
+            }
         }
+        EXPECT_EQ(found.size(), walk.FileCount());
         return found;
     }
 
@@ -70,8 +74,7 @@ TEST_F(FolderWalkTest, FilesFirstThenSubfoldersEachSortedByName) {
     EXPECT_EQ(walk.unreadable, std::vector<std::string>{});
     // The same order on every run, and a root given with a trailing separator.
     EXPECT_EQ(Walked(WalkFolder(Root())), Walked(walk));
-    EXPECT_EQ(WalkFolder(Root() + "/").files.size(), walk.files.size());
-    EXPECT_EQ(WalkFolder(Root() + "/").files.front().path, Root() + "/a.dll");
+    EXPECT_EQ(WalkFolder(Root() + "/").folders.front().paths.front(), Root() + "/a.dll");
 }
 
 TEST_F(FolderWalkTest, LinksAreFollowedButNotAroundALoopAndDanglingOnesAreReported) {
@@ -96,12 +99,12 @@ TEST_F(FolderWalkTest, AMissingFolderOrAFileIsUnreadableAndGivesNothing) {
     MakeFile("dist.txt");
     for (const std::string& path : {dir_.File("missing"), dir_.File("dist.txt")}) {
         const FolderWalkResult walk = WalkFolder(path);
-        EXPECT_TRUE(walk.files.empty()) << path;
+        EXPECT_TRUE(walk.folders.empty()) << path;
         EXPECT_EQ(walk.unreadable, std::vector<std::string>{path});
     }
     MakeFolder("dist");
     const FolderWalkResult empty = WalkFolder(Root());
-    EXPECT_TRUE(empty.files.empty());
+    EXPECT_TRUE(empty.folders.empty());
     EXPECT_TRUE(empty.unreadable.empty());
     EXPECT_TRUE(IsFolder(Root()));
     EXPECT_FALSE(IsFolder(dir_.File("dist.txt")));

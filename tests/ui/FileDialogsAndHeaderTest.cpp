@@ -16,12 +16,6 @@ using namespace quarix::testing;
 
 namespace {
 
-void ClickHeader(QTreeView& list, int column) {
-    QHeaderView* header = list.header();
-    const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-}
-
 // What a caption needs beside the arrow in the header's own style: its text, the arrow
 // and a margin on each side of both.
 int NeededWidth(const QHeaderView& header, int column) {

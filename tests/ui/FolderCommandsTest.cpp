@@ -35,26 +35,6 @@ void MakeFiles(const TempDir& dir, const std::vector<std::string>& relatives) {
     }
 }
 
-void Drop(QWidget* target, const QStringList& paths) {
-    QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString& path : paths) {
-        urls.append(QUrl::fromLocalFile(path));
-    }
-    mime.setUrls(urls);
-    const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-}
-
-void ClickHeader(QTreeView& list, int column) {
-    QHeaderView* header = list.header();
-    const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-}
-
 // Opens the editor of a row's Folder cell by a double click and types a new folder.
 QLineEdit* EditFolderCell(QTreeView& list, int row) {
     const QModelIndex cell = list.model()->index(row, FileListModel::Folder);
@@ -122,8 +102,8 @@ private slots:
         QVERIFY(window.ShowActive());
         const TempDir dir;
         MakeFiles(dir, {"one.txt", "two.dat", "dist/app.exe", "dist/bin/tool.exe"});
-        Drop(window.FileList().viewport(), {Q(dir.File("one.txt")), Q(dir.File("dist")),
-                                            Q(dir.File("two.dat")), "/not/there.exe"});
+        DropLocalFiles(window.FileList().viewport(), {Q(dir.File("one.txt")), Q(dir.File("dist")),
+                                                      Q(dir.File("two.dat")), "/not/there.exe"});
         QCOMPARE(window.FolderRows(),
                  (QStringList{Q(dir.File("one.txt")) + "|", Q(dir.File("dist/app.exe")) + "|",
                               Q(dir.File("dist/bin/tool.exe")) + "|bin",
@@ -139,7 +119,7 @@ private slots:
         fs::create_symlink("nowhere", dir.File("a/broken"));
         fs::create_symlink("../gone", dir.File("b/sub"));
 
-        Drop(window.Setup().viewport(), {Q(dir.File("a")), Q(dir.File("b"))});
+        DropLocalFiles(window.Setup().viewport(), {Q(dir.File("a")), Q(dir.File("b"))});
 
         QCOMPARE(window.FolderRows(),
                  (QStringList{Q(dir.File("a/ok.txt")) + "|", Q(dir.File("b/fine.dat")) + "|"}));

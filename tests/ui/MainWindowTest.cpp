@@ -26,31 +26,6 @@ const QStringList kDefaultRows{
     "Application Website=",       "Installation License=(none)", "Installation Graphics=(default)",
     "Installation Path=(default)"};
 
-// Drags local files onto a widget and drops them there, as a file manager does.
-bool DropFiles(QWidget* target, const QStringList& paths) {
-    QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString& path : paths) {
-        urls.append(QUrl::fromLocalFile(path));
-    }
-    mime.setUrls(urls);
-    const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted()) {
-        return false;
-    }
-    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
-}
-
-void ClickHeader(QTreeView& list, int column) {
-    QHeaderView* header = list.header();
-    const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-}
-
 QModelIndex ValueCell(QTableView& setup, const QString& label) {
     const QAbstractItemModel& model = *setup.model();
     for (int row = 0; row < model.rowCount(); ++row) {
@@ -169,12 +144,13 @@ private slots:
                                                  "/app/app.ini|no|no"}));
 
         // On the list, on the grid, on the side panel and on an open value editor.
-        QVERIFY(DropFiles(window.FileList().viewport(), {"/d/one.txt", "/d/two", "/d/one.txt"}));
-        QVERIFY(DropFiles(window.Setup().viewport(), {"/d/folder"}));
-        QVERIFY(DropFiles(window.Form().findChild<QCheckBox*>("CheckBox2"), {"/d/x.doc"}));
+        QVERIFY(
+            DropLocalFiles(window.FileList().viewport(), {"/d/one.txt", "/d/two", "/d/one.txt"}));
+        QVERIFY(DropLocalFiles(window.Setup().viewport(), {"/d/folder"}));
+        QVERIFY(DropLocalFiles(window.Form().findChild<QCheckBox*>("CheckBox2"), {"/d/x.doc"}));
         QWidget* editor = OpenEditor(window.Setup(), "Application Name");
         QVERIFY(editor != nullptr);
-        QVERIFY(DropFiles(editor, {"/d/y.ini"}));
+        QVERIFY(DropLocalFiles(editor, {"/d/y.ini"}));
         QCOMPARE(qobject_cast<QLineEdit*>(editor)->text(), QString()); // no text was dropped in
         QCOMPARE(window.FileRows().mid(3),
                  (QStringList{"/d/one.txt|yes|yes", "/d/two|no|yes", "/d/one.txt|yes|yes",

@@ -3,10 +3,15 @@
 #include "ui/FileListModel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMimeData>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
+#include <QUrl>
 
 namespace quarix::testing {
 
@@ -17,6 +22,30 @@ std::string ShippedConfig(const char* name) {
 }
 
 } // namespace
+
+bool DropLocalFiles(QWidget* target, const QStringList& paths) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls.append(QUrl::fromLocalFile(path));
+    }
+    mime.setUrls(urls);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+void ClickHeader(QTreeView& list, int column) {
+    QHeaderView* header = list.header();
+    const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
 
 WindowFixture::WindowFixture(const std::string& fieldsIni, const std::string& graphicsIni) {
     folder_.Write("fields.ini", fieldsIni.empty() ? ShippedConfig("fields.ini") : fieldsIni);

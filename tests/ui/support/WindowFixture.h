@@ -12,8 +12,16 @@
 
 class QTreeView;
 class QTableView;
+class QWidget;
 
 namespace quarix::testing {
+
+// Drags local files onto a widget and drops them there, as a file manager does; true
+// when the drop was taken.
+bool DropLocalFiles(QWidget* target, const QStringList& paths);
+
+// Clicks the header of a column of a list.
+void ClickHeader(QTreeView& list, int column);
 
 // A temporary program folder with copies of the shipped configuration files, and the
 // real main window started from it with scripted dialogs and a recording launcher.
