@@ -106,8 +106,11 @@ bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int
         emit FolderRefused(FromBytes(check.refusal));
         return false;
     }
-    files_[static_cast<size_t>(index.row())].folder = std::move(check.folder);
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    std::string& folder = files_[static_cast<size_t>(index.row())].folder;
+    if (folder != check.folder) { // the same folder again changes nothing
+        folder = std::move(check.folder);
+        emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    }
     return true;
 }
 

@@ -227,6 +227,16 @@ private slots:
         const std::string text = ReadBytes(dir.File("tree.nsi"));
         QVERIFY(text.find("  SetOutPath \"$INSTDIR\\price $$5\"\r\n") != std::string::npos);
 
+        // A folder typed again as it is changes nothing; another one is a change to save.
+        QAbstractItemModel& model = *window.FileList().model();
+        QVERIFY(!window.Form().IsModified());
+        QVERIFY(model.setData(model.index(1, FileListModel::Folder), "price $5"));
+        QVERIFY(!window.Form().IsModified());
+        QVERIFY(model.setData(model.index(1, FileListModel::Folder), "lib"));
+        QVERIFY(window.Form().IsModified());
+        QVERIFY(model.setData(model.index(1, FileListModel::Folder), "price $5"));
+        window.Form().findChild<QAction*>("Save2")->trigger();
+
         window.Form().findChild<QAction*>("New1")->trigger();
         QVERIFY(window.FileRows().isEmpty());
         window.Dialogs().openAnswers.push_back(script);
