@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -65,11 +66,43 @@ std::string FindNsisDir() {
     return value;
 }
 
+std::string FindNsisDataDir(const std::string& nsisDir) {
+    return nsisDir;
+}
+
 #else
 
 std::string FindNsisDir() {
     const char* path = std::getenv("PATH");
     return FindProgramOnPath("makensis", path != nullptr ? path : "");
+}
+
+std::string FindNsisDataDir(const std::string& nsisDir) {
+    // makensis itself reads this variable before its built-in folder.
+    const char* fromEnvironment = std::getenv("NSISDIR");
+    if (fromEnvironment != nullptr && *fromEnvironment != '\0') {
+        return fromEnvironment;
+    }
+    if (nsisDir.empty()) {
+        return {};
+    }
+    // The folder on PATH may hold a link to the program; its real folder counts too.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> programFolders{fs::path(nsisDir)};
+    const fs::path real = fs::canonical(fs::path(nsisDir) / "makensis", ec);
+    if (!ec) {
+        programFolders.push_back(real.parent_path());
+    }
+    for (const fs::path& folder : programFolders) {
+        for (const fs::path& candidate : {folder / ".." / "share" / "nsis", folder}) {
+            if (fs::is_directory(candidate / "Stubs", ec)) {
+                const fs::path resolved = fs::canonical(candidate, ec);
+                return ec ? candidate.string() : resolved.string();
+            }
+        }
+    }
+    return {};
 }
 
 #endif

@@ -1,0 +1,56 @@
+#pragma once
+
+// What the parts of the project check share: the project, where makensis will look for
+// files, and the list the problems go to. Used only by the check's own files.
+
+#include "script/ProjectCheck.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarix {
+
+class CheckContext {
+public:
+    CheckContext(const Project& project, const StartupData& startup, std::string_view scriptFolder,
+                 std::vector<Problem>& problems);
+
+    const Project& project;
+    const StartupData& startup;
+
+    void SetupProblem(Severity severity, std::string_view label, std::string message);
+    void FileProblem(Severity severity, size_t row, std::string message);
+    void ListProblem(Severity severity, std::string message);
+
+    // The file makensis opens for a path as the script writes it: ${NSISDIR} resolved to
+    // the NSIS data folder and a relative path taken from the script's folder. Nothing
+    // when only makensis can know it (other defines, environment variables, or no NSIS
+    // data folder to resolve ${NSISDIR} with).
+    std::optional<std::string> CompilerPath(std::string_view path) const;
+
+private:
+    std::string scriptFolder_;
+    std::string nsisDataDir_;
+    std::vector<Problem>& problems_;
+};
+
+// The checks, each adding its problems in its own order.
+void CheckSetupValues(CheckContext& context);
+void CheckTheme(CheckContext& context);
+void CheckFileRows(CheckContext& context);
+
+// The first character of the text that a script line cannot hold inside quotes (a
+// double quote, CR, LF or NUL), described for a message; empty when there is none.
+std::string UnsafeCharacterIn(std::string_view text);
+
+// The text for a message: in double quotes, control characters written as \r, \n, \0
+// or \xNN, and cut to a readable length.
+std::string Quoted(std::string_view text);
+
+// What makensis meets at a path it must read, as the end of a sentence; empty when it
+// is a readable file.
+std::string FileTrouble(const std::string& compilerPath);
+
+} // namespace quarix

@@ -1,0 +1,174 @@
+#include "script/ProjectCheck.h"
+
+#include "platform/FileProbe.h"
+#include "platform/NsisLocation.h"
+#include "script/CheckContext.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quarix {
+
+namespace {
+
+constexpr std::string_view kNsisDirDefine = "${NSISDIR}";
+constexpr size_t kLongestQuote = 60;
+
+std::string Counted(size_t count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+} // namespace
+
+CheckContext::CheckContext(const Project& projectToCheck, const StartupData& startupData,
+                           std::string_view scriptFolder, std::vector<Problem>& problems)
+    : project(projectToCheck), startup(startupData), scriptFolder_(scriptFolder),
+      nsisDataDir_(FindNsisDataDir(startupData.NsisDir)), problems_(problems) {}
+
+void CheckContext::SetupProblem(Severity severity, std::string_view label, std::string message) {
+    problems_.push_back(
+        {severity, {ProblemPlace::Kind::Setup, std::string(label), 0, {}}, std::move(message)});
+}
+
+void CheckContext::FileProblem(Severity severity, size_t row, std::string message) {
+    problems_.push_back({severity,
+                         {ProblemPlace::Kind::File, {}, row, project.files[row].path},
+                         std::move(message)});
+}
+
+void CheckContext::ListProblem(Severity severity, std::string message) {
+    problems_.push_back({severity,
+                         {ProblemPlace::Kind::File, {}, ProblemPlace::kWholeList, {}},
+                         std::move(message)});
+}
+
+std::optional<std::string> CheckContext::CompilerPath(std::string_view path) const {
+    std::string resolved;
+    size_t from = 0;
+    for (size_t at; (at = path.find(kNsisDirDefine, from)) != std::string_view::npos;) {
+        if (nsisDataDir_.empty()) {
+            return std::nullopt;
+        }
+        resolved.append(path.substr(from, at - from));
+        resolved += nsisDataDir_;
+        from = at + kNsisDirDefine.size();
+    }
+    resolved.append(path.substr(from));
+    if (resolved.find("${") != std::string::npos || resolved.find("$%") != std::string::npos) {
+        return std::nullopt;
+    }
+    return CompilerFilePath(resolved, scriptFolder_);
+}
+
+std::string UnsafeCharacterIn(std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            return "a double quote (\")";
+        case '\r':
+        case '\n':
+            return "a line break";
+        case '\0':
+            return "a NUL character";
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
+std::string Quoted(std::string_view text) {
+    // A long text keeps its start and its end, where a path has its file name.
+    size_t characters = 0;
+    for (const char c : text) {
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    const size_t keep = kLongestQuote / 2;
+    std::string shown = "\"";
+    size_t index = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        // Counted by characters, so that a UTF-8 sequence is never cut.
+        if ((byte & 0xC0) != 0x80) {
+            ++index;
+        }
+        if (characters > kLongestQuote && index > keep && index <= characters - keep) {
+            if (index == keep + 1 && (byte & 0xC0) != 0x80) {
+                shown += "...";
+            }
+            continue;
+        }
+        if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\0') {
+            shown += "\\0";
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return shown + "\"";
+}
+
+std::string FileTrouble(const std::string& compilerPath) {
+    switch (ProbeFile(compilerPath)) {
+    case FileState::Readable:
+        return {};
+    case FileState::Missing:
+        return "does not exist";
+    case FileState::Folder:
+        return "is a folder, not a file";
+    case FileState::NotRegular:
+        return "is not a regular file";
+    case FileState::Unreadable:
+        return "cannot be read";
+    }
+    return {};
+}
+
+std::vector<Problem> CheckProject(const Project& project, const StartupData& startup,
+                                  std::string_view scriptFolder) {
+    std::vector<Problem> problems;
+    CheckContext context(project, startup, scriptFolder, problems);
+    CheckSetupValues(context);
+    CheckTheme(context);
+    // The setup rows' problems in the order the grid shows the rows.
+    const auto gridOrder = [&project](const Problem& problem) {
+        const long long index = project.setup.IndexOf(problem.place.label);
+        return index < 0 ? static_cast<size_t>(-1) : static_cast<size_t>(index);
+    };
+    std::stable_sort(problems.begin(), problems.end(), [&](const Problem& a, const Problem& b) {
+        return gridOrder(a) < gridOrder(b);
+    });
+    CheckFileRows(context);
+    return problems;
+}
+
+bool HasErrors(const std::vector<Problem>& problems) {
+    return std::any_of(problems.begin(), problems.end(),
+                       [](const Problem& problem) { return problem.severity == Severity::Error; });
+}
+
+std::string ProblemCountText(const std::vector<Problem>& problems) {
+    const auto errors = static_cast<size_t>(
+        std::count_if(problems.begin(), problems.end(),
+                      [](const Problem& problem) { return problem.severity == Severity::Error; }));
+    const size_t warnings = problems.size() - errors;
+    if (problems.empty()) {
+        return "no problems";
+    }
+    if (errors == 0) {
+        return Counted(warnings, "warning");
+    }
+    if (warnings == 0) {
+        return Counted(errors, "error");
+    }
+    return Counted(errors, "error") + ", " + Counted(warnings, "warning");
+}
+
+} // namespace quarix

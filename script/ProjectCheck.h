@@ -1,0 +1,49 @@
+#pragma once
+
+// The project check: what would make makensis fail or crash, or build an installer
+// that is silently wrong (errors), and what compiles but is likely a mistake
+// (warnings), each named by its setup row or file row. It reads the project and never
+// changes it; values go into the script as they stand.
+
+#include "model/Project.h"
+#include "model/StartupData.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarix {
+
+enum class Severity { Error, Warning };
+
+// Where a problem lies: a setup row by its label, or a file row by its index in display
+// order and its path. A problem of the file list as a whole has the row kWholeList.
+struct ProblemPlace {
+    enum class Kind { Setup, File } kind;
+    std::string label;
+    size_t row = 0;
+    std::string path;
+
+    static constexpr size_t kWholeList = static_cast<size_t>(-1);
+};
+
+struct Problem {
+    Severity severity;
+    ProblemPlace place;
+    std::string message; // one sentence: what is wrong and what to do
+};
+
+// Checks the project as makensis will see its script. Relative paths are taken from
+// `scriptFolder`, where the script is compiled (the current folder when empty).
+// Setup problems come first, in the order of the grid's rows, then the file rows' in
+// display order, then those of the whole list. Linear in the number of rows.
+std::vector<Problem> CheckProject(const Project& project, const StartupData& startup,
+                                  std::string_view scriptFolder = {});
+
+bool HasErrors(const std::vector<Problem>& problems);
+
+// "2 errors, 1 warning"; "no problems" for an empty list.
+std::string ProblemCountText(const std::vector<Problem>& problems);
+
+} // namespace quarix

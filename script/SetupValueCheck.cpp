@@ -1,0 +1,237 @@
+// The checks of the setup values: characters the script cannot hold, the application
+// name, the version, the license file, the web site, the install path, and "$" that the
+// installer reads as a variable.
+#include "model/LabelledRows.h"
+#include "model/SetupLabels.h"
+#include "model/Strings.h"
+#include "script/CheckContext.h"
+#include "script/NsisVariables.h"
+#include "script/ScriptValues.h"
+#include "script/WindowsNames.h"
+
+#include <array>
+#include <cstdint>
+
+namespace quarix {
+
+namespace {
+
+constexpr size_t kLongestFileName = 255;
+constexpr size_t kVersionParts = 4;
+constexpr unsigned long kLargestVersionPart = 65535;
+constexpr std::string_view kVersionAdvice =
+    "Use up to four numbers from 0 to 65535 separated by dots, such as 1.2.3.4.";
+
+// The seven values the script carries, in the order they are checked.
+constexpr std::array<std::string_view, 7> kScriptLabels = {
+    kAppNameLabel, kAppVersionLabel, kAppPublisherLabel, kAppWebSiteLabel,
+    kLicenseLabel, kGraphicsLabel,   kPathLabel,
+};
+
+// The values whose "$" the installer reads when it runs.
+constexpr std::array<std::string_view, 4> kRunTimeLabels = {
+    kAppNameLabel,
+    kAppPublisherLabel,
+    kAppVersionLabel,
+    kAppWebSiteLabel,
+};
+
+bool IsPlainNumber(std::string_view part) {
+    if (part.empty()) {
+        return false;
+    }
+    unsigned long value = 0;
+    for (const char c : part) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + static_cast<unsigned long>(c - '0');
+        if (value > kLargestVersionPart) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The version makensis writes into the installer: each part as the generator reads it,
+// kept to 16 bits as makensis keeps it.
+std::string InstallerVersion(std::string_view version) {
+    const std::vector<std::string> parts =
+        Strings::SplitText(NormaliseVersion(version).Numeric, ".", 0);
+    std::string result;
+    for (const std::string& part : parts) {
+        if (!result.empty()) {
+            result += '.';
+        }
+        result += std::to_string(static_cast<std::uint16_t>(DecimalOrZero(part)));
+    }
+    return result;
+}
+
+void CheckName(CheckContext& context, const std::string& name, bool hasUnsafeCharacter) {
+    if (name.find_first_not_of(" \t") == std::string::npos) {
+        context.SetupProblem(
+            Severity::Error, kAppNameLabel,
+            "No application name is given: the uninstaller would delete the uninstall entries "
+            "of every program on the computer, so the installer is not built. Type the name.");
+        return;
+    }
+    if (!hasUnsafeCharacter) {
+        for (const char c : name) {
+            if (IsForbiddenInWindowsName(c)) {
+                const std::string what = static_cast<unsigned char>(c) < 0x20
+                                             ? std::string("a control character")
+                                             : "\"" + std::string(1, c) + "\"";
+                context.SetupProblem(
+                    Severity::Error, kAppNameLabel,
+                    "The name contains " + what +
+                        ", which Windows file and registry key names cannot hold, and the name "
+                        "names the installer, its folders and its uninstall entry. Remove it.");
+                break;
+            }
+        }
+    }
+    if (name.back() == '.' || name.back() == ' ') {
+        context.SetupProblem(Severity::Error, kAppNameLabel,
+                             std::string("The name ends in ") +
+                                 (name.back() == '.' ? "a dot" : "a blank") +
+                                 ", which Windows drops from folder names, so the install and "
+                                 "Start-menu folders would not carry the name. Remove it.");
+    }
+    const std::string installerName = name + context.project.setup.Read(kAppVersionLabel) + ".exe";
+    if (installerName.size() > kLongestFileName) {
+        context.SetupProblem(Severity::Error, kAppNameLabel,
+                             "The installer's file name (the name, the version and \".exe\") "
+                             "would be " +
+                                 std::to_string(installerName.size()) +
+                                 " bytes long, more than the 255 a file name may have. "
+                                 "Shorten the name.");
+    }
+}
+
+void CheckVersion(CheckContext& context, const std::string& version) {
+    const std::vector<std::string> parts =
+        Strings::SplitText(ReplaceFirst(version, "v", ""), ".", 0);
+    if (parts.size() > kVersionParts) {
+        context.SetupProblem(Severity::Error, kAppVersionLabel,
+                             Quoted(version) +
+                                 " has more than four parts, so the installer would carry "
+                                 "the version " +
+                                 InstallerVersion(version) + ". " + std::string(kVersionAdvice));
+        return;
+    }
+    for (size_t index = 0; index < parts.size(); ++index) {
+        const std::string& part = parts[index];
+        if (IsPlainNumber(part)) {
+            continue;
+        }
+        // The first three parts go into defines without quotes, where a blank splits them.
+        const bool splits = index < 3 && part.find_first_of(" \t") != std::string::npos;
+        context.SetupProblem(
+            Severity::Error, kAppVersionLabel,
+            splits ? "The version part " + Quoted(part) +
+                         " holds a blank, and makensis rejects it. " + std::string(kVersionAdvice)
+                   : "The version part " + Quoted(part) +
+                         " is not a number from 0 to 65535, so the installer would carry the "
+                         "version " +
+                         InstallerVersion(version) + ". " + std::string(kVersionAdvice));
+        return;
+    }
+}
+
+void CheckLicense(CheckContext& context, const std::string& license) {
+    if (license.empty() || license == kNoneValue) {
+        return;
+    }
+    const std::optional<std::string> path = context.CompilerPath(license);
+    if (!path) {
+        return;
+    }
+    const std::string trouble = FileTrouble(*path);
+    if (!trouble.empty()) {
+        context.SetupProblem(Severity::Error, kLicenseLabel,
+                             "The license file " + Quoted(*path) + " " + trouble +
+                                 ", so makensis cannot build the license page. Choose the file "
+                                 "with the \"...\" button, or write (none) for no license page.");
+    }
+}
+
+void CheckWebSite(CheckContext& context, const std::string& site) {
+    const auto startsWith = [&site](std::string_view scheme) {
+        return site.size() > scheme.size() && SameLabel(site.substr(0, scheme.size()), scheme);
+    };
+    if (startsWith("http://") || startsWith("https://")) {
+        return;
+    }
+    context.SetupProblem(
+        Severity::Warning, kAppWebSiteLabel,
+        site.empty() ? "No web site is given, so the link on the installer's finish "
+                       "page leads nowhere. Type the address, such as "
+                       "https://example.com/."
+                     : Quoted(site) + " is not an http:// or https:// address, so the link on the "
+                                      "installer's finish page may not open. Type the full "
+                                      "address, such as https://example.com/.");
+}
+
+void CheckInstallPath(CheckContext& context, const std::string& path) {
+    const bool variable = path.size() >= 2 && path[0] == '$' && path[1] != '$';
+    const bool drive = path.size() >= 2 && path[1] == ':' &&
+                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    const bool network = path.starts_with("\\\\");
+    if (path == kDefaultValue || variable || drive || network) {
+        return;
+    }
+    context.SetupProblem(Severity::Warning, kPathLabel,
+                         Quoted(path) +
+                             " begins with neither a $ variable (such as $PROGRAMFILES) nor a "
+                             "drive (such as C:\\), so where the installer puts the files "
+                             "depends on the folder it is started from. Begin it with one.");
+}
+
+void CheckRunTimeVariables(CheckContext& context, std::string_view label,
+                           const std::string& value) {
+    const std::vector<RuntimeVariable> variables = RuntimeVariables(value);
+    if (variables.empty()) {
+        return;
+    }
+    std::string names;
+    for (const RuntimeVariable& variable : variables) {
+        names += (names.empty() ? "$" : ", $") + std::string(variable.name);
+    }
+    context.SetupProblem(Severity::Warning, label,
+                         "The installer reads " + names + " in " + Quoted(value) +
+                             " as NSIS variables and installs " + Quoted(TextAtRunTime(value)) +
+                             " instead. Write $$ where you mean a plain $.");
+}
+
+} // namespace
+
+void CheckSetupValues(CheckContext& context) {
+    const SetupRows& setup = context.project.setup;
+    std::array<bool, kScriptLabels.size()> unsafe{};
+    for (size_t index = 0; index < kScriptLabels.size(); ++index) {
+        const std::string_view label = kScriptLabels[index];
+        const std::string what = UnsafeCharacterIn(setup.Read(label));
+        unsafe[index] = !what.empty();
+        if (unsafe[index]) {
+            context.SetupProblem(Severity::Error, label,
+                                 "The value contains " + what +
+                                     ", which the script cannot hold inside its quotes, so "
+                                     "makensis fails. Remove it.");
+        }
+    }
+    CheckName(context, setup.Read(kAppNameLabel), unsafe[0]);
+    if (!unsafe[1]) {
+        CheckVersion(context, setup.Read(kAppVersionLabel));
+    }
+    if (!unsafe[4]) {
+        CheckLicense(context, setup.Read(kLicenseLabel));
+    }
+    CheckWebSite(context, setup.Read(kAppWebSiteLabel));
+    CheckInstallPath(context, setup.Read(kPathLabel));
+    for (const std::string_view label : kRunTimeLabels) {
+        CheckRunTimeVariables(context, label, setup.Read(label));
+    }
+}
+
+} // namespace quarix

@@ -1,0 +1,415 @@
+// The project check against a project in a temporary folder: real files, and a folder
+// laid out as an installed NSIS with the theme pictures that graphics.ini names.
+#include "script/ProjectCheck.h"
+#include "script/CheckContext.h"
+#include "tests/script/GeneratorFixture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace quarix::testing {
+namespace {
+
+constexpr std::string_view kIcon{"\0\0\1\0icon", 8};
+
+const char* const kGraphicsIni = "[nsis]\n"
+                                 "wizard=${NSISDIR}\\Contrib\\Graphics\\Wizard\\w.bmp\n"
+                                 "header=${NSISDIR}\\Contrib\\Graphics\\Header\\h.bmp\n"
+                                 "icon=${NSISDIR}\\Contrib\\Graphics\\Icons\\app-install.ico\n"
+                                 "[plain text icon]\n"
+                                 "wizard=${NSISDIR}\\Contrib\\Graphics\\Wizard\\w.bmp\n"
+                                 "header=${NSISDIR}\\Contrib\\Graphics\\Header\\h.bmp\n"
+                                 "icon=${NSISDIR}\\Contrib\\Graphics\\Icons\\text-install.ico\n"
+                                 "[missing header]\n"
+                                 "wizard=${NSISDIR}\\Contrib\\Graphics\\Wizard\\w.bmp\n"
+                                 "header=${NSISDIR}\\Contrib\\Graphics\\Header\\gone.bmp\n"
+                                 "icon=${NSISDIR}\\Contrib\\Graphics\\Icons\\app-install.ico\n";
+
+// A project in which nothing is wrong, the place it is checked in, and helpers that
+// make files there.
+class Sample {
+public:
+    Sample() {
+        ::unsetenv("NSISDIR"); // the folder below is the only NSIS the check may find
+        for (const char* folder :
+             {"nsis/bin", "nsis/share/nsis/Stubs", "nsis/share/nsis/Contrib/Graphics/Wizard",
+              "nsis/share/nsis/Contrib/Graphics/Header", "nsis/share/nsis/Contrib/Graphics/Icons",
+              "program", "build/sub", "scripts"}) {
+            std::filesystem::create_directories(dir.File(folder));
+        }
+        const std::string graphics = "nsis/share/nsis/Contrib/Graphics/";
+        dir.Write(graphics + "Wizard/w.bmp", "BM wizard");
+        dir.Write(graphics + "Header/h.bmp", "BM header");
+        dir.Write(graphics + "Icons/app-install.ico", kIcon);
+        dir.Write(graphics + "Icons/app-uninstall.ico", kIcon);
+        dir.Write(graphics + "Icons/text-install.ico", "not an icon");
+        dir.Write(graphics + "Icons/text-uninstall.ico", kIcon);
+        dir.Write("program/graphics.ini", kGraphicsIni);
+        startup.ProgramDir = dir.File("program");
+        startup.NsisDir = dir.File("nsis/bin");
+
+        project = DemoProject({Row(File("build/demo.exe"), "yes", "yes"),
+                               Row(File("build/readme.txt"), "no", "yes")});
+        project.setup.Write("Application Version", "1.2");
+        project.setup.Write("Application Website", "https://example.org/");
+        scriptFolder = dir.File("scripts");
+    }
+
+    // Makes a file below the folder and gives its path.
+    std::string File(const std::string& relative) const { return dir.Write(relative, "data"); }
+
+    std::vector<Problem> Check() const { return CheckProject(project, startup, scriptFolder); }
+
+    TempDir dir;
+    StartupData startup;
+    Project project;
+    std::string scriptFolder;
+};
+
+// Where a case expects its one problem.
+struct Place {
+    ProblemPlace::Kind kind;
+    std::string label;
+    size_t row = 0;
+};
+
+Place SetupRow(std::string label) {
+    return {ProblemPlace::Kind::Setup, std::move(label), 0};
+}
+Place FileRow(size_t row) {
+    return {ProblemPlace::Kind::File, {}, row};
+}
+Place WholeList() {
+    return {ProblemPlace::Kind::File, {}, ProblemPlace::kWholeList};
+}
+
+struct CheckCase {
+    const char* name;
+    std::function<void(Sample&)> change;
+    Severity severity;
+    Place place;
+    const char* says; // a piece of the message
+};
+
+void PrintTo(const CheckCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void Set(Sample& sample, const char* label, std::string value) {
+    sample.project.setup.Write(label, value);
+}
+
+class ProjectCheckCases : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(ProjectCheckCases, FindOneProblemAtItsPlace) {
+    const CheckCase& c = GetParam();
+    Sample sample;
+    c.change(sample);
+    const std::vector<Problem> problems = sample.Check();
+    ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? "" : problems[0].message + " / ")
+                                   << (problems.size() > 1 ? problems[1].message : "");
+    const Problem& problem = problems[0];
+    EXPECT_EQ(problem.severity, c.severity) << problem.message;
+    EXPECT_EQ(problem.place.kind, c.place.kind);
+    EXPECT_EQ(problem.place.label, c.place.label);
+    EXPECT_EQ(problem.place.row, c.place.row);
+    if (c.place.kind == ProblemPlace::Kind::File && c.place.row != ProblemPlace::kWholeList) {
+        EXPECT_EQ(problem.place.path, sample.project.files[c.place.row].path);
+    }
+    EXPECT_NE(problem.message.find(c.says), std::string::npos) << problem.message;
+    EXPECT_EQ(problem.message.find('\n'), std::string::npos) << "one sentence, one line";
+}
+
+const Severity E = Severity::Error;
+const Severity W = Severity::Warning;
+
+// One row per case the check must catch; the makensis outcome of each error case is
+// proven by MakensisCheckTest.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProjectCheckCases,
+    ::testing::Values(
+        // Characters no quoted script value can hold.
+        CheckCase{"QuoteInName", [](Sample& s) { Set(s, "Application Name", "De\"mo"); }, E,
+                  SetupRow("Application Name"), "double quote"},
+        CheckCase{"QuoteInPublisher",
+                  [](Sample& s) { Set(s, "Application Publisher", "The \"Best\" Soft"); }, E,
+                  SetupRow("Application Publisher"), "double quote"},
+        CheckCase{"QuoteInWebSite",
+                  [](Sample& s) { Set(s, "Application Website", "https://a\"b/"); }, E,
+                  SetupRow("Application Website"), "double quote"},
+        CheckCase{"QuoteInVersion", [](Sample& s) { Set(s, "Application Version", "1.\"2"); }, E,
+                  SetupRow("Application Version"), "double quote"},
+        CheckCase{"QuoteInPath",
+                  [](Sample& s) { Set(s, "Installation Path", "$PROGRAMFILES\\\"x"); }, E,
+                  SetupRow("Installation Path"), "double quote"},
+        CheckCase{"QuoteInTheme", [](Sample& s) { Set(s, "Installation Graphics", "ns\"is"); }, E,
+                  SetupRow("Installation Graphics"), "double quote"},
+        CheckCase{"QuoteInLicense",
+                  [](Sample& s) { Set(s, "Installation License", "lic\"ense.txt"); }, E,
+                  SetupRow("Installation License"), "double quote"},
+        CheckCase{"LineFeedInPublisher",
+                  [](Sample& s) { Set(s, "Application Publisher", "Example\nSoft"); }, E,
+                  SetupRow("Application Publisher"), "line break"},
+        CheckCase{"CarriageReturnInWebSite",
+                  [](Sample& s) { Set(s, "Application Website", "https://a/\r"); }, E,
+                  SetupRow("Application Website"), "line break"},
+        CheckCase{"NulInPublisher",
+                  [](Sample& s) { Set(s, "Application Publisher", std::string("Ex\0ample", 8)); },
+                  E, SetupRow("Application Publisher"), "NUL"},
+        CheckCase{"QuoteInFilePath",
+                  [](Sample& s) { s.project.files[1].path = s.File("build/say \"hi\".txt"); }, E,
+                  FileRow(1), "double quote"},
+        CheckCase{"LineFeedInFilePath",
+                  [](Sample& s) { s.project.files[1].path = s.File("build/two\nlines.txt"); }, E,
+                  FileRow(1), "line break"},
+        // Versions makensis rejects or changes.
+        CheckCase{"VersionPartWithABlank",
+                  [](Sample& s) { Set(s, "Application Version", "1.0 beta"); }, E,
+                  SetupRow("Application Version"), "makensis rejects it"},
+        CheckCase{"VersionPartAbove65535",
+                  [](Sample& s) { Set(s, "Application Version", "70000.1.2.3"); }, E,
+                  SetupRow("Application Version"), "would carry the version 4464.1.2.3"},
+        CheckCase{"VersionPartWithLetters",
+                  [](Sample& s) { Set(s, "Application Version", "1.2.3-beta"); }, E,
+                  SetupRow("Application Version"), "would carry the version 1.2.0.0"},
+        CheckCase{"VersionOfLetters", [](Sample& s) { Set(s, "Application Version", "abc"); }, E,
+                  SetupRow("Application Version"), "would carry the version 0.0.0.0"},
+        CheckCase{"VersionOfFiveParts",
+                  [](Sample& s) { Set(s, "Application Version", "1.2.3.4.5"); }, E,
+                  SetupRow("Application Version"), "more than four parts"},
+        CheckCase{"VersionWithAnEmptyPart",
+                  [](Sample& s) { Set(s, "Application Version", "1..3"); }, E,
+                  SetupRow("Application Version"), "would carry the version 1.0.3.0"},
+        CheckCase{"VersionWithASign", [](Sample& s) { Set(s, "Application Version", "1.+2"); }, E,
+                  SetupRow("Application Version"), "not a number from 0 to 65535"},
+        CheckCase{"VersionWithCapitalV", [](Sample& s) { Set(s, "Application Version", "V1.2"); },
+                  E, SetupRow("Application Version"), "would carry the version 0.2.0.0"},
+        // "$" read as a variable when the installer runs.
+        CheckCase{"DollarInPublisher",
+                  [](Sample& s) { Set(s, "Application Publisher", "Cost $100"); }, W,
+                  SetupRow("Application Publisher"), "installs \"Cost 00\""},
+        CheckCase{"DollarInName", [](Sample& s) { Set(s, "Application Name", "Demo $R1"); }, W,
+                  SetupRow("Application Name"), "$R1"},
+        CheckCase{"DollarInWebSite",
+                  [](Sample& s) { Set(s, "Application Website", "https://a/$WINDIR"); }, W,
+                  SetupRow("Application Website"), "https://a/<value of $WINDIR>"},
+        // The theme.
+        CheckCase{"IconThatIsNoIcon",
+                  [](Sample& s) { Set(s, "Installation Graphics", "plain text icon"); }, E,
+                  SetupRow("Installation Graphics"), "not an .ico file"},
+        CheckCase{"ThemeThatGraphicsIniDoesNotName",
+                  [](Sample& s) { Set(s, "Installation Graphics", "typed in"); }, E,
+                  SetupRow("Installation Graphics"), "does not name the theme \"typed in\""},
+        CheckCase{"DefaultThemeThatGraphicsIniDoesNotName",
+                  [](Sample& s) { s.dir.Write("program/graphics.ini", "[other]\nwizard=w.bmp\n"); },
+                  E, SetupRow("Installation Graphics"), "(default) stands for the theme \"nsis\""},
+        CheckCase{"ThemePictureMissing",
+                  [](Sample& s) { Set(s, "Installation Graphics", "missing header"); }, E,
+                  SetupRow("Installation Graphics"), "Header/gone.bmp\" does not exist"},
+        // The files.
+        CheckCase{"MissingFile",
+                  [](Sample& s) { s.project.files[1].path = s.dir.File("build/gone.txt"); }, E,
+                  FileRow(1), "does not exist"},
+        CheckCase{"FolderAsFile", [](Sample& s) { s.project.files[1].path = s.dir.File("build"); },
+                  E, FileRow(1), "is a folder"},
+        CheckCase{"SameFileTwice", [](Sample& s) { s.project.files.push_back(s.project.files[1]); },
+                  E, FileRow(2), "listed in row 2 already"},
+        CheckCase{"SameNameFromAnotherFolder",
+                  [](Sample& s) {
+                      s.project.files.push_back(Row(s.File("build/sub/readme.txt"), "no", "no"));
+                  },
+                  E, FileRow(2), "same place as row 2"},
+        CheckCase{"SameNameInAnotherLetterCase",
+                  [](Sample& s) {
+                      s.project.files.push_back(Row(s.File("build/sub/README.TXT"), "no", "no"));
+                  },
+                  E, FileRow(2), "same place as row 2"},
+        CheckCase{"LinkNamedAsTheUninstallersLink",
+                  [](Sample& s) {
+                      s.project.files.push_back(Row(s.File("build/Uninstall Demo"), "yes", "no"));
+                  },
+                  E, FileRow(2), "uninstaller's link"},
+        // The application name.
+        CheckCase{"LongName",
+                  [](Sample& s) { Set(s, "Application Name", std::string(10000, 'N')); }, E,
+                  SetupRow("Application Name"), "more than the 255"},
+        CheckCase{"EmptyName", [](Sample& s) { Set(s, "Application Name", ""); }, E,
+                  SetupRow("Application Name"), "every program"},
+        CheckCase{"NameOfBlanks", [](Sample& s) { Set(s, "Application Name", "  "); }, E,
+                  SetupRow("Application Name"), "every program"},
+        CheckCase{"NameWithColon", [](Sample& s) { Set(s, "Application Name", "Demo: Pro"); }, E,
+                  SetupRow("Application Name"), "\":\""},
+        CheckCase{"NameWithSlash", [](Sample& s) { Set(s, "Application Name", "A/B"); }, E,
+                  SetupRow("Application Name"), "\"/\""},
+        CheckCase{"NameWithBackslash", [](Sample& s) { Set(s, "Application Name", "A\\B"); }, E,
+                  SetupRow("Application Name"), "\"\\\""},
+        CheckCase{"NameWithStar", [](Sample& s) { Set(s, "Application Name", "A*"); }, E,
+                  SetupRow("Application Name"), "\"*\""},
+        CheckCase{"NameWithTab", [](Sample& s) { Set(s, "Application Name", "A\tB"); }, E,
+                  SetupRow("Application Name"), "control character"},
+        CheckCase{"NameEndingInADot", [](Sample& s) { Set(s, "Application Name", "Demo Inc."); }, E,
+                  SetupRow("Application Name"), "ends in a dot"},
+        CheckCase{"NameEndingInABlank", [](Sample& s) { Set(s, "Application Name", "Demo "); }, E,
+                  SetupRow("Application Name"), "ends in a blank"},
+        // The license.
+        CheckCase{"MissingLicense",
+                  [](Sample& s) { Set(s, "Installation License", s.dir.File("gone.txt")); }, E,
+                  SetupRow("Installation License"), "does not exist"},
+        CheckCase{"LicenseThatIsAFolder",
+                  [](Sample& s) { Set(s, "Installation License", s.dir.File("build")); }, E,
+                  SetupRow("Installation License"), "is a folder"},
+        // Warnings.
+        CheckCase{"WebSiteWithoutScheme",
+                  [](Sample& s) { Set(s, "Application Website", "www.example.org"); }, W,
+                  SetupRow("Application Website"), "not an http:// or https:// address"},
+        CheckCase{"NoWebSite", [](Sample& s) { Set(s, "Application Website", ""); }, W,
+                  SetupRow("Application Website"), "No web site"},
+        CheckCase{"RelativeInstallPath",
+                  [](Sample& s) { Set(s, "Installation Path", "Programs\\Demo"); }, W,
+                  SetupRow("Installation Path"), "neither a $ variable"},
+        CheckCase{"NoShortcutRow", [](Sample& s) { s.project.files[0].shortcut = "no"; }, W,
+                  WholeList(), "No file has the Shortcut flag"}),
+    [](const ::testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });
+
+// What the check must let pass: every form the generator and makensis take as meant.
+TEST(ProjectCheck, ValuesThatCompileAsMeantPass) {
+    Sample sample;
+    EXPECT_TRUE(sample.Check().empty());
+    for (const char* version : {"v1.2", "1.2.3.4", "07.08", "65535.0.0.65535", "1.2.", ""}) {
+        sample.project.setup.Write("Application Version", version);
+        EXPECT_TRUE(sample.Check().empty()) << version;
+    }
+    sample.project.setup.Write("Application Version", "1.2");
+    for (const char* path : {"C:\\Demo", "$PROGRAMFILES64\\Demo", "${INSTALL_ROOT}\\x",
+                             "\\\\server\\share\\Demo", "(default)"}) {
+        sample.project.setup.Write("Installation Path", path);
+        EXPECT_TRUE(sample.Check().empty()) << path;
+    }
+    // "$$" is a plain "$"; an unknown name is left as it stands (makensis says so itself).
+    sample.project.setup.Write("Application Publisher", "Cost $$100 $abc");
+    sample.project.setup.Write("Application Website", "HTTPS://example.org/");
+    sample.project.setup.Write("Application Name", "Démo 2");
+    EXPECT_TRUE(sample.Check().empty());
+    // A license page, and a second shortcut.
+    sample.project.setup.Write("Installation License", sample.File("build/license.txt"));
+    sample.project.files.push_back(Row(sample.File("build/sub/Other.TXT"), "yes", "no"));
+    EXPECT_TRUE(sample.Check().empty());
+}
+
+TEST(ProjectCheck, RelativePathsAreTakenFromTheScriptsFolder) {
+    Sample sample;
+    sample.File("scripts/license.txt");
+    sample.File("scripts/app.exe");
+    sample.project.setup.Write("Installation License", "license.txt");
+    sample.project.files.push_back(Row("app.exe", "no", "no"));
+    EXPECT_TRUE(sample.Check().empty());
+
+    sample.scriptFolder = sample.dir.File("program");
+    const std::vector<Problem> problems = sample.Check();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].place.label, "Installation License");
+    EXPECT_EQ(problems[1].place.row, 2u);
+}
+
+TEST(ProjectCheck, WithoutAnNsisDataFolderThePicturesAreLeftToMakensis) {
+    Sample sample;
+    sample.startup.NsisDir.clear();
+    sample.project.setup.Write("Installation Graphics", "missing header");
+    EXPECT_TRUE(sample.Check().empty());
+    // A theme that graphics.ini does not name fails wherever NSIS is.
+    sample.project.setup.Write("Installation Graphics", "typed in");
+    EXPECT_EQ(sample.Check().size(), 1u);
+}
+
+TEST(ProjectCheck, SetupRowsInGridOrderThenFileRowsThenTheList) {
+    Sample sample;
+    sample.project.files[0].shortcut = "no";
+    sample.project.files[1].path = sample.dir.File("gone.txt");
+    sample.project.setup.Write("Installation Path", "relative");        // row 7
+    sample.project.setup.Write("Application Publisher", "Cost $1");     // row 3
+    sample.project.setup.Write("Application Name", "");                 // row 1
+    sample.project.setup.Write("Installation Graphics", "not a theme"); // row 6
+    std::vector<std::string> places;
+    for (const Problem& problem : sample.Check()) {
+        places.push_back(problem.place.kind == ProblemPlace::Kind::Setup
+                             ? problem.place.label
+                             : "row " + std::to_string(problem.place.row));
+    }
+    const std::string whole = "row " + std::to_string(ProblemPlace::kWholeList);
+    EXPECT_EQ(places, (std::vector<std::string>{"Application Name", "Application Publisher",
+                                                "Installation Graphics", "Installation Path",
+                                                "row 1", whole}));
+}
+
+TEST(ProjectCheck, SeveralDuplicatesEachNameTheirFirstRow) {
+    Sample sample;
+    const std::string readme = sample.project.files[1].path;
+    for (int copy = 0; copy < 3; ++copy) {
+        sample.project.files.push_back(Row(readme, "yes", "no"));
+    }
+    std::vector<std::string> messages;
+    for (const Problem& problem : sample.Check()) {
+        messages.push_back(std::to_string(problem.place.row) + ": " + problem.message);
+    }
+    ASSERT_EQ(messages.size(), 3u);
+    for (const std::string& message : messages) {
+        EXPECT_NE(message.find("listed in row 2 already"), std::string::npos) << message;
+    }
+}
+
+TEST(ProjectCheck, ChangesNothingInTheProject) {
+    Sample sample;
+    sample.project.setup.Write("Application Name", " Demo. ");
+    sample.project.setup.Write("Application Version", "v 1.0 beta");
+    sample.project.setup.Write("Application Publisher", "Cost $100");
+    sample.project.files.push_back(Row("relative/Yes.TXT", "Yes", "YES"));
+    const Project before = sample.project;
+    const std::vector<std::string> script = Generate(before, sample.startup);
+    EXPECT_FALSE(sample.Check().empty());
+    EXPECT_EQ(sample.project.files, before.files);
+    ASSERT_EQ(sample.project.setup.Count(), before.setup.Count());
+    for (size_t row = 0; row < before.setup.Count(); ++row) {
+        EXPECT_EQ(sample.project.setup.LabelAt(row), before.setup.LabelAt(row));
+        EXPECT_EQ(sample.project.setup.ValueAt(row), before.setup.ValueAt(row));
+    }
+    EXPECT_EQ(Generate(sample.project, sample.startup), script);
+}
+
+TEST(ProjectCheck, ValuesInMessagesAreQuotedOnOneLineAndKeepTheirEnds) {
+    EXPECT_EQ(Quoted("a\"b"), "\"a\"b\"");
+    EXPECT_EQ(Quoted(std::string("a\r\n\0\x01", 5)), "\"a\\r\\n\\0\\x01\"");
+    const std::string sixty(60, 'x');
+    EXPECT_EQ(Quoted(sixty), "\"" + sixty + "\"");
+    // A long path keeps its file name; a long UTF-8 text is cut between characters.
+    EXPECT_EQ(Quoted("/" + std::string(100, 'd') + "/readme.txt"),
+              "\"/" + std::string(29, 'd') + "..." + std::string(19, 'd') + "/readme.txt\"");
+    std::string umlauts;
+    for (int i = 0; i < 61; ++i) {
+        umlauts += "\xC3\xA4";
+    }
+    std::string half;
+    for (int i = 0; i < 30; ++i) {
+        half += "\xC3\xA4";
+    }
+    EXPECT_EQ(Quoted(umlauts), "\"" + half + "..." + half + "\"");
+}
+
+TEST(ProjectCheck, CountsAndErrors) {
+    const ProblemPlace place{ProblemPlace::Kind::Setup, "Application Name", 0, {}};
+    const Problem error{Severity::Error, place, "e"};
+    const Problem warning{Severity::Warning, place, "w"};
+    EXPECT_FALSE(HasErrors({}));
+    EXPECT_FALSE(HasErrors({warning, warning}));
+    EXPECT_TRUE(HasErrors({warning, error}));
+    EXPECT_EQ(ProblemCountText({}), "no problems");
+    EXPECT_EQ(ProblemCountText({warning}), "1 warning");
+    EXPECT_EQ(ProblemCountText({error, error}), "2 errors");
+    EXPECT_EQ(ProblemCountText({error, warning, warning}), "1 error, 2 warnings");
+}
+
+} // namespace
+} // namespace quarix::testing
