@@ -105,6 +105,9 @@ RunResult RunProgram(const ProgramCall& call,
     if (!result.timedOut && WIFEXITED(status)) {
         result.exitCode = WEXITSTATUS(status);
     }
+    if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
+    }
     result.output = ReadBytes(outputPath);
     return result;
 }

@@ -11,6 +11,7 @@ namespace quarix::testing {
 
 struct RunResult {
     int exitCode = -1; // -1 when the program could not start, was killed or timed out
+    int signal = 0;    // the signal that ended it, when one did (a crash, a kill)
     bool timedOut = false;
     std::string output; // stdout and stderr together
 };
