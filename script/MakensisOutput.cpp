@@ -1,0 +1,195 @@
+#include "script/MakensisOutput.h"
+
+#include "model/PathParts.h"
+#include "model/SetupLabels.h"
+
+#include <array>
+#include <charconv>
+#include <utility>
+
+namespace quarix {
+
+namespace {
+
+// The defines of a generated script and the setup row each one carries.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kDefineRows = {{
+    {"APPLICATION_NAME", kAppNameLabel},
+    {"APPLICATION_VERSION", kAppVersionLabel},
+    {"APPLICATION_VERSION_MAJOR", kAppVersionLabel},
+    {"APPLICATION_VERSION_MINOR", kAppVersionLabel},
+    {"APPLICATION_VERSION_REVISION", kAppVersionLabel},
+    {"APPLICATION_PUBLISHER", kAppPublisherLabel},
+    {"APPLICATION_WEB_SITE", kAppWebSiteLabel},
+    {"INSTALL_LICENSE", kLicenseLabel},
+    {"INSTALL_PATH", kPathLabel},
+    {"INSTALL_GRAPHICS", kGraphicsLabel},
+    {"MUI_WELCOMEFINISHPAGE_BITMAP", kGraphicsLabel},
+    {"MUI_HEADERIMAGE_BITMAP", kGraphicsLabel},
+    {"MUI_HEADERIMAGE_BITMAP_RTL", kGraphicsLabel},
+}};
+
+// Commands whose value comes from one setup row.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kCommandRows = {{
+    {"VIProductVersion ", kAppVersionLabel},
+    {"Icon ", kGraphicsLabel},
+    {"UninstallIcon ", kGraphicsLabel},
+}};
+
+constexpr std::string_view kFileCommand = "File \"";
+constexpr std::string_view kInstallFolder = "\"$INSTDIR\\";
+
+std::string_view TrimLeft(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+std::optional<std::string_view> RowOfDefine(std::string_view name) {
+    for (const auto& [define, label] : kDefineRows) {
+        if (define == name) {
+            return label;
+        }
+    }
+    return std::nullopt;
+}
+
+ProblemPlace SetupPlace(std::string_view label) {
+    return {ProblemPlace::Kind::Setup, std::string(label), 0, {}};
+}
+
+// The path of a File line: between its first and its last quote.
+std::string_view FileLinePath(std::string_view fileLine) {
+    const size_t open = fileLine.find('"');
+    const size_t close = fileLine.rfind('"');
+    return close > open ? fileLine.substr(open + 1, close - open - 1) : std::string_view{};
+}
+
+// The file row whose File line installs the file `name` below $INSTDIR: the first such.
+std::optional<ProblemPlace> RowInstalling(const std::vector<std::string>& lines,
+                                          std::string_view name) {
+    size_t row = 0;
+    for (const std::string& line : lines) {
+        const std::string_view command = TrimLeft(line);
+        if (!command.starts_with(kFileCommand)) {
+            continue;
+        }
+        const std::string_view path = FileLinePath(command);
+        if (FileNamePart(path) == name) {
+            return ProblemPlace{ProblemPlace::Kind::File, {}, row, std::string(path)};
+        }
+        ++row;
+    }
+    return std::nullopt;
+}
+
+// The file name a "$INSTDIR\..." argument of the line ends in, if it has one.
+std::optional<std::string_view> InstalledName(std::string_view line) {
+    const size_t at = line.rfind(kInstallFolder);
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view rest = line.substr(at + kInstallFolder.size());
+    const size_t close = rest.find('"');
+    if (close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return FileNamePart(rest.substr(0, close));
+}
+
+} // namespace
+
+int MakensisWarningCount(std::string_view output) {
+    int count = 0;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = output.size();
+        }
+        std::string_view line = TrimLeft(output.substr(start, end - start));
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) {
+            line.remove_suffix(1);
+        }
+        int number = 0;
+        const auto [next, error] = std::from_chars(line.data(), line.data() + line.size(), number);
+        const std::string_view after(next, static_cast<size_t>(line.data() + line.size() - next));
+        if (error == std::errc() && (after == " warning:" || after == " warnings:")) {
+            count = number;
+        }
+        start = end + 1;
+    }
+    return count;
+}
+
+std::optional<size_t> MakensisErrorLine(std::string_view output, std::string_view scriptPath) {
+    constexpr std::string_view kIntro = "Error in script \"";
+    constexpr std::string_view kOnLine = "\" on line ";
+    std::optional<size_t> found;
+    for (size_t at = output.find(kIntro); at != std::string_view::npos;
+         at = output.find(kIntro, at + 1)) {
+        const size_t nameStart = at + kIntro.size();
+        const size_t nameEnd = output.find(kOnLine, nameStart);
+        if (nameEnd == std::string_view::npos) {
+            break;
+        }
+        const std::string_view name = output.substr(nameStart, nameEnd - nameStart);
+        const size_t numberStart = nameEnd + kOnLine.size();
+        size_t line = 0;
+        const auto [next, error] =
+            std::from_chars(output.data() + numberStart, output.data() + output.size(), line);
+        (void)next;
+        if (error == std::errc() &&
+            (name == scriptPath || FileNamePart(name) == FileNamePart(scriptPath))) {
+            found = line;
+        }
+    }
+    return found;
+}
+
+std::optional<ProblemPlace> PlaceOfScriptLine(const std::vector<std::string>& lines,
+                                              size_t lineNumber) {
+    if (lineNumber == 0 || lineNumber > lines.size()) {
+        return std::nullopt;
+    }
+    const std::string_view line = TrimLeft(lines[lineNumber - 1]);
+
+    if (line.starts_with(kFileCommand)) {
+        size_t row = 0;
+        for (size_t index = 0; index + 1 < lineNumber; ++index) {
+            row += TrimLeft(lines[index]).starts_with(kFileCommand) ? 1 : 0;
+        }
+        return ProblemPlace{ProblemPlace::Kind::File, {}, row, std::string(FileLinePath(line))};
+    }
+    if (line.starts_with("!define ")) {
+        const std::string_view rest = TrimLeft(line.substr(8));
+        if (const auto label = RowOfDefine(rest.substr(0, rest.find_first_of(" \t")))) {
+            return SetupPlace(*label);
+        }
+    }
+    for (const auto& [command, label] : kCommandRows) {
+        if (line.starts_with(command)) {
+            return SetupPlace(label);
+        }
+    }
+    if (line.starts_with("CreateShortCut ") || line.starts_with("Delete ")) {
+        if (const auto name = InstalledName(line)) {
+            if (auto row = RowInstalling(lines, *name)) {
+                return row;
+            }
+        }
+    }
+    // The first define the line uses.
+    for (size_t at = line.find("${"); at != std::string_view::npos; at = line.find("${", at + 2)) {
+        const size_t close = line.find('}', at);
+        if (close == std::string_view::npos) {
+            break;
+        }
+        if (const auto label = RowOfDefine(line.substr(at + 2, close - at - 2))) {
+            return SetupPlace(*label);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace quarix
