@@ -1,5 +1,10 @@
 #include "ui/CompileWindow.h"
 
+#include "model/ScriptLines.h"
+#include "platform/PlatformError.h"
+#include "script/MakensisOutput.h"
+#include "ui/ProblemList.h"
+
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -11,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -65,6 +71,11 @@ CompileWindow::CompileWindow(QWidget* parent) : QDialog(parent), wine_(FindWineO
     setAttribute(Qt::WA_DeleteOnClose);
     resize(720, 480);
 
+    problems_ = new ProblemList(this);
+    problems_->ChooseOnClick(true);
+    problems_->hide();
+    connect(problems_, &ProblemList::PlaceChosen, this, &CompileWindow::PlaceChosen);
+
     output_ = new QPlainTextEdit(this);
     output_->setObjectName(QStringLiteral("CompileOutput"));
     output_->setReadOnly(true);
@@ -109,8 +120,15 @@ CompileWindow::CompileWindow(QWidget* parent) : QDialog(parent), wine_(FindWineO
     buttons->addWidget(openFolder_);
     buttons->addStretch();
     buttons->addWidget(close_);
+    // The problems above the compiler's output; the user may give either more room.
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setChildrenCollapsible(false);
+    split->addWidget(problems_);
+    split->addWidget(output_);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 3);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(output_, 1);
+    layout->addWidget(split, 1);
     layout->addWidget(busy_);
     layout->addWidget(status_);
     layout->addLayout(buttons);
@@ -122,12 +140,40 @@ CompileWindow::~CompileWindow() {
 
 CompileWindow* CompileWindow::Start(const QString& nsisDir, const QString& scriptPath,
                                     QWidget* parent) {
+    return Start(CompileRequest{nsisDir, scriptPath, {}, {}}, parent);
+}
+
+CompileWindow* CompileWindow::Start(const CompileRequest& request, QWidget* parent) {
     // Not modal: the main window stays usable while the compile runs. Owned by the main
     // window, so it goes, and ends the compile, when the main window does.
     auto* window = new CompileWindow(parent);
+    if (request.selectPlace) {
+        connect(window, &CompileWindow::PlaceChosen, window, request.selectPlace);
+    }
     window->show();
-    window->Compile(nsisDir, scriptPath);
+    window->ShowProblems(request.problems);
+    if (HasErrors(request.problems)) {
+        window->RefuseToCompile(request.scriptPath, request.problems);
+    } else {
+        window->Compile(request.nsisDir, request.scriptPath);
+    }
     return window;
+}
+
+void CompileWindow::ShowProblems(const std::vector<Problem>& problems) {
+    problems_->ShowProblems(problems);
+    problems_->setVisible(!problems.empty());
+}
+
+void CompileWindow::RefuseToCompile(const QString& scriptPath,
+                                    const std::vector<Problem>& problems) {
+    StopCompiler();
+    scriptPath_ = QFileInfo(scriptPath).absoluteFilePath();
+    setWindowTitle(QStringLiteral("Compile %1").arg(QFileInfo(scriptPath).fileName()));
+    output_->clear();
+    EndWith(false, QStringLiteral("Not compiled: the project check found %1. Fix the errors "
+                                  "above and press F9 again.")
+                       .arg(QString::fromStdString(ProblemCountText(problems))));
 }
 
 void CompileWindow::Compile(const QString& nsisDir, const QString& scriptPath) {
@@ -135,6 +181,7 @@ void CompileWindow::Compile(const QString& nsisDir, const QString& scriptPath) {
     outputText_.clear();
     errorText_.clear();
     installerPath_.clear();
+    scriptPath_ = QFileInfo(scriptPath).absoluteFilePath();
     scriptDir_ = QFileInfo(scriptPath).absolutePath();
     output_->clear();
     testInstaller_->setEnabled(false);
@@ -214,10 +261,12 @@ void CompileWindow::ProcessFinished(int exitCode, QProcess::ExitStatus exitStatu
     process_->deleteLater();
     process_ = nullptr;
     if (exitStatus != QProcess::NormalExit) {
+        ListErrorLine();
         EndWith(false, QStringLiteral("makensis stopped unexpectedly."));
         return;
     }
     if (exitCode != 0) {
+        ListErrorLine();
         EndWith(false, QStringLiteral("makensis failed with exit code %1: %2")
                            .arg(exitCode)
                            .arg(FirstErrorLine()));
@@ -229,7 +278,38 @@ void CompileWindow::ProcessFinished(int exitCode, QProcess::ExitStatus exitStatu
         EndWith(false, QStringLiteral("makensis ended without naming the installer it wrote."));
         return;
     }
-    EndWith(true, QStringLiteral("Installer created: %1").arg(installerPath_));
+    const int warnings = MakensisWarningCount(outputText_.toLocal8Bit().toStdString());
+    EndWith(true, warnings == 0 ? QStringLiteral("Installer created: %1").arg(installerPath_)
+                                : QStringLiteral("Installer created, %1 %2: %3")
+                                      .arg(warnings)
+                                      .arg(warnings == 1 ? QStringLiteral("warning")
+                                                         : QStringLiteral("warnings"))
+                                      .arg(installerPath_));
+}
+
+void CompileWindow::ListErrorLine() {
+    const std::optional<size_t> lineNumber = MakensisErrorLine(
+        outputText_.toLocal8Bit().toStdString(), scriptPath_.toLocal8Bit().toStdString());
+    if (!lineNumber) {
+        return;
+    }
+    // The script as makensis read it, to show the line and find the row it comes from.
+    ScriptLines script;
+    try {
+        script.ReadFromFile(scriptPath_.toLocal8Bit().toStdString());
+    } catch (const PlatformError&) {
+        return;
+    }
+    const std::vector<std::string>& lines = script.Elements();
+    const std::optional<ProblemPlace> place = PlaceOfScriptLine(lines, *lineNumber);
+    const QString text = *lineNumber <= lines.size()
+                             ? QString::fromLocal8Bit(lines[*lineNumber - 1]).trimmed()
+                             : QString();
+    problems_->AddFirst(
+        Severity::Error, place,
+        place ? ProblemList::PlaceText(*place) : QStringLiteral("Line %1").arg(*lineNumber),
+        QStringLiteral("makensis stopped at line %1: %2").arg(*lineNumber).arg(text));
+    problems_->show();
 }
 
 QString CompileWindow::FirstErrorLine() const {
@@ -318,18 +398,32 @@ void CompileWindow::OpenFolder() {
     }
 }
 
-CompileWindow* StartNsisCompiler(const QString& nsisDir, const QString& scriptPath,
-                                 QWidget* parent) {
+CompileWindow* StartNsisCompiler(const CompileRequest& request, QWidget* parent) {
 #ifdef Q_OS_WIN
-    // NSIS's own front end compiles and shows the result; the path is one quoted
-    // argument so that blanks cannot split it into compiler options.
+    // NSIS's own front end compiles and shows the result; a window of ours only lists
+    // what the project check found.
+    CompileWindow* window = nullptr;
+    if (!request.problems.empty()) {
+        window = new CompileWindow(parent);
+        if (request.selectPlace) {
+            QObject::connect(window, &CompileWindow::PlaceChosen, window, request.selectPlace);
+        }
+        window->show();
+        window->ShowProblems(request.problems);
+        if (HasErrors(request.problems)) {
+            window->RefuseToCompile(request.scriptPath, request.problems);
+            return window;
+        }
+    }
+    // The path is one quoted argument so that blanks cannot split it into compiler options.
     const std::wstring program =
-        QDir::toNativeSeparators(nsisDir + "\\makensisw.exe").toStdWString();
-    const std::wstring parameters = (QStringLiteral("\"") + scriptPath + "\"").toStdWString();
+        QDir::toNativeSeparators(request.nsisDir + "\\makensisw.exe").toStdWString();
+    const std::wstring parameters =
+        (QStringLiteral("\"") + request.scriptPath + "\"").toStdWString();
     ::ShellExecuteW(nullptr, L"open", program.c_str(), parameters.c_str(), L"", SW_RESTORE);
-    return nullptr;
+    return window;
 #else
-    return CompileWindow::Start(nsisDir, scriptPath, parent);
+    return CompileWindow::Start(request, parent);
 #endif
 }
 

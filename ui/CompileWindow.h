@@ -4,15 +4,17 @@
 // Windows), Quarix runs `makensis` itself and shows how the compile goes.
 //
 // For the main window:
-//   CompileWindow* StartNsisCompiler(const QString& nsisDir, const QString& scriptPath,
-//                                    QWidget* parent);
-// starts the compiler on the script and returns at once. On Windows it starts
-// nsisDir\makensisw.exe through the shell with the path as one quoted argument and
-// returns nullptr; elsewhere it opens a CompileWindow (owned by `parent`, deleted when
-// closed) and returns it. Closing the window, or destroying `parent`, ends a compile that
-// is still running, with everything it started.
+//   CompileWindow* StartNsisCompiler(const CompileRequest& request, QWidget* parent);
+// starts the compiler on the script and returns at once. The project check's problems
+// are listed above the output; with an error among them nothing is compiled. On Windows
+// it starts nsisDir\makensisw.exe through the shell with the path as one quoted argument,
+// and opens a window only to list problems; elsewhere it opens a CompileWindow (owned by
+// `parent`, deleted when closed). It returns the window it opened, if any. Closing the
+// window, or destroying `parent`, ends a compile that is still running, with everything
+// it started.
 
 #include "platform/WineRunner.h"
+#include "ui/Launcher.h"
 
 #include <QDialog>
 #include <QProcess>
@@ -23,8 +25,11 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QSplitter;
 
 namespace quarix {
+
+class ProblemList;
 
 class CompileWindow : public QDialog {
     Q_OBJECT
@@ -35,11 +40,21 @@ public:
 
     // Opens a window that compiles the script; returns at once.
     static CompileWindow* Start(const QString& nsisDir, const QString& scriptPath, QWidget* parent);
+    // The same with the project check's problems listed first; with an error among them
+    // the window says so and compiles nothing.
+    static CompileWindow* Start(const CompileRequest& request, QWidget* parent);
+
+    // Lists the problems above the output (hidden while there are none).
+    void ShowProblems(const std::vector<Problem>& problems);
+    // Says that the script is not compiled because the listed problems hold errors.
+    void RefuseToCompile(const QString& scriptPath, const std::vector<Problem>& problems);
 
     // Runs nsisDir/makensis with scriptPath as its one argument; returns at once.
     void Compile(const QString& nsisDir, const QString& scriptPath);
 
     bool IsRunning() const;
+    // The script of the last compile, absolute; empty before the first.
+    QString ScriptPath() const { return scriptPath_; }
     // The line under the output: how the compile went.
     QString StatusText() const;
     // The installer makensis wrote; empty until a compile has succeeded.
@@ -51,6 +66,8 @@ signals:
     // Emitted once per compile when it has ended, succeeded or not (also when
     // makensis could not be started).
     void CompileFinished(bool succeeded);
+    // The user clicked a problem, or makensis's error line, that has a row.
+    void PlaceChosen(const ProblemPlace& place);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -60,11 +77,13 @@ private:
     void ProcessFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void ProcessFailedToStart();
     QString FirstErrorLine() const;
+    void ListErrorLine();
     void EndWith(bool succeeded, const QString& status);
     void StopCompiler();
     void TestInstaller();
     void OpenFolder();
 
+    ProblemList* problems_ = nullptr;
     QPlainTextEdit* output_ = nullptr;
     QProgressBar* busy_ = nullptr;
     QLabel* status_ = nullptr;
@@ -77,13 +96,13 @@ private:
     QStringDecoder errorDecoder_{QStringDecoder::System};
     QString outputText_; // both channels, as shown
     QString errorText_;  // stderr alone
+    QString scriptPath_;
     QString scriptDir_;
     QString installerPath_;
     std::string wine_;
 };
 
 // Starts the NSIS compiler on a written script; see the top of this file.
-CompileWindow* StartNsisCompiler(const QString& nsisDir, const QString& scriptPath,
-                                 QWidget* parent);
+CompileWindow* StartNsisCompiler(const CompileRequest& request, QWidget* parent);
 
 } // namespace quarix

@@ -3,6 +3,7 @@
 #include "ui/CompileWindow.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace quarix {
@@ -17,10 +18,26 @@ bool DesktopLauncher::OpenUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
-void DesktopLauncher::StartCompiler(const QString& nsisDir, const QString& scriptPath) {
+bool DesktopLauncher::RaiseRunningCompile(const QString& scriptPath) {
+    compileWindows_.removeAll(nullptr);
+    const QString script = QFileInfo(scriptPath).absoluteFilePath();
+    for (const QPointer<CompileWindow>& window : compileWindows_) {
+        if (window->IsRunning() && window->ScriptPath() == script) {
+            window->show();
+            window->raise();
+            window->activateWindow();
+            return true;
+        }
+    }
+    return false;
+}
+
+void DesktopLauncher::StartCompiler(const CompileRequest& request) {
     // makensisw on Windows, the compile window elsewhere; either way the script path is
     // one argument of its own and no shell sees it.
-    StartNsisCompiler(nsisDir, scriptPath, owner_);
+    if (CompileWindow* window = StartNsisCompiler(request, owner_)) {
+        compileWindows_.append(window);
+    }
 }
 
 } // namespace quarix

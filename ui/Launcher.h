@@ -1,9 +1,25 @@
 #pragma once
 
+#include "script/ProjectCheck.h"
+
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+#include <vector>
+
 namespace quarix {
+
+// A compile to start: the script, and what the project check found in it.
+struct CompileRequest {
+    QString nsisDir;
+    QString scriptPath;
+    // Shown above the compiler's output; with an error among them the compiler is not run.
+    std::vector<Problem> problems;
+    // Selects the row of a problem, or of the script line makensis stops at, when the
+    // user clicks it in the compile window.
+    std::function<void(const ProblemPlace&)> selectPlace;
+};
 
 // What the main window and the About box start outside themselves. The program
 // gives them the desktop's own; tests record the calls instead.
@@ -16,8 +32,11 @@ public:
     virtual bool OpenDocument(const QString& path) = 0;
     // Opens a web page or a mailto: address.
     virtual bool OpenUrl(const QUrl& url) = 0;
-    // Starts the NSIS compiler on the script and returns at once.
-    virtual void StartCompiler(const QString& nsisDir, const QString& scriptPath) = 0;
+    // Brings the window of a compile of this script that still runs to the front; false
+    // when none runs.
+    virtual bool RaiseRunningCompile(const QString& scriptPath) = 0;
+    // Starts the NSIS compiler on the script, or shows why not, and returns at once.
+    virtual void StartCompiler(const CompileRequest& request) = 0;
 };
 
 } // namespace quarix

@@ -306,6 +306,8 @@ void MainWindow::BuildMenus() {
     addItem(actionMenu, "ViewScript", "&View Script", {}, &MainWindow::ViewScript);
     addItem(actionMenu, "CreateExecutable", "&Create Executable", QKeySequence(Qt::Key_F9),
             &MainWindow::CreateExecutable);
+    addItem(actionMenu, "CheckProject", "Check &Project", QKeySequence(Qt::CTRL | Qt::Key_K),
+            &MainWindow::ShowProjectCheck);
 
     // "About" is a top-level item without a submenu: choosing it runs the command.
     QAction* aboutItem =

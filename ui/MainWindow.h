@@ -8,6 +8,7 @@
 
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -27,6 +28,7 @@ class QTreeView;
 
 namespace quarix {
 
+class CheckProjectDialog;
 class FileListModel;
 class ModifiedState;
 class SetupGridView;
@@ -121,6 +123,12 @@ private:
     // Preview and compile.
     void ViewScript();
     void CreateExecutable();
+    // The script Create Executable writes and compiles.
+    std::string CompileTarget() const;
+
+    // The project check.
+    void ShowProjectCheck();
+    void SelectPlace(const ProblemPlace& place);
 
     // Version commands.
     void CopyVersionInformation();
@@ -144,6 +152,7 @@ private:
     std::unique_ptr<Launcher> launcher_;
     QDialog* aboutBox_ = nullptr;
     std::function<QDialog*()> aboutBoxMaker_;
+    QPointer<CheckProjectDialog> checkDialog_;
 
     SetupRowsModel* setupModel_ = nullptr;
     FileListModel* fileModel_ = nullptr;

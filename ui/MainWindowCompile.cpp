@@ -1,7 +1,9 @@
 // The Action menu: View Script and Create Executable.
 #include "ui/MainWindow.h"
 
+#include "model/PathParts.h"
 #include "model/Startup.h"
+#include "script/ProjectCheck.h"
 #include "ui/Launcher.h"
 #include "ui/SetupGridView.h"
 #include "ui/UserDialogs.h"
@@ -33,24 +35,39 @@ void MainWindow::ViewScript() {
     }
 }
 
+std::string MainWindow::CompileTarget() const {
+    return currentScriptPath_.empty() ? ProgramFile(startup_, kScratchScript) : currentScriptPath_;
+}
+
 void MainWindow::CreateExecutable() {
     setupGrid_->CommitPendingEdit();
+    const std::string target = CompileTarget();
+    // A second makensis on the same script would write the same installer at once; the
+    // script is not even rewritten under the running one.
+    if (launcher_->RaiseRunningCompile(FromBytes(target))) {
+        return;
+    }
     if (project_.setup.Read(kApplicationName).empty() || project_.files.empty()) {
         dialogs_->ShowWarning("Warning", "You have not entered enough information");
         return;
     }
-    GenerateScript();
-    const bool bound = !currentScriptPath_.empty();
-    const std::string target = bound ? currentScriptPath_ : ProgramFile(startup_, kScratchScript);
-    if (bound && !ConfirmReplacingBoundFile()) {
-        return;
+    CompileRequest request{FromBytes(startup_.NsisDir), FromBytes(target),
+                           quarix::CheckProject(project_, startup_, DirectoryPart(target)),
+                           [this](const ProblemPlace& place) { SelectPlace(place); }};
+    // With errors the window lists them and nothing is written or compiled.
+    if (!HasErrors(request.problems)) {
+        GenerateScript();
+        const bool bound = !currentScriptPath_.empty();
+        if (bound && !ConfirmReplacingBoundFile()) {
+            return;
+        }
+        scriptLines_.WriteToFile(target);
+        if (bound) {
+            // The project's own file now holds the project: nothing is left unsaved.
+            BindToSavedFile(target);
+        }
     }
-    scriptLines_.WriteToFile(target);
-    if (bound) {
-        // The project's own file now holds the project: nothing is left unsaved.
-        BindToSavedFile(target);
-    }
-    launcher_->StartCompiler(FromBytes(startup_.NsisDir), FromBytes(target));
+    launcher_->StartCompiler(request);
 }
 
 } // namespace quarix

@@ -64,8 +64,8 @@ private slots:
     void aNewProjectCompilesTheScratchScript() {
         WindowFixture window;
         MainWindow& form = window.Form();
-        SetName(window, " "); // a blank is a name
-        window.AddFiles({"/app/demo.exe"});
+        SetName(window, "Demo");
+        window.AddFiles({Q(window.ProgramFolder().Write("demo.exe", "MZ"))});
         Trigger(form, "CreateExecutable");
         QVERIFY(window.Dialogs().warnings.empty());
         const std::string scratch = window.ProgramFolder().File("test.nsi");
@@ -83,18 +83,31 @@ private slots:
         QCOMPARE(window.Dialogs().saveNamesProposed.size(), size_t(1));
     }
 
+    void aBlankNameIsEnoughInformationButNotAName() {
+        WindowFixture window;
+        SetName(window, " ");
+        window.AddFiles({Q(window.ProgramFolder().Write("demo.exe", "MZ"))});
+        Trigger(window.Form(), "CreateExecutable");
+        // Not the warning: the check's error, listed where the compile would run.
+        QVERIFY(window.Dialogs().warnings.empty());
+        QCOMPARE(window.Launcher().compilerStarts.size(), size_t(1));
+        QVERIFY(HasErrors(window.Launcher().compilerStarts[0].problems));
+        QCOMPARE(window.Launcher().compilerStarts[0].problems[0].place.label, "Application Name");
+        QVERIFY(!std::filesystem::exists(window.ProgramFolder().File("test.nsi")));
+    }
+
     void aBoundProjectCompilesItsOwnFile() {
         WindowFixture window;
         MainWindow& form = window.Form();
         SetName(window, "Demo");
-        window.AddFiles({"/app/demo.exe"});
+        window.AddFiles({Q(window.ProgramFolder().Write("demo.exe", "MZ"))});
         const std::string bound = window.ProgramFolder().File("with blanks /X.nsi");
         std::filesystem::create_directories(window.ProgramFolder().File("with blanks "));
         window.Dialogs().saveAnswers.push_back(Q(bound));
         Trigger(form, "Save1");
         const QString title = form.windowTitle();
 
-        window.AddFiles({"/app/added later.txt"});
+        window.AddFiles({Q(window.ProgramFolder().Write("added later.txt", "text"))});
         Trigger(form, "CreateExecutable");
         QVERIFY(ReadBytes(bound).find("added later.txt") != std::string::npos);
         QCOMPARE(window.Launcher().compilerStarts.size(), size_t(1));
@@ -136,7 +149,7 @@ private slots:
     void aScriptThatCannotBeWrittenLaunchesNothing() {
         WindowFixture window;
         SetName(window, "Demo");
-        window.AddFiles({"/app/demo.exe"});
+        window.AddFiles({Q(window.ProgramFolder().Write("demo.exe", "MZ"))});
         // A folder where the scratch script should go: it cannot be created.
         std::filesystem::create_directories(window.ProgramFolder().File("test.nsi"));
         Trigger(window.Form(), "CreateExecutable");

@@ -8,6 +8,7 @@
 #include "platform/WineRunner.h"
 #include "script/Generator.h"
 #include "tests/support/TempDir.h"
+#include "ui/ProblemList.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,6 +90,9 @@ class CompileWindowTest : public QObject {
 private slots:
     void CompilesAGeneratedScriptWhosePathHasBlanks();
     void AFailedCompileShowsTheExitCodeAndFirstError();
+    void TheStatusLineCountsMakensisWarnings_data();
+    void TheStatusLineCountsMakensisWarnings();
+    void TheErrorLineNamesItsRowAndAClickChoosesIt();
     void MissingCompilerIsNamedInPlainWords_data();
     void MissingCompilerIsNamedInPlainWords();
     void EndingTheWindowEndsTheCompiler_data();
@@ -164,6 +168,78 @@ void CompileWindowTest::AFailedCompileShowsTheExitCodeAndFirstError() {
     QVERIFY(window.InstallerPath().isEmpty());
     QVERIFY(!window.findChild<QPushButton*>("OpenFolder")->isEnabled());
     QVERIFY(!window.findChild<QPushButton*>("TestInstaller")->isEnabled());
+}
+
+void CompileWindowTest::TheStatusLineCountsMakensisWarnings_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("none") << ""
+                          << "Installer created: ";
+    QTest::newRow("one") << "  DetailPrint \"$abc\"\r\n"
+                         << "Installer created, 1 warning: ";
+    QTest::newRow("three") << "  DetailPrint \"$abc\"\r\n  DetailPrint \"$def\"\r\n"
+                              "  DetailPrint \"$ghi\"\r\n"
+                           << "Installer created, 3 warnings: ";
+}
+
+void CompileWindowTest::TheStatusLineCountsMakensisWarnings() {
+    QFETCH(QString, body);
+    QFETCH(QString, status);
+    const std::string nsisDir = FindNsisDir();
+    if (nsisDir.empty()) {
+        QSKIP("makensis not found");
+    }
+    TempDir work;
+    // Unknown variables: makensis leaves them as they stand and warns once for each.
+    const std::string script = work.Write("warned.nsi", "OutFile \"warned.exe\"\r\nSection\r\n" +
+                                                            body.toStdString() + "SectionEnd\r\n");
+    CompileWindow window;
+    QSignalSpy finished(&window, &CompileWindow::CompileFinished);
+    window.Compile(FromBytes(nsisDir), FromBytes(script));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kCompileTimeoutMs);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QCOMPARE(window.StatusText(), status + window.InstallerPath());
+}
+
+void CompileWindowTest::TheErrorLineNamesItsRowAndAClickChoosesIt() {
+    const std::string nsisDir = FindNsisDir();
+    if (nsisDir.empty()) {
+        QSKIP("makensis not found");
+    }
+    TempDir work;
+    const QString scriptPath = WriteGeneratedScript(work);
+    // A file that goes after the script was written: makensis stops at its File line.
+    const std::string gone = work.File("my files/read me.txt");
+    std::filesystem::remove(gone);
+
+    CompileWindow window;
+    window.show();
+    QSignalSpy finished(&window, &CompileWindow::CompileFinished);
+    QSignalSpy chosen(&window, &CompileWindow::PlaceChosen);
+    window.Compile(FromBytes(nsisDir), scriptPath);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kCompileTimeoutMs);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+
+    auto* list = window.findChild<ProblemList*>();
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QTreeWidgetItem* item = list->topLevelItem(0);
+    QCOMPARE(item->text(ProblemList::SeverityColumn), "Error");
+    QCOMPARE(item->text(ProblemList::PlaceColumn), "Row 2: " + FromBytes(gone));
+    const QString message = item->text(ProblemList::MessageColumn);
+    QVERIFY2(message.startsWith("makensis stopped at line ") &&
+                 message.endsWith(": File \"" + FromBytes(gone) + "\""),
+             qPrintable(message));
+
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(list->viewport()->rect().contains(list->visualItemRect(item).center()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(item).center());
+    QCOMPARE(chosen.count(), 1);
+    const auto place = chosen.at(0).at(0).value<ProblemPlace>();
+    QCOMPARE(place.kind, ProblemPlace::Kind::File);
+    QCOMPARE(place.row, size_t(1));
+    QCOMPARE(place.path, gone);
 }
 
 void CompileWindowTest::MissingCompilerIsNamedInPlainWords_data() {

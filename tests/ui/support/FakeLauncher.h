@@ -11,15 +11,12 @@ namespace quarix::testing {
 // Records what the window would start, and starts nothing.
 class FakeLauncher : public Launcher {
 public:
-    struct CompilerStart {
-        QString nsisDir;
-        QString scriptPath;
-    };
-
     bool openSucceeds = true;
     QStringList documents;
     std::vector<QUrl> urls;
-    std::vector<CompilerStart> compilerStarts;
+    std::vector<CompileRequest> compilerStarts;
+    QStringList runningScripts; // compiles that run, as far as the window can tell
+    QStringList raised;         // the running compiles brought to the front
 
     bool OpenDocument(const QString& path) override {
         documents.append(path);
@@ -29,8 +26,15 @@ public:
         urls.push_back(url);
         return true;
     }
-    void StartCompiler(const QString& nsisDir, const QString& scriptPath) override {
-        compilerStarts.push_back({nsisDir, scriptPath});
+    bool RaiseRunningCompile(const QString& scriptPath) override {
+        if (!runningScripts.contains(scriptPath)) {
+            return false;
+        }
+        raised.append(scriptPath);
+        return true;
+    }
+    void StartCompiler(const CompileRequest& request) override {
+        compilerStarts.push_back(request);
     }
 };
 

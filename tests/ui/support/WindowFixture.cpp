@@ -47,12 +47,13 @@ void ClickHeader(QTreeView& list, int column) {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
-WindowFixture::WindowFixture(const std::string& fieldsIni, const std::string& graphicsIni) {
+WindowFixture::WindowFixture(const std::string& fieldsIni, const std::string& graphicsIni,
+                             Launching launching) {
     folder_.Write("fields.ini", fieldsIni.empty() ? ShippedConfig("fields.ini") : fieldsIni);
     folder_.Write("graphics.ini",
                   graphicsIni.empty() ? ShippedConfig("graphics.ini") : graphicsIni);
     auto dialogs = std::make_unique<FakeDialogs>();
-    auto launcher = std::make_unique<FakeLauncher>();
+    auto launcher = launching == Launching::Recorded ? std::make_unique<FakeLauncher>() : nullptr;
     dialogs_ = dialogs.get();
     launcher_ = launcher.get();
     form_ = std::make_unique<MainWindow>(QString::fromStdString(folder_.File("quarix")),

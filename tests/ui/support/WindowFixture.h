@@ -27,12 +27,17 @@ void ClickHeader(QTreeView& list, int column);
 // real main window started from it with scripted dialogs and a recording launcher.
 class WindowFixture {
 public:
+    // Which launcher the window gets: one that only records, or the desktop's own, which
+    // opens real compile windows.
+    enum class Launching { Recorded, Desktop };
+
     // fieldsIni / graphicsIni: the files' text; empty means the shipped copy.
-    explicit WindowFixture(const std::string& fieldsIni = {}, const std::string& graphicsIni = {});
+    explicit WindowFixture(const std::string& fieldsIni = {}, const std::string& graphicsIni = {},
+                           Launching launching = Launching::Recorded);
 
     MainWindow& Form() { return *form_; }
     FakeDialogs& Dialogs() { return *dialogs_; }
-    FakeLauncher& Launcher() { return *launcher_; }
+    FakeLauncher& Launcher() { return *launcher_; } // only with Launching::Recorded
     const TempDir& ProgramFolder() const { return folder_; }
 
     // Shows the window and waits until it is active, so its shortcuts work.

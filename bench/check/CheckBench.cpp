@@ -1,0 +1,96 @@
+// The project check of a large project whose files exist, beside the two things it
+// cannot do without: looking at every file once, and generating the script. Compare
+// CheckProject with ProbeEveryFile and GenerateScript at equal row counts, and each with
+// itself across row counts for linear growth.
+
+#include "model/ScriptLines.h"
+#include "platform/FileProbe.h"
+#include "script/Generator.h"
+#include "script/ProjectCheck.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace quarix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Real files, made once per row count, in 100 folders with mixed extensions.
+const Project& LargeProject(size_t rows) {
+    static std::map<size_t, Project> made;
+    auto [at, isNew] = made.try_emplace(rows);
+    if (!isNew) {
+        return at->second;
+    }
+    static const char* const kExtensions[] = {".exe", ".dll", ".txt", ".ini", ".dat", ".doc"};
+    const fs::path root =
+        fs::temp_directory_path() / ("quarix-bench-check-" + std::to_string(rows));
+    Project& project = at->second;
+    project.setup.Write("Application Name", "Demo");
+    project.setup.Write("Application Version", "1.2.3");
+    project.setup.Write("Application Publisher", "Example Soft");
+    project.setup.Write("Application Website", "https://example.org/");
+    project.setup.Write("Installation License", "(none)");
+    project.setup.Write("Installation Graphics", "(default)");
+    project.setup.Write("Installation Path", "(default)");
+    std::vector<std::string> paths;
+    paths.reserve(rows);
+    for (size_t i = 0; i < rows; ++i) {
+        const fs::path folder = root / ("module" + std::to_string(i % 100));
+        fs::create_directories(folder);
+        const fs::path file = folder / ("file" + std::to_string(i) + kExtensions[i % 6]);
+        if (!fs::exists(file)) {
+            std::ofstream(file) << "x";
+        }
+        paths.push_back(file.string());
+    }
+    AddFilesToList(project.files, paths);
+    return project;
+}
+
+const StartupData& Startup() {
+    static const StartupData startup = [] {
+        StartupData data;
+        data.ProgramDir = "/nonexistent-quarix-bench";
+        return data;
+    }();
+    return startup;
+}
+
+void CheckWholeProject(benchmark::State& state) {
+    const Project& project = LargeProject(static_cast<size_t>(state.range(0)));
+    size_t problems = 0;
+    for (auto _ : state) {
+        problems = CheckProject(project, Startup()).size();
+    }
+    state.counters["problems"] = static_cast<double>(problems);
+}
+
+void ProbeEveryFile(benchmark::State& state) {
+    const Project& project = LargeProject(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        for (const FileEntry& file : project.files) {
+            benchmark::DoNotOptimize(ProbeFile(file.path));
+        }
+    }
+}
+
+void GenerateScript(benchmark::State& state) {
+    const Project& project = LargeProject(static_cast<size_t>(state.range(0)));
+    ScriptLines lines;
+    for (auto _ : state) {
+        CreateScript(project, Startup(), lines);
+    }
+}
+
+BENCHMARK(CheckWholeProject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProbeEveryFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(GenerateScript)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace quarix

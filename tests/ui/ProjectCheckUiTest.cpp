@@ -1,0 +1,241 @@
+// The project check in the window: Action > Check Project, and Create Executable, which
+// compiles nothing while the check finds errors and only one compile per script at once.
+#include "tests/ui/support/WindowFixture.h"
+#include "ui/CompileWindow.h"
+#include "ui/ProblemList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace quarix;
+using namespace quarix::testing;
+
+namespace {
+
+constexpr int kCompileTimeoutMs = 60000;
+
+QString Q(const std::string& bytes) {
+    return QString::fromLocal8Bit(bytes);
+}
+
+void SetValue(WindowFixture& window, const QString& label, const QString& value) {
+    QAbstractItemModel& setup = *window.Setup().model();
+    for (int row = 0; row < setup.rowCount(); ++row) {
+        if (setup.index(row, 0).data().toString() == label) {
+            setup.setData(setup.index(row, 1), value);
+        }
+    }
+}
+
+int SetupRowOf(WindowFixture& window, const QString& label) {
+    const QAbstractItemModel& setup = *window.Setup().model();
+    for (int row = 0; row < setup.rowCount(); ++row) {
+        if (setup.index(row, 0).data().toString() == label) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+// The list's entries as "Severity|Where".
+QStringList Entries(const ProblemList& list) {
+    QStringList entries;
+    for (int index = 0; index < list.topLevelItemCount(); ++index) {
+        const QTreeWidgetItem* item = list.topLevelItem(index);
+        entries.append(item->text(ProblemList::SeverityColumn) + "|" +
+                       item->text(ProblemList::PlaceColumn));
+    }
+    return entries;
+}
+
+QTreeWidgetItem* EntryAt(ProblemList& list, const QString& where) {
+    for (int index = 0; index < list.topLevelItemCount(); ++index) {
+        if (list.topLevelItem(index)->text(ProblemList::PlaceColumn) == where) {
+            return list.topLevelItem(index);
+        }
+    }
+    return nullptr;
+}
+
+bool DoubleClick(ProblemList& list, QTreeWidgetItem* item) {
+    if (!QTest::qWaitForWindowExposed(list.window())) {
+        return false;
+    }
+    const QPoint at = list.visualItemRect(item).center();
+    if (!list.viewport()->rect().contains(at)) {
+        return false;
+    }
+    // Qt sends a press, a release and then the double-click.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
+// A "makensis" on PATH, ahead of any real one, that notes each run and then sleeps or
+// ends at once.
+class FakeMakensis {
+public:
+    explicit FakeMakensis(bool sleeps) : oldPath_(qgetenv("PATH")) {
+        runs_ = dir_.File("runs");
+        const std::string program =
+            dir_.Write("makensis", "#!/bin/sh\necho run >> '" + runs_ + "'\n" +
+                                       (sleeps ? "exec sleep 600\n" : ""));
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        qputenv("PATH", QByteArray::fromStdString(dir_.Path()) + ":" + oldPath_);
+    }
+    ~FakeMakensis() { qputenv("PATH", oldPath_); }
+
+    int Runs() const {
+        const std::string text = ReadBytes(runs_);
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
+
+private:
+    TempDir dir_;
+    std::string runs_;
+    QByteArray oldPath_;
+};
+
+} // namespace
+
+class ProjectCheckUiTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void checkProjectListsProblemsAndDoubleClickSelectsTheirRows() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        const std::string present = window.ProgramFolder().Write("demo.exe", "MZ");
+        window.AddFiles({Q(present), Q(window.ProgramFolder().File("gone.txt"))});
+        SetValue(window, "Application Website", "https://example.org/");
+        QTest::keyClick(&window.FileList(), Qt::Key_K, Qt::ControlModifier);
+
+        auto* dialog = window.Form().findChild<QDialog*>("CheckProjectDialog");
+        QVERIFY(dialog != nullptr);
+        QVERIFY(dialog->isVisible());
+        auto* list = dialog->findChild<ProblemList*>();
+        const QString gone = "Row 2: " + Q(window.ProgramFolder().File("gone.txt"));
+        QCOMPARE(Entries(*list), (QStringList{"Error|Application Name", "Error|" + gone}));
+        QVERIFY(dialog->findChild<QLabel*>("CheckSummary")->text().startsWith("2 errors."));
+
+        QVERIFY(DoubleClick(*list, EntryAt(*list, gone)));
+        QCOMPARE(window.FileList().selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(window.FileList().selectionModel()->selectedRows()[0].row(), 1);
+
+        QVERIFY(DoubleClick(*list, EntryAt(*list, "Application Name")));
+        const int nameRow = SetupRowOf(window, "Application Name");
+        QCOMPARE(window.Setup().currentIndex().row(), nameRow);
+        QVERIFY(window.Setup().selectionModel()->isSelected(window.Setup().currentIndex()));
+
+        // Checked again after a change, the same window shows the new list; nothing was
+        // written or compiled.
+        SetValue(window, "Application Name", "Demo");
+        window.Form().findChild<QAction*>("CheckProject")->trigger();
+        QCOMPARE(window.Form().findChildren<QDialog*>("CheckProjectDialog").size(), 1);
+        QCOMPARE(Entries(*list), (QStringList{"Error|" + gone}));
+        QVERIFY(window.Launcher().compilerStarts.empty());
+        QVERIFY(!std::filesystem::exists(window.ProgramFolder().File("test.nsi")));
+        QVERIFY(window.Dialogs().unexpected.isEmpty());
+    }
+
+    void anErrorOpensTheCompileWindowWithoutMakensis() {
+        FakeMakensis makensis(false);
+        WindowFixture window({}, {}, WindowFixture::Launching::Desktop);
+        QVERIFY(window.ShowActive());
+        SetValue(window, "Application Name", "Demo");
+        window.AddFiles({Q(window.ProgramFolder().File("gone.exe"))});
+        QTest::keyClick(&window.FileList(), Qt::Key_F9);
+
+        const QList<CompileWindow*> compiles = window.Form().findChildren<CompileWindow*>();
+        QCOMPARE(compiles.size(), 1);
+        CompileWindow& compile = *compiles[0];
+        QVERIFY(compile.isVisible());
+        QVERIFY(!compile.IsRunning());
+        QVERIFY2(compile.StatusText().startsWith("Not compiled: the project check found 1 error"),
+                 qPrintable(compile.StatusText()));
+        const QStringList entries = Entries(*compile.findChild<ProblemList*>());
+        QVERIFY(entries.contains("Error|Row 1: " + Q(window.ProgramFolder().File("gone.exe"))));
+        QTest::qWait(200);
+        QCOMPARE(makensis.Runs(), 0);
+        QVERIFY(!std::filesystem::exists(window.ProgramFolder().File("test.nsi")));
+        QVERIFY(window.Dialogs().warnings.empty());
+    }
+
+    void onlyWarningsAreShownAboveTheOutputAndTheScriptCompiles() {
+        WindowFixture window({}, {}, WindowFixture::Launching::Desktop);
+        if (window.Form().Startup().NsisDir.empty()) {
+            QSKIP("makensis not found");
+        }
+        QVERIFY(window.ShowActive());
+        SetValue(window, "Application Name", "Demo");
+        SetValue(window, "Application Version", "1.0");
+        // No web site, and a file that gets no shortcut: two warnings.
+        window.AddFiles({Q(window.ProgramFolder().Write("data.dat", "data"))});
+        QTest::keyClick(&window.FileList(), Qt::Key_F9);
+
+        const QList<CompileWindow*> compiles = window.Form().findChildren<CompileWindow*>();
+        QCOMPARE(compiles.size(), 1);
+        CompileWindow& compile = *compiles[0];
+        auto* list = compile.findChild<ProblemList*>();
+        QCOMPARE(Entries(*list), (QStringList{"Warning|Application Website", "Warning|File list"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!compile.IsRunning() && compile.StatusText() != "Compiling...",
+                                 kCompileTimeoutMs);
+        QVERIFY2(compile.StatusText().startsWith("Installer created"),
+                 qPrintable(compile.StatusText()));
+        QVERIFY(QFileInfo(compile.InstallerPath()).isFile());
+        auto* output = compile.findChild<QPlainTextEdit*>("CompileOutput");
+        QVERIFY(list->isVisible() && output->isVisible());
+        QVERIFY(list->mapTo(&compile, QPoint(0, 0)).y() <
+                output->mapTo(&compile, QPoint(0, 0)).y());
+    }
+
+    void f9DuringACompileRaisesTheRunningWindow() {
+        FakeMakensis makensis(true);
+        WindowFixture window({}, {}, WindowFixture::Launching::Desktop);
+        QVERIFY(window.ShowActive());
+        SetValue(window, "Application Name", "Demo");
+        SetValue(window, "Application Website", "https://example.org/");
+        window.AddFiles({Q(window.ProgramFolder().Write("demo.exe", "MZ"))});
+        QTest::keyClick(&window.FileList(), Qt::Key_F9);
+        QCOMPARE(window.Form().findChildren<CompileWindow*>().size(), 1);
+        CompileWindow* running = window.Form().findChild<CompileWindow*>();
+        QTRY_COMPARE_WITH_TIMEOUT(makensis.Runs(), 1, kCompileTimeoutMs);
+        QVERIFY(running->IsRunning());
+        const std::string script = ReadBytes(window.ProgramFolder().File("test.nsi"));
+
+        // The user goes back to the main window, changes the project and presses F9.
+        window.Form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window.Form()));
+        window.AddFiles({Q(window.ProgramFolder().Write("later.txt", "text"))});
+        QTest::keyClick(&window.FileList(), Qt::Key_F9);
+
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(running));
+        QCOMPARE(window.Form().findChildren<CompileWindow*>().size(), 1);
+        QTest::qWait(200);
+        QCOMPARE(makensis.Runs(), 1);
+        QCOMPARE(ReadBytes(window.ProgramFolder().File("test.nsi")), script);
+
+        // Once that compile is over, F9 compiles again.
+        running->close();
+        QTRY_COMPARE(window.Form().findChildren<CompileWindow*>().size(), 0);
+        window.Form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window.Form()));
+        QTest::keyClick(&window.FileList(), Qt::Key_F9);
+        QTRY_COMPARE_WITH_TIMEOUT(makensis.Runs(), 2, kCompileTimeoutMs);
+    }
+};
+
+QTEST_MAIN(ProjectCheckUiTest)
+#include "ProjectCheckUiTest.moc"
