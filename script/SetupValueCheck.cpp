@@ -79,9 +79,10 @@ void CheckName(CheckContext& context, const std::string& name, bool hasUnsafeCha
     if (!hasUnsafeCharacter) {
         for (const char c : name) {
             if (IsForbiddenInWindowsName(c)) {
-                const std::string what = static_cast<unsigned char>(c) < 0x20
-                                             ? std::string("a control character")
-                                             : "\"" + std::string(1, c) + "\"";
+                std::string what = "a control character";
+                if (static_cast<unsigned char>(c) >= 0x20) {
+                    what = {'"', c, '"'};
+                }
                 context.SetupProblem(
                     Severity::Error, kAppNameLabel,
                     "The name contains " + what +
@@ -196,7 +197,8 @@ void CheckRunTimeVariables(CheckContext& context, std::string_view label,
     }
     std::string names;
     for (const RuntimeVariable& variable : variables) {
-        names += (names.empty() ? "$" : ", $") + std::string(variable.name);
+        names += names.empty() ? "$" : ", $";
+        names += variable.name;
     }
     context.SetupProblem(Severity::Warning, label,
                          "The installer reads " + names + " in " + Quoted(value) +

@@ -19,7 +19,8 @@ TEST_P(RunTimeText, VariablesAndWhatTheInstallerShows) {
     const RunTimeCase& c = GetParam();
     std::string names;
     for (const RuntimeVariable& variable : RuntimeVariables(c.typed)) {
-        names += (names.empty() ? "" : ",") + std::string(variable.name);
+        names += names.empty() ? "" : ",";
+        names += variable.name;
     }
     EXPECT_EQ(names, c.names) << c.typed;
     EXPECT_EQ(TextAtRunTime(c.typed), c.shown) << c.typed;
