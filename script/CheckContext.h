@@ -30,6 +30,12 @@ public:
     // data folder to resolve ${NSISDIR} with).
     std::optional<std::string> CompilerPath(std::string_view path) const;
 
+    // What keeps makensis from reading a file at the path as the script writes it ("does
+    // not exist", "is a folder, not a file", ...), to end a sentence; nothing when it is a
+    // readable file or only makensis can know. `compilerPath` gets the file makensis
+    // opens, or empty text when only makensis can know it.
+    std::optional<std::string> FileTrouble(std::string_view path, std::string& compilerPath) const;
+
 private:
     std::string scriptFolder_;
     std::string nsisDataDir_;
@@ -48,9 +54,5 @@ std::string UnsafeCharacterIn(std::string_view text);
 // The text for a message: in double quotes, control characters written as \r, \n, \0
 // or \xNN, and cut to a readable length.
 std::string Quoted(std::string_view text);
-
-// What makensis meets at a path it must read, as the end of a sentence; empty when it
-// is a readable file.
-std::string FileTrouble(const std::string& compilerPath);
 
 } // namespace quarix

@@ -35,14 +35,10 @@ void CheckFileIsThere(CheckContext& context, size_t row) {
                                 "fails. Rename the file or remove the row.");
         return;
     }
-    const std::optional<std::string> compilerPath = context.CompilerPath(path);
-    if (!compilerPath) {
-        return;
-    }
-    const std::string trouble = FileTrouble(*compilerPath);
-    if (!trouble.empty()) {
+    std::string compilerPath;
+    if (const std::optional<std::string> trouble = context.FileTrouble(path, compilerPath)) {
         context.FileProblem(Severity::Error, row,
-                            "The file " + trouble +
+                            "The file " + *trouble +
                                 ", so makensis would stop at its File line. Restore the file or "
                                 "remove the row.");
     }

@@ -115,10 +115,15 @@ std::string Quoted(std::string_view text) {
     return shown + "\"";
 }
 
-std::string FileTrouble(const std::string& compilerPath) {
+std::optional<std::string> CheckContext::FileTrouble(std::string_view path,
+                                                     std::string& compilerPath) const {
+    compilerPath = CompilerPath(path).value_or(std::string());
+    if (compilerPath.empty()) {
+        return std::nullopt;
+    }
     switch (ProbeFile(compilerPath)) {
     case FileState::Readable:
-        return {};
+        return std::nullopt;
     case FileState::Missing:
         return "does not exist";
     case FileState::Folder:
@@ -128,7 +133,7 @@ std::string FileTrouble(const std::string& compilerPath) {
     case FileState::Unreadable:
         return "cannot be read";
     }
-    return {};
+    return std::nullopt;
 }
 
 std::vector<Problem> CheckProject(const Project& project, const StartupData& startup,

@@ -144,14 +144,10 @@ void CheckLicense(CheckContext& context, const std::string& license) {
     if (license.empty() || license == kNoneValue) {
         return;
     }
-    const std::optional<std::string> path = context.CompilerPath(license);
-    if (!path) {
-        return;
-    }
-    const std::string trouble = FileTrouble(*path);
-    if (!trouble.empty()) {
+    std::string path;
+    if (const std::optional<std::string> trouble = context.FileTrouble(license, path)) {
         context.SetupProblem(Severity::Error, kLicenseLabel,
-                             "The license file " + Quoted(*path) + " " + trouble +
+                             "The license file " + Quoted(path) + " " + *trouble +
                                  ", so makensis cannot build the license page. Choose the file "
                                  "with the \"...\" button, or write (none) for no license page.");
     }

@@ -61,18 +61,18 @@ void CheckTheme(CheckContext& context) {
                                      ", so makensis would fail. Pick another theme.");
             continue;
         }
-        const std::optional<std::string> path = context.CompilerPath(picture.value);
-        if (!path) {
-            continue;
+        std::string path;
+        const std::optional<std::string> trouble = context.FileTrouble(picture.value, path);
+        if (path.empty()) {
+            continue; // only makensis knows where it is
         }
-        const std::string intro = "The theme's " + std::string(picture.role) + " " + Quoted(*path);
-        const std::string trouble = FileTrouble(*path);
-        if (!trouble.empty()) {
+        const std::string intro = "The theme's " + std::string(picture.role) + " " + Quoted(path);
+        if (trouble) {
             context.SetupProblem(Severity::Error, kGraphicsLabel,
-                                 intro + " " + trouble +
+                                 intro + " " + *trouble +
                                      ", so makensis would fail. Pick another theme, or put the "
                                      "file where graphics.ini says.");
-        } else if (picture.icon && ReadFileStart(*path, kIconMagic.size()) != kIconMagic) {
+        } else if (picture.icon && ReadFileStart(path, kIconMagic.size()) != kIconMagic) {
             context.SetupProblem(Severity::Error, kGraphicsLabel,
                                  intro +
                                      " is not an .ico file, and makensis would crash on it. "
