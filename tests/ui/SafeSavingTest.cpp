@@ -45,7 +45,7 @@ void PickLicense(WindowFixture& window) {
 
 const std::string kForeignScript = "; a hand-written installer\r\nName \"Example\"\r\n"
                                    "OutFile \"example.exe\"\r\nSection\r\n"
-                                   "  File \"C:\\src\\tool.exe\"\r\nSectionEnd\r\n";
+                                   "  File \"tool.exe\"\r\nSectionEnd\r\n";
 
 } // namespace
 
@@ -130,6 +130,8 @@ private slots:
         MainWindow& form = window.Form();
         FakeDialogs& dialogs = window.Dialogs();
         const std::string foreign = window.ProgramFolder().Write("example.nsi", kForeignScript);
+        // The file it installs, beside it: the project check lets F9 go on to the question.
+        window.ProgramFolder().Write("tool.exe", "MZ");
         dialogs.openAnswers.push_back(Q(foreign));
         dialogs.yesNoAnswers.push_back(true);
         Trigger(form, "Open1");
@@ -170,7 +172,8 @@ private slots:
         MainWindow& form = window.Form();
         FakeDialogs& dialogs = window.Dialogs();
         SetName(window, "Demo");
-        window.AddFiles({"/src/app.exe"});
+        // Files that exist, so that the project check lets F9 write and compile.
+        window.AddFiles({Q(window.ProgramFolder().Write("app.exe", "MZ"))});
         const std::string bound = window.ProgramFolder().File("bound.nsi");
         dialogs.saveAnswers.push_back(Q(bound));
         Trigger(form, "Save1");
@@ -178,7 +181,7 @@ private slots:
         std::filesystem::remove(bound);
         const std::string failed = window.ProgramFolder().File("missing/x.nsi");
         dialogs.saveAnswers.push_back(Q(failed));
-        window.AddFiles({"/src/more.txt"});
+        window.AddFiles({Q(window.ProgramFolder().Write("more.txt", "text"))});
         Trigger(form, "Save2");
         QCOMPARE(dialogs.errors.size(), size_t(1));
         QCOMPARE(form.CurrentScriptPath(), bound);
