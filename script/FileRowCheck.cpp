@@ -1,5 +1,6 @@
 // The checks of the file rows: each file must be there for makensis to pack, no two
 // rows may install to the same place, and no two Start-menu links may share a name.
+#include "model/DestinationFolder.h"
 #include "model/PathParts.h"
 #include "model/SetupLabels.h"
 #include "script/CheckContext.h"
@@ -11,9 +12,9 @@ namespace quarix {
 
 namespace {
 
-// Where a row's file lands below the install folder, as the installer writes it.
+// Where a row's file lands below the install folder: its folder and its file name.
 std::string DestinationOf(const FileEntry& file) {
-    return std::string(FileNamePart(file.path));
+    return JoinFolders(file.folder, FileNamePart(file.path));
 }
 
 // The name of a row's Start-menu link, as the generator writes it.
@@ -74,9 +75,10 @@ void CheckFileRows(CheckContext& context) {
                               " already, and the installer would copy it twice. Remove one of "
                               "the rows."
                         : "The file installs to the same place as " + RowNumber(first->second) +
-                              " (" + Quoted(earlier.path) +
-                              "), so one overwrites the other when the installer runs. Rename "
-                              "one of the files or remove a row.");
+                              " (" + Quoted(earlier.path) + ", to " +
+                              Quoted(JoinFolders("$INSTDIR", DestinationOf(earlier))) +
+                              "), so one overwrites the other when the installer runs. Give one "
+                              "of them another folder, or remove a row.");
             }
         }
 

@@ -2,6 +2,7 @@
 
 #include "model/PathParts.h"
 #include "model/SetupLabels.h"
+#include "script/DollarEscape.h"
 
 #include <array>
 #include <charconv>
@@ -37,6 +38,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kCommandR
 
 constexpr std::string_view kFileCommand = "File \"";
 constexpr std::string_view kInstallFolder = "\"$INSTDIR\\";
+constexpr std::string_view kOutPathCommand = "SetOutPath \"$INSTDIR";
 
 std::string_view TrimLeft(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -65,17 +67,36 @@ std::string_view FileLinePath(std::string_view fileLine) {
     return close > open ? fileLine.substr(open + 1, close - open - 1) : std::string_view{};
 }
 
-// The file row whose File line installs the file `name` below $INSTDIR: the first such.
+// The file row whose File line installs to `target`, a path below $INSTDIR as the
+// installer reads it ("<folder>\\<name>", "$$" for "$"): the first File line with that
+// file name after a SetOutPath to that folder.
 std::optional<ProblemPlace> RowInstalling(const std::vector<std::string>& lines,
-                                          std::string_view name) {
+                                          std::string_view target) {
+    std::string targetBuffer;
+    const std::string_view wanted = UnescapeDollars(target, targetBuffer);
+    std::string folder;
+    std::string folderBuffer;
     size_t row = 0;
     for (const std::string& line : lines) {
         const std::string_view command = TrimLeft(line);
+        if (command.starts_with(kOutPathCommand)) {
+            std::string_view below = command.substr(kOutPathCommand.size());
+            below =
+                below.starts_with('\\') ? below.substr(1, below.find('"') - 1) : std::string_view{};
+            folder = UnescapeDollars(below, folderBuffer);
+            continue;
+        }
         if (!command.starts_with(kFileCommand)) {
             continue;
         }
         const std::string_view path = FileLinePath(command);
-        if (FileNamePart(path) == name) {
+        const std::string_view name = FileNamePart(path);
+        const bool matches = folder.empty()
+                                 ? name == wanted
+                                 : wanted.size() == folder.size() + 1 + name.size() &&
+                                       wanted.starts_with(folder) &&
+                                       wanted[folder.size()] == '\\' && wanted.ends_with(name);
+        if (matches) {
             return ProblemPlace{ProblemPlace::Kind::File, {}, row, std::string(path)};
         }
         ++row;
@@ -83,8 +104,8 @@ std::optional<ProblemPlace> RowInstalling(const std::vector<std::string>& lines,
     return std::nullopt;
 }
 
-// The file name a "$INSTDIR\..." argument of the line ends in, if it has one.
-std::optional<std::string_view> InstalledName(std::string_view line) {
+// What a "$INSTDIR\..." argument of the line names below the install folder, if it has one.
+std::optional<std::string_view> BelowInstallFolder(std::string_view line) {
     const size_t at = line.rfind(kInstallFolder);
     if (at == std::string_view::npos) {
         return std::nullopt;
@@ -94,7 +115,7 @@ std::optional<std::string_view> InstalledName(std::string_view line) {
     if (close == std::string_view::npos) {
         return std::nullopt;
     }
-    return FileNamePart(rest.substr(0, close));
+    return rest.substr(0, close);
 }
 
 } // namespace
@@ -173,8 +194,8 @@ std::optional<ProblemPlace> PlaceOfScriptLine(const std::vector<std::string>& li
         }
     }
     if (line.starts_with("CreateShortCut ") || line.starts_with("Delete ")) {
-        if (const auto name = InstalledName(line)) {
-            if (auto row = RowInstalling(lines, *name)) {
+        if (const auto target = BelowInstallFolder(line)) {
+            if (auto row = RowInstalling(lines, *target)) {
                 return row;
             }
         }

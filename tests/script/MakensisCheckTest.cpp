@@ -59,10 +59,10 @@ struct Compile {
             if (line.starts_with("SetOutPath: ")) {
                 folder = line.substr(12);
             } else if (line.starts_with("File: \"")) {
-                std::string name = line.substr(7, line.find('"', 7) - 7);
-                std::transform(name.begin(), name.end(), name.begin(),
+                std::string place = folder + "\\" + line.substr(7, line.find('"', 7) - 7);
+                std::transform(place.begin(), place.end(), place.begin(),
                                [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-                if (++seen[folder + "\\" + name] > 1) {
+                if (++seen[place] > 1) {
                     return true;
                 }
             }
@@ -297,6 +297,21 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   Outcome{"two files go to one place",
                           [](const Compile& c) { return c.InstallsTwiceToOnePlace(); }}},
+        CrossCase{"SameFolderInAnotherLetterCase",
+                  [](ProjectOnDisk& p) {
+                      p.project.files[1].folder = "Docs";
+                      p.project.files.push_back(
+                          Row(p.File("build/other/readme.txt"), "no", "no", "docs"));
+                  },
+                  Outcome{"two files go to one place",
+                          [](const Compile& c) { return c.InstallsTwiceToOnePlace(); }}},
+        CrossCase{"LinksFromTwoFoldersWithOneName",
+                  [](ProjectOnDisk& p) {
+                      p.project.files.push_back(
+                          Row(p.File("build/other/demo.exe"), "yes", "no", "tools"));
+                  },
+                  Outcome{"two links with one name",
+                          [](const Compile& c) { return c.CreatesALinkTwice(); }}},
         CrossCase{"LinkNamedAsTheUninstallersLink",
                   [](ProjectOnDisk& p) {
                       p.project.files.push_back(Row(p.File("build/Uninstall Demo"), "yes", "no"));
@@ -358,6 +373,8 @@ TEST(MakensisCheck, WhatTheCheckPassesCompilesAsMeant) {
         Set(disk, "Application Name", "D\xC3\xA9mo & Co (x64)");
         Set(disk, "Application Publisher", "Cost $$100");
         Set(disk, "Installation License", disk.File("build/license.txt"));
+        // One file name in two folders of the install.
+        disk.project.files.push_back(Row(disk.File("build/other/readme.txt"), "no", "yes", "docs"));
         EXPECT_TRUE(CheckProject(disk.project, disk.startup, disk.ScriptFolder()).empty())
             << passing.version;
         const Compile compile = disk.GenerateAndCompile();

@@ -37,9 +37,11 @@ TEST(MakensisOutput, ErrorLineOfTheCompiledScript) {
 class ScriptLinePlaces : public ::testing::Test {
 protected:
     ScriptLinePlaces() {
-        Project project = DemoProject({Row("/build/demo.exe", "yes", "yes"),
-                                       Row("/build/readme.txt", "no", "yes"),
-                                       Row("/build/tool.exe", "yes", "no")});
+        Project project =
+            DemoProject({Row("/build/demo.exe", "yes", "yes"),
+                         Row("/build/readme.txt", "no", "yes"), Row("/build/tool.exe", "yes", "no"),
+                         Row("/build/help/readme.txt", "yes", "yes", "help $5"),
+                         Row("/build/price $5.txt", "yes", "yes", "help $5")});
         project.setup.Write("Installation License", "/docs/license.txt");
         ScriptLines elements;
         CreateScript(project, StartupIn("/nowhere"), elements);
@@ -85,6 +87,11 @@ TEST_F(ScriptLinePlaces, DefinesValuesAndFileRows) {
     EXPECT_EQ(PlaceOf("Delete \"$INSTDIR\\readme.txt\""), "row 1 /build/readme.txt");
     EXPECT_EQ(PlaceOf("CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\Uninstall"),
               "Application Name");
+    // Rows in a folder of the install, with "$" doubled where the installer reads it.
+    EXPECT_EQ(PlaceOf("File \"/build/help/readme.txt\""), "row 3 /build/help/readme.txt");
+    EXPECT_EQ(PlaceOf("Delete \"$INSTDIR\\help $$5\\readme.txt\""), "row 3 /build/help/readme.txt");
+    EXPECT_EQ(PlaceOf("CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\price"),
+              "row 4 /build/price $5.txt");
     EXPECT_EQ(PlaceOf("SetOutPath "), "none");
     EXPECT_EQ(PlaceOf("Section \"Install\""), "none");
     EXPECT_FALSE(PlaceOfScriptLine(lines_, 0));

@@ -228,6 +228,19 @@ INSTANTIATE_TEST_SUITE_P(
                       s.project.files.push_back(Row(s.File("build/sub/README.TXT"), "no", "no"));
                   },
                   E, FileRow(2), "same place as row 2"},
+        CheckCase{"SameFolderInAnotherLetterCase",
+                  [](Sample& s) {
+                      s.project.files[1].folder = "Docs\\EN";
+                      s.project.files.push_back(
+                          Row(s.File("build/sub/readme.txt"), "no", "no", "docs\\en"));
+                  },
+                  E, FileRow(2), "$INSTDIR\\Docs\\EN\\readme.txt"},
+        CheckCase{"LinksFromTwoFoldersWithOneName",
+                  [](Sample& s) {
+                      s.project.files.push_back(
+                          Row(s.File("build/sub/demo.exe"), "yes", "no", "tools"));
+                  },
+                  E, FileRow(2), "same name as the link of row 1"},
         CheckCase{"LinkNamedAsTheUninstallersLink",
                   [](Sample& s) {
                       s.project.files.push_back(Row(s.File("build/Uninstall Demo"), "yes", "no"));
@@ -294,9 +307,11 @@ TEST(ProjectCheck, ValuesThatCompileAsMeantPass) {
     sample.project.setup.Write("Application Website", "HTTPS://example.org/");
     sample.project.setup.Write("Application Name", "Démo 2");
     EXPECT_TRUE(sample.Check().empty());
-    // A license page, and a second shortcut.
+    // A license page, a second shortcut, and one file name in two folders of the install.
     sample.project.setup.Write("Installation License", sample.File("build/license.txt"));
     sample.project.files.push_back(Row(sample.File("build/sub/Other.TXT"), "yes", "no"));
+    sample.project.files.push_back(Row(sample.File("build/sub/readme.txt"), "no", "yes", "docs"));
+    sample.project.files.push_back(Row(sample.File("build/readme.txt"), "no", "yes", "docs\\old"));
     EXPECT_TRUE(sample.Check().empty());
 }
 
