@@ -4,34 +4,50 @@
 #include <QHeaderView>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace quarix {
 
 namespace {
 
 constexpr int kPlaceIndexRole = Qt::UserRole;
+// Rows beyond these stay one line high (the whole text is in their tooltip): measuring
+// the wrapped text of every row would make a list of many thousand rows slow.
+constexpr int kRowsFitted = 300;
 
 QString FromBytes(const std::string& bytes) {
     return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+QTableWidgetItem* ReadOnlyItem(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setToolTip(text);
+    return item;
+}
+
 } // namespace
 
-ProblemList::ProblemList(QWidget* parent) : QTreeWidget(parent) {
+ProblemList::ProblemList(QWidget* parent) : QTableWidget(parent) {
     setObjectName(QStringLiteral("ProblemList"));
     setColumnCount(3);
-    setHeaderLabels(
+    setHorizontalHeaderLabels(
         {QStringLiteral("Severity"), QStringLiteral("Where"), QStringLiteral("Problem")});
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setAllColumnsShowFocus(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->hide();
+    setShowGrid(false);
     setWordWrap(true);
-    setUniformRowHeights(false);
-    header()->setStretchLastSection(true);
-    header()->resizeSection(SeverityColumn, 90);
-    header()->resizeSection(PlaceColumn, 220);
-    connect(this, &QTreeWidget::itemActivated, this, &ProblemList::Choose);
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->resizeSection(SeverityColumn, 90);
+    horizontalHeader()->resizeSection(PlaceColumn, 220);
+    // The wrapped messages take as many lines as the width leaves them.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &ProblemList::FitRowsToText);
+    connect(this, &QTableWidget::itemActivated, this, &ProblemList::Choose);
+    connect(this, &QTableWidget::itemClicked, this, [this](QTableWidgetItem* item) {
         if (chooseOnClick_) {
             Choose(item);
         }
@@ -49,45 +65,50 @@ QString ProblemList::PlaceText(const ProblemPlace& place) {
 }
 
 void ProblemList::ShowProblems(const std::vector<Problem>& problems) {
-    clear();
+    clearContents();
     places_.clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(problems.size()));
-    for (const Problem& problem : problems) {
-        items.append(MakeItem(problem.severity, problem.place, PlaceText(problem.place),
-                              FromBytes(problem.message)));
+    setRowCount(static_cast<int>(problems.size()));
+    for (size_t index = 0; index < problems.size(); ++index) {
+        const Problem& problem = problems[index];
+        FillRow(static_cast<int>(index), problem.severity, problem.place, PlaceText(problem.place),
+                FromBytes(problem.message));
     }
-    addTopLevelItems(items);
+    FitRowsToText();
 }
 
 void ProblemList::AddFirst(Severity severity, const std::optional<ProblemPlace>& place,
                            const QString& where, const QString& message) {
-    insertTopLevelItem(0, MakeItem(severity, place, where, message));
+    insertRow(0);
+    FillRow(0, severity, place, where, message);
+    FitRowsToText();
 }
 
-QTreeWidgetItem* ProblemList::MakeItem(Severity severity, const std::optional<ProblemPlace>& place,
-                                       const QString& where, const QString& message) {
-    auto* item = new QTreeWidgetItem;
+void ProblemList::FillRow(int row, Severity severity, const std::optional<ProblemPlace>& place,
+                          const QString& where, const QString& message) {
     const bool error = severity == Severity::Error;
-    item->setIcon(SeverityColumn,
-                  QApplication::style()->standardIcon(error ? QStyle::SP_MessageBoxCritical
-                                                            : QStyle::SP_MessageBoxWarning));
-    item->setText(SeverityColumn, error ? QStringLiteral("Error") : QStringLiteral("Warning"));
-    item->setText(PlaceColumn, where);
-    item->setToolTip(PlaceColumn, where);
-    item->setText(MessageColumn, message);
-    item->setToolTip(MessageColumn, message);
-    item->setData(SeverityColumn, kPlaceIndexRole, static_cast<qulonglong>(places_.size()));
+    QTableWidgetItem* severityItem =
+        ReadOnlyItem(error ? QStringLiteral("Error") : QStringLiteral("Warning"));
+    severityItem->setIcon(QApplication::style()->standardIcon(
+        error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning));
+    severityItem->setData(kPlaceIndexRole, static_cast<qulonglong>(places_.size()));
     places_.push_back(place);
-    return item;
+    setItem(row, SeverityColumn, severityItem);
+    setItem(row, PlaceColumn, ReadOnlyItem(where));
+    setItem(row, MessageColumn, ReadOnlyItem(message));
 }
 
-void ProblemList::Choose(QTreeWidgetItem* item) {
+void ProblemList::FitRowsToText() {
+    for (int row = 0; row < std::min(rowCount(), kRowsFitted); ++row) {
+        resizeRowToContents(row);
+    }
+}
+
+void ProblemList::Choose(QTableWidgetItem* item) {
     if (item == nullptr) {
         return;
     }
-    const auto index =
-        static_cast<size_t>(item->data(SeverityColumn, kPlaceIndexRole).toULongLong());
+    const QTableWidgetItem* severityItem = this->item(item->row(), SeverityColumn);
+    const auto index = static_cast<size_t>(severityItem->data(kPlaceIndexRole).toULongLong());
     if (index < places_.size() && places_[index].has_value()) {
         emit PlaceChosen(*places_[index]);
     }

@@ -3,16 +3,17 @@
 #include "script/ProjectCheck.h"
 
 #include <QString>
-#include <QTreeWidget>
+#include <QTableWidget>
 
 #include <optional>
 #include <vector>
 
 namespace quarix {
 
-// A list of problems: severity, where, and what is wrong. Choosing an entry that has a
-// place (double-click or Enter; also a single click when asked) reports the place.
-class ProblemList : public QTreeWidget {
+// A list of problems, one row each: severity, where, and what is wrong, the last
+// wrapped to the list's width. Choosing a row that has a place (double-click or Enter;
+// also a single click when asked) reports the place.
+class ProblemList : public QTableWidget {
     Q_OBJECT
 
 public:
@@ -20,11 +21,11 @@ public:
 
     explicit ProblemList(QWidget* parent = nullptr);
 
-    // A single click chooses an entry too.
+    // A single click chooses a row too.
     void ChooseOnClick(bool onClick) { chooseOnClick_ = onClick; }
 
     void ShowProblems(const std::vector<Problem>& problems);
-    // Adds an entry at the top; `where` names the place, or what stands for it.
+    // Adds a row at the top; `where` names the place, or what stands for it.
     void AddFirst(Severity severity, const std::optional<ProblemPlace>& place, const QString& where,
                   const QString& message);
 
@@ -35,11 +36,12 @@ signals:
     void PlaceChosen(const ProblemPlace& place);
 
 private:
-    QTreeWidgetItem* MakeItem(Severity severity, const std::optional<ProblemPlace>& place,
-                              const QString& where, const QString& message);
-    void Choose(QTreeWidgetItem* item);
+    void FillRow(int row, Severity severity, const std::optional<ProblemPlace>& place,
+                 const QString& where, const QString& message);
+    void FitRowsToText();
+    void Choose(QTableWidgetItem* item);
 
-    std::vector<std::optional<ProblemPlace>> places_; // by the index each item carries
+    std::vector<std::optional<ProblemPlace>> places_; // by the index each row carries
     bool chooseOnClick_ = false;
 };
 

@@ -222,11 +222,11 @@ void CompileWindowTest::TheErrorLineNamesItsRowAndAClickChoosesIt() {
 
     auto* list = window.findChild<ProblemList*>();
     QVERIFY(list->isVisible());
-    QCOMPARE(list->topLevelItemCount(), 1);
-    QTreeWidgetItem* item = list->topLevelItem(0);
-    QCOMPARE(item->text(ProblemList::SeverityColumn), "Error");
-    QCOMPARE(item->text(ProblemList::PlaceColumn), "Row 2: " + FromBytes(gone));
-    const QString message = item->text(ProblemList::MessageColumn);
+    QCOMPARE(list->rowCount(), 1);
+    QTableWidgetItem* item = list->item(0, ProblemList::MessageColumn);
+    QCOMPARE(list->item(0, ProblemList::SeverityColumn)->text(), "Error");
+    QCOMPARE(list->item(0, ProblemList::PlaceColumn)->text(), "Row 2: " + FromBytes(gone));
+    const QString message = item->text();
     QVERIFY2(message.startsWith("makensis stopped at line ") &&
                  message.endsWith(": File \"" + FromBytes(gone) + "\""),
              qPrintable(message));

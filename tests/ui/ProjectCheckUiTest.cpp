@@ -52,24 +52,23 @@ int SetupRowOf(WindowFixture& window, const QString& label) {
 // The list's entries as "Severity|Where".
 QStringList Entries(const ProblemList& list) {
     QStringList entries;
-    for (int index = 0; index < list.topLevelItemCount(); ++index) {
-        const QTreeWidgetItem* item = list.topLevelItem(index);
-        entries.append(item->text(ProblemList::SeverityColumn) + "|" +
-                       item->text(ProblemList::PlaceColumn));
+    for (int row = 0; row < list.rowCount(); ++row) {
+        entries.append(list.item(row, ProblemList::SeverityColumn)->text() + "|" +
+                       list.item(row, ProblemList::PlaceColumn)->text());
     }
     return entries;
 }
 
-QTreeWidgetItem* EntryAt(ProblemList& list, const QString& where) {
-    for (int index = 0; index < list.topLevelItemCount(); ++index) {
-        if (list.topLevelItem(index)->text(ProblemList::PlaceColumn) == where) {
-            return list.topLevelItem(index);
+QTableWidgetItem* EntryAt(ProblemList& list, const QString& where) {
+    for (int row = 0; row < list.rowCount(); ++row) {
+        if (list.item(row, ProblemList::PlaceColumn)->text() == where) {
+            return list.item(row, ProblemList::MessageColumn);
         }
     }
     return nullptr;
 }
 
-bool DoubleClick(ProblemList& list, QTreeWidgetItem* item) {
+bool DoubleClick(ProblemList& list, QTableWidgetItem* item) {
     if (!QTest::qWaitForWindowExposed(list.window())) {
         return false;
     }
@@ -129,6 +128,12 @@ private slots:
         const QString gone = "Row 2: " + Q(window.ProgramFolder().File("gone.txt"));
         QCOMPARE(Entries(*list), (QStringList{"Error|Application Name", "Error|" + gone}));
         QVERIFY(dialog->findChild<QLabel*>("CheckSummary")->text().startsWith("2 errors."));
+
+        // A picture of the dialog, taken when asked (run under Xvfb).
+        const QString screenshot = qEnvironmentVariable("QUARIX_CHECK_SCREENSHOT");
+        if (!screenshot.isEmpty()) {
+            QVERIFY(dialog->grab().save(screenshot));
+        }
 
         QVERIFY(DoubleClick(*list, EntryAt(*list, gone)));
         QCOMPARE(window.FileList().selectionModel()->selectedRows().size(), 1);
