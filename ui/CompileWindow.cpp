@@ -11,14 +11,18 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
+
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -121,14 +125,14 @@ CompileWindow::CompileWindow(QWidget* parent) : QDialog(parent), wine_(FindWineO
     buttons->addStretch();
     buttons->addWidget(close_);
     // The problems above the compiler's output; the user may give either more room.
-    auto* split = new QSplitter(Qt::Vertical, this);
-    split->setChildrenCollapsible(false);
-    split->addWidget(problems_);
-    split->addWidget(output_);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 3);
+    split_ = new QSplitter(Qt::Vertical, this);
+    split_->setChildrenCollapsible(false);
+    split_->addWidget(problems_);
+    split_->addWidget(output_);
+    split_->setStretchFactor(0, 1);
+    split_->setStretchFactor(1, 3);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(split, 1);
+    layout->addWidget(split_, 1);
     layout->addWidget(busy_);
     layout->addWidget(status_);
     layout->addLayout(buttons);
@@ -163,6 +167,19 @@ CompileWindow* CompileWindow::Start(const CompileRequest& request, QWidget* pare
 void CompileWindow::ShowProblems(const std::vector<Problem>& problems) {
     problems_->ShowProblems(problems);
     problems_->setVisible(!problems.empty());
+    // Once the window has its size and the messages are wrapped to it.
+    QTimer::singleShot(0, this, &CompileWindow::FitProblemsPane);
+}
+
+void CompileWindow::FitProblemsPane() {
+    // As tall as its rows need, up to half the room; the output takes the rest.
+    int wanted = problems_->horizontalHeader()->sizeHint().height() + 2 * problems_->frameWidth();
+    for (int row = 0; row < problems_->rowCount(); ++row) {
+        wanted += problems_->rowHeight(row);
+    }
+    const int room = split_->height() - split_->handleWidth();
+    const int shown = std::min(wanted, room / 2);
+    split_->setSizes({shown, room - shown});
 }
 
 void CompileWindow::RefuseToCompile(const QString& scriptPath,
@@ -310,6 +327,7 @@ void CompileWindow::ListErrorLine() {
         place ? ProblemList::PlaceText(*place) : QStringLiteral("Line %1").arg(*lineNumber),
         QStringLiteral("makensis stopped at line %1: %2").arg(*lineNumber).arg(text));
     problems_->show();
+    QTimer::singleShot(0, this, &CompileWindow::FitProblemsPane);
 }
 
 QString CompileWindow::FirstErrorLine() const {

@@ -78,11 +78,13 @@ private:
     void ProcessFailedToStart();
     QString FirstErrorLine() const;
     void ListErrorLine();
+    void FitProblemsPane();
     void EndWith(bool succeeded, const QString& status);
     void StopCompiler();
     void TestInstaller();
     void OpenFolder();
 
+    QSplitter* split_ = nullptr;
     ProblemList* problems_ = nullptr;
     QPlainTextEdit* output_ = nullptr;
     QProgressBar* busy_ = nullptr;

@@ -97,6 +97,12 @@ void ProblemList::FillRow(int row, Severity severity, const std::optional<Proble
     setItem(row, MessageColumn, ReadOnlyItem(message));
 }
 
+void ProblemList::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    // A scroll bar that comes or goes changes the width the messages wrap in.
+    FitRowsToText();
+}
+
 void ProblemList::FitRowsToText() {
     for (int row = 0; row < std::min(rowCount(), kRowsFitted); ++row) {
         resizeRowToContents(row);

@@ -35,6 +35,9 @@ public:
 signals:
     void PlaceChosen(const ProblemPlace& place);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void FillRow(int row, Severity severity, const std::optional<ProblemPlace>& place,
                  const QString& where, const QString& message);
