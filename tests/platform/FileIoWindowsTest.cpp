@@ -124,18 +124,21 @@ TEST(WriteFileReplacingOnWindows, InPlaceAFileHeldOpenOrReadOnlyKeepsItsBytes) {
 }
 
 // Paths are ANSI text, as the A functions take them: every file function reads a name
-// outside ASCII the same way, and the file on disk has that name.
+// outside ASCII the same way, and the file on disk has that name. The euro sign is where
+// code page 1252 and Latin-1 differ, so a path read as Latin-1 would name another file.
 TEST(WriteFileReplacingOnWindows, PathsAreAnsiText) {
+    const std::wstring wideName = L"caf\u00E9 \u20AC.nsi";
+    const std::string name = AnsiFromWide(wideName);
+    if (WideFromAnsi(name) != wideName) {
+        GTEST_SKIP() << "this code page lacks the letters of the test";
+    }
     TempDir dir;
-    const std::string name = AnsiFromWide(L"caf\u00E9 \u00FC.nsi");
-    ASSERT_EQ(WideFromAnsi(name), L"caf\u00E9 \u00FC.nsi") << "the code page lacks these letters";
     const std::string path = dir.File(name);
     WriteFileReplacing(path, "text");
     EXPECT_TRUE(RegularFileExists(path));
     EXPECT_EQ(ReadWholeFile(path), "text");
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{name});
-    EXPECT_TRUE(
-        std::filesystem::exists(std::filesystem::path(dir.Path()) / L"caf\u00E9 \u00FC.nsi"));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir.Path()) / wideName));
 }
 
 } // namespace
