@@ -1,5 +1,6 @@
 #include "platform/FileIo.h"
 
+#include "platform/BufferedWrite.h"
 #include "platform/PlatformError.h"
 
 #include <filesystem>
@@ -11,17 +12,18 @@ namespace fs = std::filesystem;
 
 std::string ReadWholeFile(const std::string& path) {
     std::error_code ec;
-    if (path.empty() || fs::is_directory(path, ec)) {
+    const fs::path file = NativePath(path);
+    if (path.empty() || fs::is_directory(file, ec)) {
         throw CannotOpenFile(path);
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         throw CannotOpenFile(path);
     }
     // Read in large pieces: a byte-wise stream copy costs more than the import itself.
     std::string bytes;
     std::error_code sizeError;
-    const auto size = fs::file_size(path, sizeError);
+    const auto size = fs::file_size(file, sizeError);
     if (!sizeError) {
         bytes.reserve(static_cast<size_t>(size));
     }
@@ -38,7 +40,34 @@ std::string ReadWholeFile(const std::string& path) {
 
 bool RegularFileExists(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
+    return !path.empty() && fs::is_regular_file(NativePath(path), ec);
+}
+
+std::optional<std::uint64_t>
+WriteThroughBuffer(const std::function<void(const ByteSink&)>& produce,
+                   const std::function<bool(std::string_view)>& write) {
+    constexpr size_t kBufferSize = 1 << 20;
+    bool ok = true;
+    std::uint64_t written = 0;
+    std::string buffer;
+    buffer.reserve(kBufferSize);
+    const auto pass = [&](std::string_view bytes) {
+        ok = ok && write(bytes);
+        written += bytes.size();
+    };
+    produce([&](std::string_view piece) {
+        if (buffer.size() + piece.size() > kBufferSize) {
+            pass(buffer);
+            buffer.clear();
+            if (piece.size() > kBufferSize) {
+                pass(piece);
+                return;
+            }
+        }
+        buffer += piece;
+    });
+    pass(buffer);
+    return ok ? std::optional<std::uint64_t>(written) : std::nullopt;
 }
 
 void WriteFileReplacing(const std::string& path, std::string_view bytes) {

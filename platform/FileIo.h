@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@ inline constexpr char kPathSeparator = '\\';
 #else
 inline constexpr char kPathSeparator = '/';
 #endif
+
+// The file-system path that a path text names. Paths are single-byte text: on Windows
+// in the ANSI code page, as the system's A functions read them.
+std::filesystem::path NativePath(const std::string& path);
 
 // Reads a whole file as bytes. Throws CannotOpenFile when the file cannot be opened
 // for reading (missing, a folder, no rights).

@@ -1,5 +1,6 @@
 #include "platform/FileIo.h"
 
+#include "platform/BufferedWrite.h"
 #include "platform/PlatformError.h"
 
 #include <cerrno>
@@ -32,33 +33,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Passes the produced pieces to fd through a buffer of fixed size. The number of bytes
-// written, or nothing after the first failed write (the rest is then skipped).
-std::optional<off_t> WriteProduced(int fd, const std::function<void(const ByteSink&)>& produce) {
-    constexpr size_t kBufferSize = 1 << 20;
-    std::string buffer;
-    buffer.reserve(kBufferSize);
-    bool ok = true;
-    off_t written = 0;
-    const auto write = [&](std::string_view bytes) {
-        ok = ok && WriteAll(fd, bytes);
-        written += static_cast<off_t>(bytes.size());
-    };
-    produce([&](std::string_view piece) {
-        if (buffer.size() + piece.size() > kBufferSize) {
-            write(buffer);
-            buffer.clear();
-            if (piece.size() > kBufferSize) {
-                write(piece);
-                return;
-            }
-        }
-        buffer += piece;
-    });
-    write(buffer);
-    return ok ? std::optional<off_t>(written) : std::nullopt;
-}
-
 // Writes the new text over the old from its first byte and cuts the file to the new
 // length only once the whole text is written, then flushes it. The file keeps its
 // inode, mode and links. A failure part way leaves a damaged file, so this is only
@@ -69,8 +43,9 @@ void WriteInPlace(const std::string& target, const std::string& path,
     if (fd < 0) {
         throw CannotCreateFile(path);
     }
-    const std::optional<off_t> length = WriteProduced(fd, produce);
-    bool ok = length.has_value() && ::ftruncate(fd, *length) == 0;
+    const std::optional<std::uint64_t> length =
+        WriteThroughBuffer(produce, [fd](std::string_view bytes) { return WriteAll(fd, bytes); });
+    bool ok = length.has_value() && ::ftruncate(fd, static_cast<off_t>(*length)) == 0;
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
@@ -91,6 +66,10 @@ std::string ResolveTarget(const std::string& path) {
 }
 
 } // namespace
+
+std::filesystem::path NativePath(const std::string& path) {
+    return std::filesystem::path(path);
+}
 
 void WriteFileReplacing(const std::string& path,
                         const std::function<void(const ByteSink&)>& produce,
@@ -127,7 +106,9 @@ void WriteFileReplacing(const std::string& path,
         mode &= ~mask;
     }
     bool ok = ::fchmod(fd, mode) == 0;
-    ok = ok && WriteProduced(fd, produce).has_value();
+    ok = ok && WriteThroughBuffer(produce, [fd](std::string_view bytes) {
+                   return WriteAll(fd, bytes);
+               }).has_value();
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {

@@ -1,77 +1,123 @@
 #include "platform/FileIo.h"
 
+#include "platform/AnsiText.h"
+#include "platform/BufferedWrite.h"
 #include "platform/PlatformError.h"
 
-#include <filesystem>
-#include <fstream>
+#include <atomic>
+
+#include <windows.h>
 
 namespace quarix {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// Writes the new text over the old from its first byte and cuts the file to the new
-// length only once the whole text is written. For a folder that takes no new files.
-void WriteInPlace(const std::string& path, const std::function<void(const ByteSink&)>& produce) {
-    std::uintmax_t length = 0;
-    {
-        std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
-        if (out) {
-            produce([&](std::string_view piece) {
-                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-                length += piece.size();
-            });
+// Writes all bytes to the file, in pieces a DWORD can count.
+bool WriteAll(HANDLE file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data(), piece, &written, nullptr) || written == 0) {
+            return false;
         }
-        if (!out || !out.flush()) {
-            throw CannotCreateFile(path);
-        }
+        bytes.remove_prefix(written);
     }
-    std::error_code ec;
-    fs::resize_file(path, length, ec);
-    if (ec) {
+    return true;
+}
+
+// Writes the new text over the old from its first byte and cuts the file to the new
+// length only once the whole text is written, then flushes it. A failure part way
+// leaves a damaged file, so this is only the way out where the folder takes no new
+// file; it is reported all the same. A file another program holds open is refused.
+void WriteInPlace(const std::wstring& target, const std::string& path,
+                  const std::function<void(const ByteSink&)>& produce) {
+    const HANDLE file = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        throw CannotCreateFile(path);
+    }
+    bool ok = WriteThroughBuffer(produce, [file](std::string_view bytes) {
+                  return WriteAll(file, bytes);
+              }).has_value();
+    ok = ok && ::SetEndOfFile(file) && ::FlushFileBuffers(file);
+    ok = ::CloseHandle(file) && ok;
+    if (!ok) {
         throw CannotCreateFile(path);
     }
 }
 
+// A new file beside the target, with a name no other file has.
+HANDLE CreateTempBeside(const std::wstring& target, DWORD attributes, std::wstring& temp) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target + L".quarix-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+               std::to_wstring(counter++);
+        const HANDLE file =
+            ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+        if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) {
+            return file;
+        }
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
 } // namespace
 
+std::filesystem::path NativePath(const std::string& path) {
+    return std::filesystem::path(WideFromAnsi(path));
+}
+
+// The new text goes to a file beside the target, which is flushed to disk and then
+// moved over the target by MoveFileExW with MOVEFILE_REPLACE_EXISTING and
+// MOVEFILE_WRITE_THROUGH: on NTFS one rename, so the path always names either the
+// whole old file or the whole new one, and the call returns only when the rename is on
+// disk. It works the same for a new file and an existing one. A target that another
+// program holds open without sharing deletion cannot be replaced: the move fails and
+// the old file stays as it was. Only where the folder takes no new file is the file
+// written in place.
 void WriteFileReplacing(const std::string& path,
                         const std::function<void(const ByteSink&)>& produce,
                         NewFilesInFolder folder) {
-    std::error_code ec;
-    if (path.empty() || fs::is_directory(path, ec)) {
+    if (path.empty()) {
         throw CannotCreateFile(path);
     }
-    const bool exists = fs::exists(path, ec);
-    if (exists &&
-        (fs::status(path, ec).permissions() & fs::perms::owner_write) == fs::perms::none) {
+    const std::wstring target = WideFromAnsi(path);
+    const DWORD existing = ::GetFileAttributesW(target.c_str());
+    const bool exists = existing != INVALID_FILE_ATTRIBUTES;
+    // A read-only file is refused, as a plain overwrite would be.
+    if (exists && (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
         throw CannotCreateFile(path);
     }
-    const std::string temp = path + ".quarix-tmp";
-    {
-        std::ofstream out;
-        if (folder != NewFilesInFolder::Refused) {
-            out.open(temp, std::ios::binary | std::ios::trunc);
-        }
-        if (!out.is_open() && exists) {
-            WriteInPlace(path, produce);
+    // The new file keeps the old one's hidden, system and archive marks.
+    DWORD attributes =
+        exists ? existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE)
+               : 0;
+    if (attributes == 0) {
+        attributes = FILE_ATTRIBUTE_NORMAL;
+    }
+
+    std::wstring temp;
+    const HANDLE file = folder == NewFilesInFolder::Refused
+                            ? INVALID_HANDLE_VALUE
+                            : CreateTempBeside(target, attributes, temp);
+    if (file == INVALID_HANDLE_VALUE) {
+        // A folder whose rights refuse new files, with a file in it that may be written.
+        const bool refused =
+            folder == NewFilesInFolder::Refused || ::GetLastError() == ERROR_ACCESS_DENIED;
+        if (exists && refused) {
+            WriteInPlace(target, path, produce);
             return;
         }
-        if (out) {
-            produce([&](std::string_view piece) {
-                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-            });
-        }
-        if (!out || !out.flush()) {
-            out.close();
-            fs::remove(temp, ec);
-            throw CannotCreateFile(path);
-        }
+        throw CannotCreateFile(path);
     }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
+    bool ok = WriteThroughBuffer(produce, [file](std::string_view bytes) {
+                  return WriteAll(file, bytes);
+              }).has_value();
+    ok = ok && ::FlushFileBuffers(file);
+    ok = ::CloseHandle(file) && ok;
+    if (!ok || !::MoveFileExW(temp.c_str(), target.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ::DeleteFileW(temp.c_str());
         throw CannotCreateFile(path);
     }
 }

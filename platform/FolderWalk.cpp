@@ -1,125 +1,15 @@
 #include "platform/FolderWalk.h"
 
 #include "platform/FileIo.h"
+#include "platform/FolderListing.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#ifndef _WIN32
-#include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#endif
-
 namespace quarix {
 
 namespace {
-
-struct Subfolder {
-    std::string name;
-    std::string linkTarget; // for a link: the key of the folder it leads to, else empty
-};
-
-// One folder's entries, sorted out.
-struct Listing {
-    std::string key; // names the folder itself whatever the path to it, to see loops
-    std::vector<std::string> files;
-    std::vector<Subfolder> subfolders;
-    std::vector<std::string> broken; // links that lead nowhere
-    bool complete = true;            // false when the listing broke off on the way
-};
-
-#ifndef _WIN32
-
-// The listing goes through readdir, whose entry types spare a stat for almost every
-// entry; only links are followed with one.
-std::string KeyOf(const struct stat& status) {
-    return std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino);
-}
-
-bool ListFolder(const std::string& path, Listing& listing) {
-    DIR* dir = ::opendir(path.c_str());
-    if (dir == nullptr) {
-        return false;
-    }
-    const int fd = ::dirfd(dir);
-    struct stat status {};
-    if (::fstat(fd, &status) == 0) {
-        listing.key = KeyOf(status);
-    }
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") {
-            continue;
-        }
-        unsigned char type = entry->d_type;
-        if (type == DT_UNKNOWN) {
-            if (::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-                continue;
-            }
-            type = S_ISLNK(status.st_mode)   ? DT_LNK
-                   : S_ISDIR(status.st_mode) ? DT_DIR
-                   : S_ISREG(status.st_mode) ? DT_REG
-                                             : DT_UNKNOWN;
-        }
-        if (type == DT_REG) {
-            listing.files.emplace_back(name);
-        } else if (type == DT_DIR) {
-            listing.subfolders.push_back({std::string(name), {}});
-        } else if (type == DT_LNK) {
-            if (::fstatat(fd, entry->d_name, &status, 0) != 0) {
-                listing.broken.emplace_back(name);
-            } else if (S_ISREG(status.st_mode)) {
-                listing.files.emplace_back(name);
-            } else if (S_ISDIR(status.st_mode)) {
-                listing.subfolders.push_back({std::string(name), KeyOf(status)});
-            }
-        }
-        errno = 0;
-    }
-    listing.complete = errno == 0;
-    ::closedir(dir);
-    return true;
-}
-
-#else
-
-namespace fs = std::filesystem;
-
-std::string KeyOf(const fs::path& path) {
-    std::error_code error;
-    return fs::canonical(path, error).string();
-}
-
-bool ListFolder(const std::string& path, Listing& listing) {
-    std::error_code error;
-    fs::directory_iterator entries(fs::path(path), error);
-    if (error) {
-        return false;
-    }
-    listing.key = KeyOf(path);
-    for (; entries != fs::directory_iterator(); entries.increment(error)) {
-        const fs::directory_entry& entry = *entries;
-        std::string name = entry.path().filename().string();
-        std::error_code typeError;
-        const bool isLink = entry.is_symlink(typeError);
-        const fs::file_type type = entry.status(typeError).type();
-        if (isLink && (typeError || type == fs::file_type::not_found)) {
-            listing.broken.push_back(std::move(name));
-        } else if (type == fs::file_type::regular) {
-            listing.files.push_back(std::move(name));
-        } else if (type == fs::file_type::directory) {
-            listing.subfolders.push_back({std::move(name), isLink ? KeyOf(entry.path()) : ""});
-        }
-    }
-    listing.complete = !error;
-    return true;
-}
-
-#endif
 
 unsigned char Folded(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -163,7 +53,7 @@ public:
     explicit Walker(FolderWalkResult& result) : result_(result) {}
 
     void Walk(const std::string& path, const std::string& folder) {
-        Listing listing;
+        FolderListing listing;
         if (!ListFolder(path, listing)) {
             result_.unreadable.push_back(path);
             return;
@@ -186,11 +76,12 @@ public:
             }
         }
 
-        std::sort(
-            listing.subfolders.begin(), listing.subfolders.end(),
-            [](const Subfolder& a, const Subfolder& b) { return NameBefore(a.name, b.name); });
+        std::sort(listing.subfolders.begin(), listing.subfolders.end(),
+                  [](const ListedSubfolder& a, const ListedSubfolder& b) {
+                      return NameBefore(a.name, b.name);
+                  });
         onTheWay_.push_back(listing.key);
-        for (const Subfolder& subfolder : listing.subfolders) {
+        for (const ListedSubfolder& subfolder : listing.subfolders) {
             if (!subfolder.linkTarget.empty() &&
                 std::find(onTheWay_.begin(), onTheWay_.end(), subfolder.linkTarget) !=
                     onTheWay_.end()) {
@@ -224,7 +115,7 @@ FolderWalkResult WalkFolder(const std::string& folder) {
 
 bool IsFolder(const std::string& path) {
     std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::path(path), error);
+    return std::filesystem::is_directory(NativePath(path), error);
 }
 
 } // namespace quarix

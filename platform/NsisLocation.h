@@ -16,8 +16,9 @@ std::string FindNsisDir();
 // no such folder holds the compiler's stubs.
 std::string FindNsisDataDir(const std::string& nsisDir);
 
-// The folder on the search list `pathList` (entries separated by ':') that holds an
-// executable file named `program`; empty text when none does.
+// Not on Windows, where programs are found in the registry: the folder on the search
+// list `pathList` (entries separated by ':') that holds an executable file named
+// `program`; empty text when none does.
 std::string FindProgramOnPath(const std::string& program, const std::string& pathList);
 
 } // namespace quarix

@@ -14,6 +14,9 @@ struct ProgramCall {
     std::vector<std::pair<std::string, std::string>> environment;
 };
 
+// Running Windows installers under wine is for the systems without Windows: the
+// functions below are not built for Windows.
+
 // The full path of `wine` on the search list `pathList` (entries separated by ':');
 // empty text when there is none.
 std::string FindWine(const std::string& pathList);

@@ -53,5 +53,9 @@ quarix_need_wine() {
     quarix_need_packages wine wine32 wine64
 }
 
+# The core cross-built for Windows and its tests run under 64-bit wine: the mingw-w64 C++
+# compiler (posix threads, as Qt's MinGW builds), GoogleTest's sources to build for it.
+QUARIX_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine64"
+
 QUARIX_BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev libgl1-mesa-dev"
 QUARIX_TEST_PACKAGES="$QUARIX_BUILD_PACKAGES libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev nsis nsis-doc xvfb xauth gcc-mingw-w64-i686-win32 gcc-mingw-w64-x86-64-win32 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64"

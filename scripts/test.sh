@@ -5,13 +5,18 @@
 # time. Installs the Debian packages it needs when missing. The installers are run
 # under wine only when QUARIX_WITH_WINE=1 or CI is set, since wine pulls in the i386
 # architecture and many packages; without it those tests report themselves skipped.
+# With wine, the core and its tests are also cross-built for Windows and run there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 # shellcheck disable=SC2086
 quarix_need_packages $QUARIX_TEST_PACKAGES
+with_wine=0
 if [ -n "${CI:-}" ] || [ "${QUARIX_WITH_WINE:-0}" = 1 ]; then
+    with_wine=1
     quarix_need_wine
+    # shellcheck disable=SC2086
+    quarix_need_packages $QUARIX_WINDOWS_PACKAGES
 fi
 
 jobs=$(nproc)
@@ -20,6 +25,16 @@ export QT_QPA_PLATFORM=offscreen
 echo "== Layers: nothing outside app/ includes app/"
 if grep -rn --include='*.cpp' --include='*.h' --exclude-dir=app --exclude-dir=build --exclude-dir=.git '#include "app/' .; then
     echo "The lines above include app/ from outside it; arrows point down only." >&2
+    exit 1
+fi
+
+echo "== Platforms: core sources hold no code for one platform only"
+# Such code lives in files named for their platform (NameWindows.cpp, NamePosix.cpp),
+# which the build chooses by name; an #ifdef would hide it from the other build's eyes.
+if grep -rnE --include='*.cpp' '^\s*#\s*(if|ifdef|ifndef|elif)\b.*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__)' \
+    platform model script versioninfo | grep -vE '(Windows|Posix)\.cpp:'; then
+    echo "The lines above choose a platform inside a shared source; move that code into" >&2
+    echo "a NameWindows.cpp / NamePosix.cpp pair." >&2
     exit 1
 fi
 
@@ -42,3 +57,10 @@ echo "== Fuzz targets (bounded)"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 scripts/run-fuzzers.sh build/fuzz "${QUARIX_FUZZ_SECONDS:-60}"
+
+if [ "$with_wine" = 1 ]; then
+    echo "== Core tests cross-built for Windows (mingw-w64), run under wine"
+    cmake --preset windows >/dev/null
+    cmake --build --preset windows -j "$jobs"
+    ctest --preset windows -j "$jobs"
+fi

@@ -25,7 +25,7 @@
 #include <algorithm>
 
 #ifdef Q_OS_WIN
-#include <windows.h>
+#include "platform/StartProgram.h"
 #else
 #include <csignal>
 #include <unistd.h>
@@ -433,12 +433,10 @@ CompileWindow* StartNsisCompiler(const CompileRequest& request, QWidget* parent)
             return window;
         }
     }
-    // The path is one quoted argument so that blanks cannot split it into compiler options.
-    const std::wstring program =
-        QDir::toNativeSeparators(request.nsisDir + "\\makensisw.exe").toStdWString();
-    const std::wstring parameters =
-        (QStringLiteral("\"") + request.scriptPath + "\"").toStdWString();
-    ::ShellExecuteW(nullptr, L"open", program.c_str(), parameters.c_str(), L"", SW_RESTORE);
+    // The path is its one argument, so that blanks cannot split it into compiler options.
+    // Paths cross into the core as ANSI text, as everywhere on Windows.
+    StartNsisFrontEnd(request.nsisDir.toLocal8Bit().toStdString(),
+                      request.scriptPath.toLocal8Bit().toStdString());
     return window;
 #else
     return CompileWindow::Start(request, parent);

@@ -7,8 +7,8 @@
 //   CompileWindow* StartNsisCompiler(const CompileRequest& request, QWidget* parent);
 // starts the compiler on the script and returns at once. The project check's problems
 // are listed above the output; with an error among them nothing is compiled. On Windows
-// it starts nsisDir\makensisw.exe through the shell with the path as one quoted argument,
-// and opens a window only to list problems; elsewhere it opens a CompileWindow (owned by
+// it starts nsisDir\makensisw.exe with the path as its one argument (StartNsisFrontEnd, no
+// shell), and opens a window only to list problems; elsewhere it opens a CompileWindow (owned by
 // `parent`, deleted when closed). It returns the window it opened, if any. Closing the
 // window, or destroying `parent`, ends a compile that is still running, with everything
 // it started.

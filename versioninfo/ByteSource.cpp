@@ -41,7 +41,7 @@ FileBytes::FileBytes(const std::string& path) : ByteSource(0) {
     if (!RegularFileExists(path)) {
         return;
     }
-    stream_.open(path, std::ios::binary);
+    stream_.open(NativePath(path), std::ios::binary);
     if (stream_) {
         SetSize(StreamSize(stream_));
     }

@@ -1,23 +1,13 @@
 #include "versioninfo/FileVersionInfo.h"
 
-#include "versioninfo/ByteSource.h"
 #include "versioninfo/LanguageNames.h"
 #include "versioninfo/PeVersionResource.h"
 #include "versioninfo/VersionBlock.h"
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
-#include <winver.h>
-#endif
+#include "versioninfo/VersionQuery.h"
 
 #include <array>
 #include <bit>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 namespace quarix {
@@ -49,12 +39,11 @@ std::string StringTableKey(std::uint32_t translation) {
 }
 
 // Answers queries on a raw version block with the built-in reader.
-class BuiltInBlock {
+class BuiltInQuery final : public VersionQuery {
 public:
-    explicit BuiltInBlock(const std::vector<unsigned char>& block) : block_(block) {}
+    explicit BuiltInQuery(const std::vector<unsigned char>& block) : block_(block) {}
 
-    // The start of a binary value at least minimumLength bytes long, or nothing.
-    const void* Binary(const std::string& subBlock, std::size_t minimumLength) const {
+    const void* Binary(const std::string& subBlock, std::size_t minimumLength) const override {
         const auto value = QueryVersionValue(block_, subBlock);
         if (!value || value->length < minimumLength) {
             return nullptr;
@@ -62,15 +51,15 @@ public:
         return block_.data() + value->offset;
     }
 
-    std::string Text(const std::string& subBlock) const {
+    std::string Text(const std::string& subBlock) const override {
         const auto value = QueryVersionValue(block_, subBlock);
         if (!value) {
             return {};
         }
-        return Utf16ToUtf8(std::span(block_).subspan(value->offset, value->length));
+        return NarrowVersionText(std::span(block_).subspan(value->offset, value->length));
     }
 
-    std::string Language(std::uint32_t translation) const {
+    std::string Language(std::uint32_t translation) const override {
         return LanguageNameOf(static_cast<std::uint16_t>(translation & 0xFFFF));
     }
 
@@ -78,60 +67,27 @@ private:
     const std::vector<unsigned char>& block_;
 };
 
-#ifdef _WIN32
-// Answers queries on a block filled by GetFileVersionInfoA with the system's functions.
-class SystemBlock {
-public:
-    explicit SystemBlock(std::vector<unsigned char>& block) : block_(block) {}
+} // namespace
 
-    const void* Binary(const std::string& subBlock, std::size_t minimumLength) const {
-        void* value = nullptr;
-        UINT length = 0;
-        if (!VerQueryValueA(block_.data(), subBlock.c_str(), &value, &length) || value == nullptr ||
-            length < minimumLength) {
-            return nullptr;
-        }
-        return value;
-    }
-
-    std::string Text(const std::string& subBlock) const {
-        void* value = nullptr;
-        UINT length = 0;
-        if (!VerQueryValueA(block_.data(), subBlock.c_str(), &value, &length) || value == nullptr) {
-            return {};
-        }
-        const char* text = static_cast<const char*>(value);
-        return std::string(text, strnlen(text, length));
-    }
-
-    std::string Language(std::uint32_t translation) const {
-        std::array<char, 256> name{};
-        VerLanguageNameA(translation, name.data(), static_cast<DWORD>(name.size()));
-        return std::string(name.data(), strnlen(name.data(), name.size()));
-    }
-
-private:
-    std::vector<unsigned char>& block_;
-};
-#endif
-
-// Fills the fields from the block in Buffer. Without a translation table there is no
-// string table to look in, so the texts stay empty.
-template <typename Block> void ReadValues(FileVersionInfo& info, const Block& block) {
-    info.FixedInfo = static_cast<const FixedFileInfo*>(block.Binary("\\", sizeof(FixedFileInfo)));
+void ReadVersionValues(FileVersionInfo& info, const VersionQuery& query) {
+    info.FixedInfo = static_cast<const FixedFileInfo*>(query.Binary("\\", sizeof(FixedFileInfo)));
     info.Translation = static_cast<const std::uint32_t*>(
-        block.Binary("\\VarFileInfo\\Translation", sizeof(std::uint32_t)));
+        query.Binary("\\VarFileInfo\\Translation", sizeof(std::uint32_t)));
     if (info.Translation == nullptr) {
         return;
     }
     const std::string table = "\\StringFileInfo\\" + StringTableKey(*info.Translation) + "\\";
     for (const auto& [name, field] : kStringValues) {
-        info.*field = block.Text(table + name);
+        info.*field = query.Text(table + name);
     }
-    info.LanguageName = block.Language(*info.Translation);
+    info.LanguageName = query.Language(*info.Translation);
 }
 
-} // namespace
+void ReadVersionValuesBuiltIn(FileVersionInfo& info) {
+    if (!info.Buffer.empty()) {
+        ReadVersionValues(info, BuiltInQuery(info.Buffer));
+    }
+}
 
 FileVersionInfo::FileVersionInfo(const std::string& path) {
     Load(path);
@@ -140,35 +96,11 @@ FileVersionInfo::FileVersionInfo(const std::string& path) {
 FileVersionInfo::FileVersionInfo(ImageTag, std::string_view image) {
     MemoryBytes bytes(image);
     Buffer = ReadVersionResource(bytes);
-    if (!Buffer.empty()) {
-        ReadValues(*this, BuiltInBlock(Buffer));
-    }
+    ReadVersionValuesBuiltIn(*this);
 }
 
 FileVersionInfo FileVersionInfo::FromImage(std::string_view image) {
     return FileVersionInfo(ImageTag{}, image);
-}
-
-void FileVersionInfo::Load(const std::string& path) {
-#ifdef _WIN32
-    DWORD handle = 0;
-    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
-    if (size == 0) {
-        return;
-    }
-    Buffer.resize(size);
-    if (!GetFileVersionInfoA(path.c_str(), 0, size, Buffer.data())) {
-        Buffer.clear();
-        return;
-    }
-    ReadValues(*this, SystemBlock(Buffer));
-#else
-    FileBytes file(path);
-    Buffer = ReadVersionResource(file);
-    if (!Buffer.empty()) {
-        ReadValues(*this, BuiltInBlock(Buffer));
-    }
-#endif
 }
 
 std::string FileVersionInfo::FixedVersionText() const {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,12 +22,14 @@ protected:
         }
     }
 
-    // Each row as "path below the temporary folder|folder|shortcut|uninstall".
+    // Each row as "path below the temporary folder|folder|shortcut|uninstall", the path
+    // with "/" where Windows joins names with "\".
     std::vector<std::string> Rows(const FileEntries& files) const {
         std::vector<std::string> rows;
         for (const FileEntry& file : files) {
-            rows.push_back(file.path.substr(dir_.Path().size() + 1) + "|" + file.folder + "|" +
-                           file.shortcut + "|" + file.uninstall);
+            std::string path = file.path.substr(dir_.Path().size() + 1);
+            std::replace(path.begin(), path.end(), '\\', '/');
+            rows.push_back(path + "|" + file.folder + "|" + file.shortcut + "|" + file.uninstall);
         }
         return rows;
     }
@@ -64,8 +67,12 @@ TEST_F(AddFolderTest, AddsTheContentsWithDefaultFlagsAndFoldersBelowTheDestinati
 }
 
 TEST_F(AddFolderTest, FoldersWindowsCannotNameAreLeftOutAndReportedOnce) {
-    MakeFiles({"dist/a.txt", "dist/aux/x.dat", "dist/aux/deeper/y.dat", "dist/ok/what?/z.dat",
-               "dist/ok/fine.dat", "dist/trail./t.dat", "dist/zz/b.dat"});
+    try {
+        MakeFiles({"dist/a.txt", "dist/aux/x.dat", "dist/aux/deeper/y.dat", "dist/ok/what?/z.dat",
+                   "dist/ok/fine.dat", "dist/trail./t.dat", "dist/zz/b.dat"});
+    } catch (const fs::filesystem_error&) {
+        GTEST_SKIP() << "such folders exist only where Windows does not make the names";
+    }
     FileEntries files;
 
     const AddFolderResult result = AddFolderToList(files, dir_.File("dist"));

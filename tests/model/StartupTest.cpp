@@ -1,6 +1,7 @@
 #include "model/Startup.h"
 
 #include "model/Strings.h"
+#include "platform/FileIo.h"
 #include "platform/IniFile.h"
 #include "tests/support/TempDir.h"
 
@@ -59,8 +60,9 @@ TEST(Startup, QuotedLabelsAndTheFilesOrder) {
 
 TEST(Startup, ProgramAtTheRootJoinsWithADoubledSeparator) {
     StartupData startup;
-    startup.ProgramDir = "/";
-    EXPECT_EQ(ProgramFile(startup, "fields.ini"), "//fields.ini");
+    // "/" on POSIX systems; on Windows "C:\" ends in the separator just the same.
+    startup.ProgramDir = std::string(1, kPathSeparator);
+    EXPECT_EQ(ProgramFile(startup, "fields.ini"), std::string(2, kPathSeparator) + "fields.ini");
 }
 
 // Every picture the shipped graphics.ini names, and the uninstaller's twin of every

@@ -69,7 +69,8 @@ RunResult RunProgram(const std::string& program, std::vector<std::string> args) 
 }
 #endif
 
-std::vector<std::string> WarningLines(const std::string& output) {
+// Unused where makensis is not run (the Windows build).
+[[maybe_unused]] std::vector<std::string> WarningLines(const std::string& output) {
     std::vector<std::string> found;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {

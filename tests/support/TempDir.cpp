@@ -1,26 +1,46 @@
 #include "tests/support/TempDir.h"
 
-#include <cstdlib>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
-
-#include <unistd.h>
 
 namespace quarix::testing {
 
+namespace fs = std::filesystem;
+
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quarix-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder");
+    // A random name, and a folder made only when the name is free: two tests running
+    // at once never share one.
+    std::random_device device;
+    std::mt19937_64 random(
+        (static_cast<std::uint64_t>(device()) << 32) ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const fs::path base = fs::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate = base / ("quarix-test-" + std::to_string(random()));
+        std::error_code ec;
+        if (fs::create_directory(candidate, ec)) {
+            path_ = candidate.string();
+            return;
+        }
     }
-    path_ = pattern;
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 TempDir::~TempDir() {
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    if (fs::remove_all(path_, ec) != static_cast<std::uintmax_t>(-1) && !ec) {
+        return;
+    }
+    // Windows will not delete a read-only file: make everything writable, then again.
+    for (const auto& entry : fs::recursive_directory_iterator(path_, ec)) {
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+    }
+    fs::remove_all(path_, ec);
 }
 
 std::string TempDir::File(std::string_view name) const {

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace quarix {
 namespace {
 
+using testing::LanguageNameHere;
+using testing::NarrowText;
 using testing::ReadBytes;
 using testing::VersionFixture;
 
@@ -58,7 +61,7 @@ TEST_P(VersionFixtureTest, ReadsAllEightStringsTheFixedVersionAndTheLanguage) {
     EXPECT_EQ(info.OriginalFilename, "example.exe");
     EXPECT_EQ(info.ProductName, "Example Product");
     EXPECT_EQ(info.ProductVersion, "1.2");
-    EXPECT_EQ(info.LanguageName, "English (United States)");
+    EXPECT_EQ(info.LanguageName, LanguageNameHere("English (United States)"));
     EXPECT_EQ(info.FixedVersionText(), "1.2.3.4");
     ASSERT_NE(info.FixedInfo, nullptr);
     EXPECT_EQ(info.FixedInfo->dwSignature, 0xFEEF04BDu);
@@ -79,9 +82,10 @@ TEST_P(VersionFixtureTest, ReadsEachFixtureAsWindowsDoes) {
         {"version_2107", "2.1.0.7", "Sample Tool", "Sample Company", "", "English (United States)"},
         // Parts above 32767 print unsigned; 65535 is the largest.
         {"high_parts", "32768.65535.0.65535", "High Parts", "", "", "English (United States)"},
-        // Language 0x0407, code page 0x04B0: looked up under 040704B0, text from UTF-16.
-        {"german", "5.0.0.0", "Beispiel f\xC3\xBCr Umlaute", "M\xC3\xBCller GmbH", "",
-         "German (Germany)"},
+        // Language 0x0407, code page 0x04B0: looked up under 040704B0, text from UTF-16
+        // (UTF-8 on Linux, checked byte for byte in VersionBlockTest; ANSI on Windows).
+        {"german", "5.0.0.0", NarrowText(u"Beispiel f\u00FCr Umlaute"),
+         NarrowText(u"M\u00FCller GmbH"), "", "German (Germany)"},
         {"no_internal_name", "1.0.0.0", "Example Application", "Example Company", "",
          "English (United States)"},
         // Only the first translation counts, whatever the order of the string tables.
@@ -97,7 +101,7 @@ TEST_P(VersionFixtureTest, ReadsEachFixtureAsWindowsDoes) {
         EXPECT_EQ(info.FileDescription, expected.description);
         EXPECT_EQ(info.CompanyName, expected.company);
         EXPECT_EQ(info.InternalName, expected.internalName);
-        EXPECT_EQ(info.LanguageName, expected.languageName);
+        EXPECT_EQ(info.LanguageName, LanguageNameHere(expected.languageName));
     }
 }
 
@@ -130,7 +134,10 @@ TEST_P(VersionFixtureTest, ImageInMemoryReadsLikeTheFile) {
     const std::string image = ReadBytes(Fixture("german"));
     const FileVersionInfo fromImage = FileVersionInfo::FromImage(image);
     const FileVersionInfo fromFile(Fixture("german"));
-    EXPECT_EQ(fromImage.Buffer, fromFile.Buffer);
+    // Windows gives the block with room of its own after it.
+    ASSERT_GE(fromFile.Buffer.size(), fromImage.Buffer.size());
+    EXPECT_TRUE(
+        std::equal(fromImage.Buffer.begin(), fromImage.Buffer.end(), fromFile.Buffer.begin()));
     EXPECT_EQ(fromImage.CompanyName, fromFile.CompanyName);
     EXPECT_EQ(fromImage.FixedVersionText(), fromFile.FixedVersionText());
 }

@@ -1,14 +1,12 @@
 #include "platform/NsisLocation.h"
 
+#include "platform/FileIo.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
 #include <unistd.h>
-#endif
 
 namespace quarix {
 
@@ -23,12 +21,8 @@ std::string FindProgramOnPath(const std::string& program, const std::string& pat
         if (!dir.empty()) {
             const std::filesystem::path candidate = std::filesystem::path(dir) / program;
             std::error_code ec;
-#ifdef _WIN32
-            if (std::filesystem::is_regular_file(candidate, ec)) {
-#else
             if (std::filesystem::is_regular_file(candidate, ec) &&
                 ::access(candidate.c_str(), X_OK) == 0) {
-#endif
                 return dir;
             }
         }
@@ -36,41 +30,6 @@ std::string FindProgramOnPath(const std::string& program, const std::string& pat
     }
     return {};
 }
-
-#ifdef _WIN32
-
-std::string FindNsisDir() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\NSIS", 0, KEY_READ | KEY_WOW64_32KEY, &key) !=
-        ERROR_SUCCESS) {
-        return {};
-    }
-    std::string value;
-    DWORD type = 0;
-    DWORD size = 0;
-    // A value that is not text is treated as absent.
-    if (RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-        (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0) {
-        value.resize(size);
-        if (RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
-                             &size) == ERROR_SUCCESS) {
-            value.resize(std::min<size_t>(size, value.size()));
-            while (!value.empty() && value.back() == '\0') {
-                value.pop_back();
-            }
-        } else {
-            value.clear();
-        }
-    }
-    RegCloseKey(key);
-    return value;
-}
-
-std::string FindNsisDataDir(const std::string& nsisDir) {
-    return nsisDir;
-}
-
-#else
 
 std::string FindNsisDir() {
     const char* path = std::getenv("PATH");
@@ -104,7 +63,5 @@ std::string FindNsisDataDir(const std::string& nsisDir) {
     }
     return {};
 }
-
-#endif
 
 } // namespace quarix
