@@ -1,5 +1,7 @@
 #include "platform/FileProbe.h"
 
+#include "platform/FileIo.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -11,8 +13,10 @@ FileState ProbeFile(const std::string& path) {
     if (path.empty()) {
         return FileState::Missing;
     }
+    // Paths are ANSI text here, as the A functions read them.
+    const fs::path file = NativePath(path);
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
+    const fs::file_status status = fs::status(file, ec);
     if (!fs::exists(status)) {
         return ec && ec != std::errc::no_such_file_or_directory ? FileState::Unreadable
                                                                 : FileState::Missing;
@@ -23,11 +27,11 @@ FileState ProbeFile(const std::string& path) {
     if (!fs::is_regular_file(status)) {
         return FileState::NotRegular;
     }
-    return std::ifstream(path, std::ios::binary) ? FileState::Readable : FileState::Unreadable;
+    return std::ifstream(file, std::ios::binary) ? FileState::Readable : FileState::Unreadable;
 }
 
 std::string ReadFileStart(const std::string& path, size_t count) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     if (!in) {
         return {};
     }
