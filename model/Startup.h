@@ -7,7 +7,9 @@
 namespace quarix {
 
 // Reads the start-up data: ProgramDir from the executable's path, fields.ini and
-// graphics.ini beside it, and the NSIS folder. Missing configuration is not an error.
+// graphics.ini, and the NSIS folder. The configuration files are looked for beside the
+// executable, and when neither is there, in ../share/quarix relative to it (where an
+// installed copy keeps them). Missing configuration is not an error.
 StartupData LoadStartupData(const std::string& executablePath);
 
 // As above, with the NSIS folder given (tests point start-up at a folder of their own).
@@ -15,5 +17,8 @@ StartupData LoadStartupData(const std::string& executablePath, std::string nsisD
 
 // ProgramDir joined with a file name by the platform's separator.
 std::string ProgramFile(const StartupData& startup, std::string_view fileName);
+
+// A configuration file: ConfigDir (or ProgramDir) joined with the file name.
+std::string ConfigFile(const StartupData& startup, std::string_view fileName);
 
 } // namespace quarix

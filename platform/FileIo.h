@@ -49,4 +49,7 @@ void WriteFileReplacing(const std::string& path,
 // True when a regular file (not a folder) exists at path.
 bool RegularFileExists(const std::string& path);
 
+// True when path is a folder in which this user may create files.
+bool FolderIsWritable(const std::string& path);
+
 } // namespace quarix

@@ -16,6 +16,11 @@ namespace quarix {
 
 namespace fs = std::filesystem;
 
+bool FolderIsWritable(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec) && ::access(path.c_str(), W_OK) == 0;
+}
+
 namespace {
 
 // Writes all bytes to fd, retrying short writes and interrupted calls.

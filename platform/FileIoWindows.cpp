@@ -67,6 +67,26 @@ std::filesystem::path NativePath(const std::string& path) {
     return std::filesystem::path(WideFromAnsi(path));
 }
 
+bool FolderIsWritable(const std::string& path) {
+    const std::wstring folder = WideFromAnsi(path);
+    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+    if (path.empty() || attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return false;
+    }
+    // Folder rights on Windows are not told by an attribute: try a file, which goes
+    // again when its handle is closed.
+    const std::wstring probe = folder + L"\\.quarix-write-probe";
+    const HANDLE file =
+        ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    ::CloseHandle(file);
+    return true;
+}
+
 // The new text goes to a file beside the target, which is flushed to disk and then
 // moved over the target by MoveFileExW with MOVEFILE_REPLACE_EXISTING and
 // MOVEFILE_WRITE_THROUGH: on NTFS one rename, so the path always names either the

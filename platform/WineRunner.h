@@ -1,18 +1,10 @@
 #pragma once
 
+#include "platform/ProgramCall.h"
+
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace quarix {
-
-// A program to start with its arguments, each one passed as one argument (never through
-// a shell), and the environment variables to set for it on top of the caller's.
-struct ProgramCall {
-    std::string program;
-    std::vector<std::string> arguments;
-    std::vector<std::pair<std::string, std::string>> environment;
-};
 
 // Running Windows installers under wine is for the systems without Windows: the
 // functions below are not built for Windows.

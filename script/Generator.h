@@ -7,7 +7,7 @@
 namespace quarix {
 
 // Empties `lines` and fills them with the NSIS script of the project. Reads
-// graphics.ini in ProgramDir. Never fails on content.
+// graphics.ini from the configuration folder. Never fails on content.
 void CreateScript(const Project& project, const StartupData& startup, ScriptLines& lines);
 
 } // namespace quarix

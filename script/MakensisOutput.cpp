@@ -2,6 +2,7 @@
 
 #include "model/PathParts.h"
 #include "model/SetupLabels.h"
+#include "model/Strings.h"
 #include "script/DollarEscape.h"
 
 #include <array>
@@ -119,6 +120,27 @@ std::optional<std::string_view> BelowInstallFolder(std::string_view line) {
 }
 
 } // namespace
+
+std::string InstallerFromMakensisOutput(std::string_view output) {
+    constexpr std::string_view kMarker = "Output: ";
+    while (!output.empty()) {
+        const size_t end = output.find('\n');
+        const std::string_view line = Strings::TrimView(
+            output.substr(0, end == std::string_view::npos ? output.size() : end));
+        if (line.starts_with(kMarker)) {
+            std::string_view path = line.substr(kMarker.size());
+            if (path.size() >= 2 && path.front() == '"' && path.back() == '"') {
+                path = path.substr(1, path.size() - 2);
+            }
+            return std::string(path);
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        output.remove_prefix(end + 1);
+    }
+    return {};
+}
 
 int MakensisWarningCount(std::string_view output) {
     int count = 0;

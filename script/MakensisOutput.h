@@ -9,6 +9,13 @@
 
 namespace quarix {
 
+// makensis names the installer it wrote on a line of its output:
+//   Output: "/path/to/Setup.exe"
+// Returns that path without its quotes, as makensis wrote it (a relative path is
+// relative to the script's folder, where makensis works); empty text when no line
+// names one.
+std::string InstallerFromMakensisOutput(std::string_view output);
+
 // The count makensis gives in its closing "N warnings:" line; 0 when it gives none.
 int MakensisWarningCount(std::string_view output);
 

@@ -16,7 +16,7 @@ constexpr size_t kVersionPartCount = 4;
 
 // Reads the theme's pictures. The reader lives only for these four reads.
 void ReadGraphics(const StartupData& startup, ScriptValues& values) {
-    const IniFile graphics(ProgramFile(startup, "graphics.ini"));
+    const IniFile graphics(ConfigFile(startup, "graphics.ini"));
     const std::string_view theme = values.GraphicsTheme;
     values.WizardBitmap = graphics.ReadString(theme, "wizard", kDefaultGraphic);
     values.HeaderBitmap = graphics.ReadString(theme, "header", kDefaultGraphic);

@@ -43,8 +43,8 @@ struct VersionParts {
     std::string Numeric;
 };
 
-// Reads the values from the setup rows and completes them from graphics.ini in
-// ProgramDir. Never fails: missing rows read as empty, a missing file or section
+// Reads the values from the setup rows and completes them from graphics.ini in the
+// configuration folder. Never fails: missing rows read as empty, a missing file or section
 // gives "nsis.bmp".
 ScriptValues ReadScriptValues(const SetupRows& setup, const StartupData& startup);
 

@@ -12,6 +12,7 @@
 #include "ui/HeaderFit.h"
 #include "ui/ModifiedState.h"
 #include "ui/QtUserDialogs.h"
+#include "ui/RecentFilesMenu.h"
 #include "ui/SetupDelegate.h"
 #include "ui/SetupGridView.h"
 #include "ui/SetupRowsModel.h"
@@ -296,6 +297,10 @@ void MainWindow::BuildMenus() {
     };
     addItem(fileMenu, "New1", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::NewProject);
     addItem(fileMenu, "Open1", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::Open);
+    recentMenu_ = new RecentFilesMenu(fileMenu);
+    fileMenu->addMenu(recentMenu_);
+    connect(recentMenu_, &RecentFilesMenu::FileChosen, this,
+            [this](const QString& path) { RunHandler(*dialogs_, [&] { OpenRecent(path); }); });
     addItem(fileMenu, "Save2", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::Save);
     addItem(fileMenu, "Save1", "Save &as...", {}, &MainWindow::SaveAs);
     fileMenu->addSeparator();

@@ -31,6 +31,7 @@ namespace quarix {
 class CheckProjectDialog;
 class FileListModel;
 class ModifiedState;
+class RecentFilesMenu;
 class SetupGridView;
 class SetupRowsModel;
 
@@ -51,6 +52,11 @@ public:
     // made on first use, once, rather than before the window first shows.
     void SetAboutBox(QDialog* aboutBox) { aboutBox_ = aboutBox; }
     void SetAboutBoxMaker(std::function<QDialog*()> maker) { aboutBoxMaker_ = std::move(maker); }
+
+    // Opens a script as "Open..." does after its dialog (the origin question included),
+    // with the error box for a file that cannot be read. For a file named on the
+    // command line, and for Open Recent.
+    void OpenFile(const QString& path);
 
     const StartupData& Startup() const { return startup_; }
     const Project& CurrentProject() const { return project_; }
@@ -102,6 +108,8 @@ private:
     // File commands.
     void NewProject();
     void Open();
+    void OpenPath(const std::string& path);
+    void OpenRecent(const QString& path);
     void Save();
     void SaveAs();
     void Quit();
@@ -165,6 +173,7 @@ private:
     QCheckBox* shortcutBox_ = nullptr;
     QCheckBox* uninstallBox_ = nullptr;
     QMenu* fileListMenu_ = nullptr;
+    RecentFilesMenu* recentMenu_ = nullptr;
 
     QAction* createScript_ = nullptr;
     QAction* analyzeScript_ = nullptr;

@@ -2,9 +2,9 @@
 #include "ui/MainWindow.h"
 
 #include "model/PathParts.h"
-#include "model/Startup.h"
 #include "script/ProjectCheck.h"
 #include "ui/Launcher.h"
+#include "ui/ScratchScript.h"
 #include "ui/SetupGridView.h"
 #include "ui/UserDialogs.h"
 
@@ -14,7 +14,6 @@ namespace quarix {
 
 namespace {
 
-constexpr std::string_view kScratchScript = "test.nsi";
 constexpr std::string_view kApplicationName = "Application Name";
 
 QString FromBytes(const std::string& bytes) {
@@ -25,7 +24,7 @@ QString FromBytes(const std::string& bytes) {
 
 void MainWindow::ViewScript() {
     GenerateScript();
-    const std::string path = ProgramFile(startup_, kScratchScript);
+    const std::string path = ScratchScriptPath(startup_);
     scriptLines_.WriteToFile(path);
     if (!launcher_->OpenDocument(FromBytes(path))) {
         // The script is written all the same; say where, rather than seem to succeed.
@@ -36,7 +35,7 @@ void MainWindow::ViewScript() {
 }
 
 std::string MainWindow::CompileTarget() const {
-    return currentScriptPath_.empty() ? ProgramFile(startup_, kScratchScript) : currentScriptPath_;
+    return currentScriptPath_.empty() ? ScratchScriptPath(startup_) : currentScriptPath_;
 }
 
 void MainWindow::CreateExecutable() {

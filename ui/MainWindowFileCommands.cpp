@@ -1,14 +1,18 @@
-// The File menu: New, Open..., Save and Save as..., and the names typed in its file
-// dialogs.
+// The File menu: New, Open..., Open Recent, Save and Save as..., and the names typed in
+// its file dialogs.
 #include "ui/MainWindow.h"
 
 #include "platform/FileIo.h"
 #include "platform/PlatformError.h"
 #include "script/Import.h"
 #include "ui/DefaultExtension.h"
+#include "ui/ErrorBox.h"
 #include "ui/FileNameText.h"
 #include "ui/ModifiedState.h"
+#include "ui/RecentFilesMenu.h"
 #include "ui/UserDialogs.h"
+
+#include <QFileInfo>
 
 #include <filesystem>
 
@@ -86,7 +90,30 @@ void MainWindow::Open() {
     if (!chosen) {
         return;
     }
-    const std::string& path = *chosen;
+    OpenPath(*chosen);
+}
+
+void MainWindow::OpenFile(const QString& path) {
+    RunHandler(*dialogs_, [&] {
+        if (ConfirmUnsavedChanges()) {
+            OpenPath(ToBytes(path));
+        }
+    });
+}
+
+void MainWindow::OpenRecent(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        recentMenu_->Remove(path);
+        dialogs_->ShowWarning("Warning", path + " no longer exists.\n"
+                                                "It has been removed from the recent files.");
+        return;
+    }
+    if (ConfirmUnsavedChanges()) {
+        OpenPath(ToBytes(path));
+    }
+}
+
+void MainWindow::OpenPath(const std::string& path) {
     RefuseSpecialFile(path);
     if (!scriptLines_.ReadFromFile(path)) {
         // A later save would make the cut permanent: say so before it can happen.
@@ -108,6 +135,7 @@ void MainWindow::Open() {
     currentScriptPath_ = path;
     boundToForeignScript_ = !createdByQuarix;
     ShowTitle();
+    recentMenu_->Add(FromBytes(path));
     ImportScript();
     ClearSortMark();
     modified_->Set(false);
@@ -132,6 +160,7 @@ void MainWindow::Save() {
     GenerateScript();
     scriptLines_.WriteToFile(path);
     BindToSavedFile(path);
+    recentMenu_->Add(FromBytes(path));
 }
 
 void MainWindow::SaveAs() {
@@ -143,6 +172,7 @@ void MainWindow::SaveAs() {
     GenerateScript();
     scriptLines_.WriteToFile(path);
     BindToSavedFile(path);
+    recentMenu_->Add(FromBytes(path));
 }
 
 } // namespace quarix

@@ -3,6 +3,7 @@
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QScreen>
 
@@ -26,6 +27,13 @@ int main(int argc, char* argv[]) {
     // The application title; also the caption of the error box. It is not set as the
     // display name, which some desktops would append to the window title.
     QApplication::setApplicationName(quarix::kApplicationTitle);
+    QApplication::setApplicationVersion(QUARIX_VERSION);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Writes NSIS installer scripts and compiles them.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument("file", "An NSIS script to open, as File > Open does.", "[file]");
+    parser.process(app);
     try {
         // Start-up reads its configuration beside the resolved executable.
         const QString executable =
@@ -38,6 +46,10 @@ int main(int argc, char* argv[]) {
         });
         CentreOnScreen(window);
         window.show();
+        if (const QStringList files = parser.positionalArguments(); !files.isEmpty()) {
+            // Absolute, so the title and later saves name the file wherever Quarix runs.
+            window.OpenFile(QFileInfo(files.first()).absoluteFilePath());
+        }
         QApplication::exec();
     } catch (const std::bad_alloc&) {
         quarix::ShowApplicationError(nullptr, quarix::ErrorBoxText("Out of memory"));

@@ -58,6 +58,29 @@ TEST(Startup, QuotedLabelsAndTheFilesOrder) {
     EXPECT_EQ(startup.GraphicsThemes, (Texts{"second", "first"}));
 }
 
+// An installed copy: the program in bin/, its configuration in share/quarix/.
+TEST(Startup, AnInstalledCopyReadsTheDataFolderWhenNothingIsBesideIt) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("bin"));
+    std::filesystem::create_directories(dir.File("share/quarix"));
+    dir.Write("share/quarix/fields.ini", "[Basic]\nAPPLICATION_NAME=Application Name\n");
+    dir.Write("share/quarix/graphics.ini", "[installed]\n");
+    const StartupData startup = LoadStartupData(dir.File("bin/quarix"), "");
+    EXPECT_EQ(startup.ProgramDir, dir.File("bin"));
+    EXPECT_EQ(startup.FieldKeys, (Texts{"APPLICATION_NAME"}));
+    EXPECT_EQ(startup.GraphicsThemes, (Texts{"installed"}));
+    // The generator reads graphics.ini where start-up found it.
+    EXPECT_EQ(std::filesystem::canonical(ConfigFile(startup, "graphics.ini")),
+              std::filesystem::canonical(dir.File("share/quarix/graphics.ini")));
+
+    // A copy beside the executable wins, even when it holds only one of the files.
+    dir.Write("bin/graphics.ini", "[beside]\n");
+    const StartupData beside = LoadStartupData(dir.File("bin/quarix"), "");
+    EXPECT_EQ(beside.GraphicsThemes, (Texts{"beside"}));
+    EXPECT_TRUE(beside.FieldKeys.empty());
+    EXPECT_EQ(ConfigFile(beside, "graphics.ini"), dir.File("bin/graphics.ini"));
+}
+
 TEST(Startup, ProgramAtTheRootJoinsWithADoubledSeparator) {
     StartupData startup;
     // "/" on POSIX systems; on Windows "C:\" ends in the separator just the same.

@@ -1,0 +1,102 @@
+#include "cli/CliErrors.h"
+#include "cli/Commands.h"
+#include "cli/ScriptFile.h"
+#include "model/SetupLabels.h"
+#include "platform/FileIo.h"
+#include "platform/ProcessRunner.h"
+#include "script/MakensisOutput.h"
+
+#include <filesystem>
+
+namespace quarix::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+constexpr std::string_view kMakensis = "makensis.exe";
+const std::string kInstallNsis = "Install NSIS from https://nsis.sourceforge.io and try again";
+#else
+constexpr std::string_view kMakensis = "makensis";
+const std::string kInstallNsis =
+    "Install the package nsis (for example: sudo apt install nsis) and try again";
+#endif
+
+// The same refusal as Create Executable: a name and at least one file.
+void RefuseIncompleteProject(const Project& project) {
+    if (project.setup.Read(kAppNameLabel).empty() || project.files.empty()) {
+        throw CommandFailure("You have not entered enough information: the project needs an "
+                             "Application Name and at least one file");
+    }
+}
+
+// Runs makensis on the script in the script's folder, streaming its output through.
+// Returns the exit code of the build.
+int Compile(const std::string& nsisDir, const fs::path& script, CommandContext& context) {
+    if (nsisDir.empty()) {
+        throw CommandFailure("makensis, the NSIS compiler, was not found, so the installer "
+                             "cannot be built. " +
+                                 kInstallNsis,
+                             kExitNoMakensis);
+    }
+    const ProgramCall call{(fs::path(nsisDir) / kMakensis).string(), {script.string()}, {}};
+    std::string standardOutput;
+    const ProcessOutcome outcome = RunProgram(
+        call, script.parent_path().string(), [&](OutputChannel channel, std::string_view text) {
+            std::ostream& stream = channel == OutputChannel::Standard ? context.out : context.err;
+            stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+            stream.flush();
+            if (channel == OutputChannel::Standard) {
+                standardOutput += text;
+            }
+        });
+    switch (outcome.end) {
+    case ProcessOutcome::End::NotStarted:
+        if (outcome.programMissing) {
+            throw CommandFailure("makensis, the NSIS compiler, was not found (" +
+                                     outcome.startError + "). " + kInstallNsis,
+                                 kExitNoMakensis);
+        }
+        throw CommandFailure("makensis could not be started: " + outcome.startError);
+    case ProcessOutcome::End::Signalled:
+        throw CommandFailure("makensis was ended by signal " + std::to_string(outcome.exitCode),
+                             128 + outcome.exitCode);
+    case ProcessOutcome::End::Exited:
+        break;
+    }
+    if (outcome.exitCode != 0) {
+        throw CommandFailure("makensis failed with exit code " + std::to_string(outcome.exitCode),
+                             outcome.exitCode);
+    }
+    const std::string named = InstallerFromMakensisOutput(standardOutput);
+    if (named.empty()) {
+        // A success we cannot locate is not reported as one.
+        throw CommandFailure("makensis ended without naming the installer it wrote");
+    }
+    const std::string installer = (script.parent_path() / named).lexically_normal().string();
+    if (!RegularFileExists(installer)) {
+        throw CommandFailure("makensis reported success, but the installer " + installer +
+                             " does not exist");
+    }
+    context.out << "Installer created: " << installer << '\n';
+    return kExitOk;
+}
+
+} // namespace
+
+int RunBuild(const Invocation& invocation, CommandContext& context) {
+    ScriptFile file = ReadScriptFile(invocation.arguments[0], context.startup);
+    RefuseForeignScript(file, invocation.Has("--force"));
+    RefuseIncompleteProject(file.project);
+    // As Create Executable does: the project's own file gets the fresh script.
+    WriteScriptFile(file.project, context.startup, file.path);
+    std::error_code ec;
+    fs::path script = fs::absolute(file.path, ec);
+    if (ec) {
+        script = file.path;
+    }
+    return Compile(context.startup.NsisDir, script.lexically_normal(), context);
+}
+
+} // namespace quarix::cli

@@ -1,0 +1,146 @@
+#include "cli/CommandTable.h"
+
+#include <algorithm>
+
+namespace quarix::cli {
+
+namespace {
+
+constexpr std::string_view kProgramHelp = R"(Usage: quarix-cli COMMAND FILE [ARGUMENTS] [OPTIONS]
+
+Quarix from a shell: reads and writes the same NSIS script files as the Quarix
+window, with the same rules, and compiles them with makensis.
+
+Commands:
+  new FILE [--force]          write the script of an empty project
+  show FILE [--json]          print the setup values and the file list
+  set FILE LABEL=VALUE...     set setup values by the label of their row
+  add FILE PATH...            add files to the file list
+  remove FILE PATTERN...      remove the file rows whose path matches a pattern
+  build FILE                  check the project, write its script, run makensis
+
+  quarix-cli COMMAND --help   the options of a command
+  quarix-cli --version        the version
+
+Exit codes:
+  0    done
+  1    the command failed: FILE cannot be read or written, a foreign script
+       without --force, a build refused
+  2    the command line is wrong
+  127  build: makensis is not installed (Debian package nsis)
+  any other: build passes the exit code of a failed makensis on
+)";
+
+constexpr std::string_view kForceHelp =
+    R"(  --force   also write a script that Quarix did not create: its text is replaced
+            by Quarix's own script of what the import finds in it
+)";
+
+const std::vector<CommandSpec>& Commands() {
+    static const std::vector<CommandSpec> commands{
+        {"new",
+         {{"--force", {}}},
+         {"FILE"},
+         false,
+         std::string(R"(Usage: quarix-cli new FILE [--force]
+
+Writes the script of an empty project to FILE: the setup rows with their default
+values and no files, as File > New leaves the window.
+
+Options:
+  --force   replace FILE when it exists already
+)"),
+         RunNew},
+        {"show",
+         {{"--json", {}}},
+         {"FILE"},
+         false,
+         std::string(R"(Usage: quarix-cli show FILE [--json]
+
+Prints the project in FILE: the setup rows (label and value), then the file rows
+(path, shortcut, uninstall), as tables.
+
+Options:
+  --json    print it as JSON instead: {"file", "createdByQuarix", "setup": {label:
+            value, ...}, "files": [{"path", "shortcut", "uninstall"}, ...]}
+)"),
+         RunShow},
+        {"set",
+         {{"--force", {}}},
+         {"FILE", "LABEL=VALUE"},
+         true,
+         std::string(R"(Usage: quarix-cli set FILE LABEL=VALUE... [--force]
+
+Sets setup values by the label of their row, as 'quarix-cli show FILE' lists them
+(for example "Application Version=1.2.0"). Letter case in a label does not count;
+the value is taken exactly as given. An unknown label is an error that names the
+labels there are, and then nothing is written.
+
+Options:
+)") + std::string(kForceHelp),
+         RunSet},
+        {"add",
+         {{"--shortcut", "yes|no"}, {"--uninstall", "yes|no"}, {"--force", {}}},
+         {"FILE", "PATH"},
+         true,
+         std::string(
+             R"(Usage: quarix-cli add FILE PATH... [--shortcut yes|no] [--uninstall yes|no] [--force]
+
+Adds each PATH to the file list, as an absolute path, as the window adds files.
+New rows get the window's defaults: a Start-menu shortcut for .exe, .doc and .txt
+files, and every file but .ini files is removed at uninstall.
+
+Options:
+  --shortcut yes|no    give every added row this Shortcut flag instead
+  --uninstall yes|no   give every added row this Uninstall flag instead
+)") + std::string(kForceHelp),
+         RunAdd},
+        {"remove",
+         {{"--force", {}}},
+         {"FILE", "PATTERN"},
+         true,
+         std::string(R"(Usage: quarix-cli remove FILE PATTERN... [--force]
+
+Removes the file rows whose path matches one of the patterns. A pattern without a
+"/" or "\" is matched against the file name (*.pdb), one with a separator against
+the whole path (*/debug/*). "*" matches any run of characters, "?" one character,
+"[abc]" one of a set; letter case counts. Quote patterns, so that the shell does
+not expand them. A pattern that matches no row is an error, and then nothing is
+written.
+
+Options:
+)") + std::string(kForceHelp),
+         RunRemove},
+        {"build",
+         {{"--force", {}}},
+         {"FILE"},
+         false,
+         std::string(R"(Usage: quarix-cli build FILE [--force]
+
+Does what Create Executable does: refuses a project without an Application Name
+or without files, writes the project's script to FILE and compiles it with
+makensis, whose output it shows as it comes. Exits with 0 only when makensis
+succeeded and the installer exists; with makensis's own exit code when it fails;
+with 127 when makensis is not installed.
+
+Options:
+)") + std::string(kForceHelp),
+         RunBuild},
+    };
+    return commands;
+}
+
+} // namespace
+
+const CommandSpec* FindCommand(std::string_view name) {
+    const std::vector<CommandSpec>& commands = Commands();
+    const auto found = std::find_if(commands.begin(), commands.end(),
+                                    [name](const CommandSpec& spec) { return spec.name == name; });
+    return found == commands.end() ? nullptr : &*found;
+}
+
+std::string_view ProgramHelp() {
+    return kProgramHelp;
+}
+
+} // namespace quarix::cli

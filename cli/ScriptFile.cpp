@@ -1,0 +1,56 @@
+#include "cli/ScriptFile.h"
+
+#include "cli/CliErrors.h"
+#include "model/ScriptLines.h"
+#include "platform/PlatformError.h"
+#include "script/Generator.h"
+#include "script/Import.h"
+
+#include <filesystem>
+
+namespace quarix::cli {
+
+namespace fs = std::filesystem;
+
+ScriptFile ReadScriptFile(const std::string& path, const StartupData& startup) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (path.empty() || !fs::exists(status)) {
+        throw CommandFailure(path + ": no such file");
+    }
+    if (fs::is_directory(status)) {
+        throw CommandFailure(path + " is a folder, not a script file");
+    }
+    // A device or a pipe would be read without end.
+    if (!fs::is_regular_file(status)) {
+        throw CommandFailure(path + " is not a regular file");
+    }
+    ScriptLines lines;
+    try {
+        lines.ReadFromFile(path);
+    } catch (const PlatformError& error) {
+        throw CommandFailure(std::string(error.what()) + ": it cannot be read");
+    }
+    ScriptFile file;
+    file.path = path;
+    // An empty file has no marker line: it counts as foreign.
+    file.createdByQuarix = lines.Count() > 0 && IsCreatedByQuarix(lines);
+    AnalyzeScript(lines, startup, file.project);
+    return file;
+}
+
+void RefuseForeignScript(const ScriptFile& file, bool force) {
+    if (!file.createdByQuarix && !force) {
+        throw CommandFailure(file.path +
+                             " was not created by Quarix; writing it would replace its text with "
+                             "Quarix's own script. Add --force to do that anyway");
+    }
+}
+
+void WriteScriptFile(const Project& project, const StartupData& startup, const std::string& path) {
+    ScriptLines lines;
+    CreateScript(project, startup, lines);
+    lines.WriteToFile(path);
+}
+
+} // namespace quarix::cli

@@ -1,0 +1,54 @@
+#include "cli/CliErrors.h"
+#include "cli/Commands.h"
+#include "cli/ScriptFile.h"
+#include "model/Strings.h"
+
+namespace quarix::cli {
+
+namespace {
+
+std::string KnownLabels(const SetupRows& setup) {
+    std::string labels;
+    for (size_t row = 0; row < setup.Count(); ++row) {
+        labels += (row == 0 ? "" : ", ") + setup.LabelAt(row);
+    }
+    return labels;
+}
+
+} // namespace
+
+int RunSet(const Invocation& invocation, CommandContext& context) {
+    ScriptFile file = ReadScriptFile(invocation.arguments[0], context.startup);
+    SetupRows& setup = file.project.setup;
+    // Every assignment is checked before any is made, and before the file is touched.
+    std::vector<std::pair<size_t, std::string>> changes;
+    for (size_t i = 1; i < invocation.arguments.size(); ++i) {
+        const std::string& assignment = invocation.arguments[i];
+        const size_t equals = assignment.find('=');
+        if (equals == std::string::npos) {
+            throw UsageError("\"" + assignment + "\" is not LABEL=VALUE");
+        }
+        // Blanks around the label are only layout; the value stays exactly as given.
+        const std::string label = Strings::Trim(std::string_view(assignment).substr(0, equals));
+        const long long row = setup.IndexOf(label);
+        if (row < 0) {
+            throw UsageError("unknown label \"" + label +
+                             "\"; the labels are: " + KnownLabels(setup));
+        }
+        std::string value = assignment.substr(equals + 1);
+        // A line break would split the define in the script, and the value would not
+        // come back as typed.
+        if (value.find_first_of("\r\n") != std::string::npos) {
+            throw UsageError("the value of \"" + label + "\" holds a line break");
+        }
+        changes.emplace_back(static_cast<size_t>(row), std::move(value));
+    }
+    RefuseForeignScript(file, invocation.Has("--force"));
+    for (const auto& [row, value] : changes) {
+        setup.SetValueAt(row, value);
+    }
+    WriteScriptFile(file.project, context.startup, file.path);
+    return kExitOk;
+}
+
+} // namespace quarix::cli

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quarix::cli {
+
+// Rows of text in aligned columns, two blanks apart, for a terminal: each column as
+// wide as its widest cell (counted in UTF-8 characters), the last one not padded.
+class TextTable {
+public:
+    explicit TextTable(std::vector<std::string> header);
+
+    void AddRow(std::vector<std::string> cells);
+    size_t RowCount() const { return rows_.size() - 1; }
+    void Write(std::ostream& out) const;
+
+private:
+    std::vector<std::vector<std::string>> rows_; // the header first
+};
+
+} // namespace quarix::cli

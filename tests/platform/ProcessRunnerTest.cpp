@@ -1,0 +1,89 @@
+#include "platform/ProcessRunner.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace quarix {
+namespace {
+
+using testing::TempDir;
+
+struct Captured {
+    std::string out;
+    std::string err;
+    ProcessOutcome outcome;
+};
+
+Captured RunCaptured(const ProgramCall& call, const std::string& workingDir = {}) {
+    Captured captured;
+    captured.outcome =
+        RunProgram(call, workingDir, [&](OutputChannel channel, std::string_view text) {
+            (channel == OutputChannel::Standard ? captured.out : captured.err) += text;
+        });
+    return captured;
+}
+
+TEST(ProcessRunner, PassesEachArgumentWholeAndKeepsTheChannelsApart) {
+    // Blanks, quotes and shell characters reach the program as they are: no shell reads them.
+    const Captured run = RunCaptured({"/bin/sh",
+                                      {"-c", "printf '%s|' \"$@\"; echo oops >&2; exit 3", "sh",
+                                       "two words", "\"quoted\"", "$HOME;rm -rf /", ""},
+                                      {}});
+    EXPECT_EQ(run.outcome.end, ProcessOutcome::End::Exited);
+    EXPECT_EQ(run.outcome.exitCode, 3);
+    EXPECT_FALSE(run.outcome.Succeeded());
+    EXPECT_EQ(run.out, "two words|\"quoted\"|$HOME;rm -rf /||");
+    EXPECT_EQ(run.err, "oops\n");
+}
+
+TEST(ProcessRunner, RunsInTheFolderWithTheExtraVariablesAndEmptyInput) {
+    TempDir dir;
+    const Captured run = RunCaptured({"/bin/sh",
+                                      {"-c", "pwd; echo \"$QUARIX_RUNNER_TEST\"; cat; echo end"},
+                                      {{"QUARIX_RUNNER_TEST", "set for the child"}}},
+                                     dir.Path());
+    EXPECT_TRUE(run.outcome.Succeeded());
+    EXPECT_EQ(run.out,
+              std::filesystem::canonical(dir.Path()).string() + "\nset for the child\nend\n");
+}
+
+TEST(ProcessRunner, LargeOutputOnBothChannelsArrivesWhole) {
+    // More than a pipe holds on each channel, so neither side may wait for the other.
+    const Captured run =
+        RunCaptured({"/bin/sh",
+                     {"-c", "i=0; while [ $i -lt 20000 ]; do echo line $i; echo err $i >&2; "
+                            "i=$((i+1)); done"},
+                     {}});
+    EXPECT_TRUE(run.outcome.Succeeded());
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 20000);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 20000);
+    EXPECT_TRUE(run.out.ends_with("line 19999\n"));
+}
+
+TEST(ProcessRunner, AMissingProgramOrFolderIsToldApartFromAFailure) {
+    TempDir dir;
+    const Captured missing = RunCaptured({dir.File("no-such-program"), {}, {}});
+    EXPECT_EQ(missing.outcome.end, ProcessOutcome::End::NotStarted);
+    EXPECT_TRUE(missing.outcome.programMissing);
+    EXPECT_NE(missing.outcome.startError.find("no-such-program"), std::string::npos);
+
+    const Captured noFolder = RunCaptured({"/bin/true", {}, {}}, dir.File("missing-folder"));
+    EXPECT_EQ(noFolder.outcome.end, ProcessOutcome::End::NotStarted);
+
+    const Captured notProgram = RunCaptured({dir.Write("plain.txt", "text"), {}, {}});
+    EXPECT_EQ(notProgram.outcome.end, ProcessOutcome::End::NotStarted);
+    EXPECT_FALSE(notProgram.outcome.programMissing);
+}
+
+TEST(ProcessRunner, AProgramEndedByASignalSaysWhich) {
+    const Captured run = RunCaptured({"/bin/sh", {"-c", "kill -TERM $$"}, {}});
+    EXPECT_EQ(run.outcome.end, ProcessOutcome::End::Signalled);
+    EXPECT_EQ(run.outcome.exitCode, 15);
+}
+
+} // namespace
+} // namespace quarix
