@@ -38,22 +38,12 @@ namespace {
 const QString kInstallNsis = QStringLiteral(
     "Install the package \"nsis\" (for example: sudo apt install nsis) and start Quarix again.");
 
-// makensis names the installer it wrote on a line: Output: "/path/to/Setup.exe"
-// A relative name is relative to the script's folder, where makensis works.
+// The installer makensis names in its output; a relative name is relative to the
+// script's folder, where makensis works.
 QString InstallerFromOutput(const QString& output, const QString& scriptDir) {
-    const QString marker = QStringLiteral("Output: ");
-    for (const QString& line : output.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(marker)) {
-            QString path = trimmed.mid(marker.size());
-            if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) &&
-                path.endsWith(QLatin1Char('"'))) {
-                path = path.mid(1, path.size() - 2);
-            }
-            return QDir::cleanPath(QDir(scriptDir).absoluteFilePath(path));
-        }
-    }
-    return {};
+    const QString named =
+        QString::fromLocal8Bit(InstallerFromMakensisOutput(output.toLocal8Bit().toStdString()));
+    return named.isEmpty() ? QString() : QDir::cleanPath(QDir(scriptDir).absoluteFilePath(named));
 }
 
 // makensis writes its errors to stderr, the cause first and "Error in script ... on

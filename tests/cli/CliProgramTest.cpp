@@ -1,0 +1,365 @@
+// The built quarix-cli, run as a user runs it: in a folder of its own, with arguments
+// and a PATH, judged by its exit code, its output and the files it leaves.
+#include "platform/NsisLocation.h"
+#include "platform/ProcessRunner.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace quarix::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Words = std::vector<std::string>;
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string FormatWords(const Words& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        text += " [" + word + "]";
+    }
+    return text;
+}
+
+class CliProgramTest : public ::testing::Test {
+protected:
+    CliProgramTest() {
+        dir_.Write("app.exe", "MZ program");
+        dir_.Write("readme.txt", "read me");
+        dir_.Write("settings.ini", "[a]");
+        fs::create_directory(dir_.File("folder"));
+        fs::create_directory(dir_.File("nobin"));
+        dir_.Write("foreign.nsi",
+                   "; written by hand\r\nName \"Hand Made\"\r\nOutFile \"hand.exe\"\r\n"
+                   "Section\r\n  File \"app.exe\"\r\nSectionEnd\r\n");
+        Expect(Cli({"new", "empty.nsi"}), 0);
+        Expect(Cli({"new", "own.nsi"}), 0);
+        Expect(Cli({"set", "own.nsi", "Application Name=Demo"}), 0);
+        Expect(Cli({"add", "own.nsi", "app.exe"}), 0);
+    }
+
+    // Runs quarix-cli in the test's folder; `path` replaces PATH when given.
+    CliRun Cli(const Words& words, const std::string& path = {}) const {
+        ProgramCall call{QUARIX_CLI, words, {}};
+        if (!path.empty()) {
+            call.environment.emplace_back("PATH", path);
+        }
+        CliRun run;
+        const ProcessOutcome outcome =
+            RunProgram(call, dir_.Path(), [&](OutputChannel channel, std::string_view text) {
+                (channel == OutputChannel::Standard ? run.out : run.err) += text;
+            });
+        EXPECT_EQ(outcome.end, ProcessOutcome::End::Exited) << outcome.startError;
+        run.exitCode = outcome.exitCode;
+        return run;
+    }
+
+    static void Expect(const CliRun& run, int exitCode) {
+        ASSERT_EQ(run.exitCode, exitCode) << run.out << run.err;
+    }
+
+    // A stand-in makensis in a folder of its own; returns that folder, for PATH.
+    std::string FakeMakensis(const std::string& name, const std::string& body) const {
+        const std::string folder = dir_.File(name);
+        fs::create_directory(folder);
+        const std::string program = folder + "/makensis";
+        std::ofstream(program) << "#!/bin/sh\n" << body;
+        fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
+        return folder;
+    }
+
+    // Every file below the test's folder with its bytes.
+    std::map<std::string, std::string> Snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_.Path())) {
+            if (entry.is_regular_file()) {
+                files[entry.path().string()] = ReadBytes(entry.path().string());
+            }
+        }
+        return files;
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWritten) {
+    const std::string failing = FakeMakensis(
+        "failing",
+        "echo 'Processing script'\n"
+        "echo \"Error in script \\\"$1\\\" on line 3 -- aborting creation process\" >&2\n"
+        "exit 3\n");
+    const std::string crashing = FakeMakensis("crashing", "kill -SEGV $$\n");
+    const std::string silent = FakeMakensis("silent", "exit 0\n");
+    const std::string lying = FakeMakensis("lying", "echo 'Output: \"/nonexistent/Setup.exe\"'\n");
+    const std::string noMakensis = dir_.File("nobin");
+    const std::string labels = "the labels are: Application Name, Application Version, "
+                               "Application Publisher, Application Website, Installation License, "
+                               "Installation Graphics, Installation Path";
+    const std::string foreign =
+        "quarix-cli: foreign.nsi was not created by Quarix; writing it would replace its text with "
+        "Quarix's own script. Add --force to do that anyway\n";
+
+    const struct {
+        Words words;
+        int exitCode;
+        std::string err; // the whole of stderr, or a part of it when `whole` is false
+        bool whole = true;
+        std::string path = {};
+    } cases[] = {
+        // The command line itself: exit 2, one line, a pointer to --help.
+        {{}, 2, "quarix-cli: no command given (see quarix-cli --help)\n"},
+        {{"frobnicate"}, 2, "quarix-cli: unknown command \"frobnicate\" (see quarix-cli --help)\n"},
+        {{"--verbose"}, 2, "quarix-cli: unknown option \"--verbose\" (see quarix-cli --help)\n"},
+        {{"help", "frobnicate"},
+         2,
+         "quarix-cli: unknown command \"frobnicate\" (see quarix-cli --help)\n"},
+        {{"show"}, 2, "quarix-cli show: missing FILE (see quarix-cli show --help)\n"},
+        {{"show", "own.nsi", "more.nsi"},
+         2,
+         "quarix-cli show: unexpected argument \"more.nsi\" (see quarix-cli show --help)\n"},
+        {{"show", "own.nsi", "--colour"},
+         2,
+         "quarix-cli show: unknown option \"--colour\" (see quarix-cli show --help)\n"},
+        {{"new", "own.nsi", "--force=yes"},
+         2,
+         "quarix-cli new: --force takes no value (see quarix-cli new --help)\n"},
+        {{"set", "own.nsi"},
+         2,
+         "quarix-cli set: missing LABEL=VALUE (see quarix-cli set --help)\n"},
+        {{"set", "own.nsi", "Demo"},
+         2,
+         "quarix-cli set: \"Demo\" is not LABEL=VALUE (see quarix-cli set --help)\n"},
+        {{"set", "own.nsi", "Application Name=New", "Colour=red"},
+         2,
+         "quarix-cli set: unknown label \"Colour\"; " + labels + " (see quarix-cli set --help)\n"},
+        {{"set", "own.nsi", "Application Name=two\nlines"},
+         2,
+         "quarix-cli set: the value of \"Application Name\" holds a line break (see quarix-cli "
+         "set --help)\n"},
+        {{"add", "own.nsi", "readme.txt", "--shortcut", "maybe"},
+         2,
+         "quarix-cli add: --shortcut takes yes or no, not \"maybe\" (see quarix-cli add --help)\n"},
+        {{"add", "own.nsi", "readme.txt", "--uninstall"},
+         2,
+         "quarix-cli add: --uninstall needs a value: --uninstall yes|no (see quarix-cli add "
+         "--help)\n"},
+        {{"remove", "own.nsi"},
+         2,
+         "quarix-cli remove: missing PATTERN (see quarix-cli remove --help)\n"},
+
+        // FILE that is missing, a folder, or cannot be written: exit 1.
+        {{"show", "missing.nsi"}, 1, "quarix-cli: missing.nsi: no such file\n"},
+        {{"show", "app.exe/inside.nsi"}, 1, "quarix-cli: app.exe/inside.nsi: no such file\n"},
+        {{"show", "folder"}, 1, "quarix-cli: folder is a folder, not a script file\n"},
+        {{"set", "missing.nsi", "Application Name=X"},
+         1,
+         "quarix-cli: missing.nsi: no such file\n"},
+        {{"build", "folder"}, 1, "quarix-cli: folder is a folder, not a script file\n"},
+        {{"new", "own.nsi"}, 1, "quarix-cli: own.nsi already exists. Add --force to replace it\n"},
+        {{"new", "folder", "--force"}, 1, "quarix-cli: Cannot create file folder\n"},
+        {{"new", "missing/new.nsi"}, 1, "quarix-cli: Cannot create file missing/new.nsi\n"},
+
+        // What the command was asked to do cannot be done: exit 1, FILE untouched.
+        {{"add", "own.nsi", "readme.txt", "gone.exe"},
+         1,
+         "quarix-cli: gone.exe: no such file or folder\n"},
+        {{"remove", "own.nsi", "*.exe", "*.pdb"},
+         1,
+         "quarix-cli: no file row matches \"*.pdb\"; nothing was removed\n"},
+        {{"build", "empty.nsi"},
+         1,
+         "quarix-cli: You have not entered enough information: the project needs an Application "
+         "Name and at least one file\n"},
+
+        // A foreign script is not rewritten without --force.
+        {{"set", "foreign.nsi", "Application Name=Hand"}, 1, foreign},
+        {{"add", "foreign.nsi", "readme.txt"}, 1, foreign},
+        {{"remove", "foreign.nsi", "app.exe"}, 1, foreign},
+        {{"build", "foreign.nsi"}, 1, foreign},
+
+        // makensis missing, failing, crashing, or not delivering.
+        {{"build", "own.nsi"},
+         127,
+         "quarix-cli: makensis, the NSIS compiler, was not found, so the installer cannot be "
+         "built. Install the package nsis (for example: sudo apt install nsis) and try again\n",
+         true,
+         noMakensis},
+        {{"build", "own.nsi"},
+         3,
+         "on line 3 -- aborting creation process\nquarix-cli: makensis failed with exit code 3\n",
+         false,
+         failing},
+        {{"build", "own.nsi"},
+         128 + 11,
+         "quarix-cli: makensis was ended by signal 11\n",
+         true,
+         crashing},
+        {{"build", "own.nsi"},
+         1,
+         "quarix-cli: makensis ended without naming the installer it wrote\n",
+         true,
+         silent},
+        {{"build", "own.nsi"},
+         1,
+         "quarix-cli: makensis reported success, but the installer /nonexistent/Setup.exe does "
+         "not exist\n",
+         true,
+         lying},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("quarix-cli" + FormatWords(c.words));
+        const auto before = Snapshot();
+        const CliRun run = Cli(c.words, c.path);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        if (c.whole) {
+            EXPECT_EQ(run.err, c.err);
+        } else {
+            EXPECT_TRUE(run.err.ends_with(c.err)) << run.err;
+        }
+        EXPECT_EQ(Snapshot(), before) << "a refused command wrote";
+    }
+}
+
+TEST_F(CliProgramTest, ForceRewritesAForeignScriptAsTheWindowWouldAfterYes) {
+    const CliRun run = Cli({"set", "foreign.nsi", "--force", "Application Name=Hand Made"});
+    Expect(run, 0);
+    const std::string script = ReadBytes(dir_.File("foreign.nsi"));
+    EXPECT_TRUE(script.starts_with(";Created by QUARIX\r\n"));
+    EXPECT_NE(script.find("!define APPLICATION_NAME \"Hand Made\""), std::string::npos);
+    EXPECT_NE(script.find("File \"app.exe\""), std::string::npos); // what the import found
+}
+
+TEST_F(CliProgramTest, ShowPrintsTablesAndNotesAForeignScript) {
+    Expect(Cli({"add", "own.nsi", "settings.ini"}), 0);
+    const CliRun run = Cli({"show", "own.nsi"});
+    Expect(run, 0);
+    EXPECT_EQ(run.out, "Setup                  Value\n"
+                       "Application Name       Demo\n"
+                       "Application Version\n"
+                       "Application Publisher\n"
+                       "Application Website\n"
+                       "Installation License   (none)\n"
+                       "Installation Graphics  nsis\n"
+                       "Installation Path      $PROGRAMFILES\\${APPLICATION_NAME}\n"
+                       "\n"
+                       "File" +
+                           std::string(dir_.Path().size() + 11, ' ') + "Shortcut  Uninstall\n" +
+                           dir_.File("app.exe") + std::string(7, ' ') + "yes       yes\n" +
+                           dir_.File("settings.ini") + "  no        no\n");
+    EXPECT_EQ(run.err, "");
+
+    const CliRun foreign = Cli({"show", "foreign.nsi"});
+    Expect(foreign, 0);
+    EXPECT_EQ(foreign.err,
+              "Note: foreign.nsi was not created by Quarix; this is what its import finds.\n");
+    EXPECT_NE(foreign.out.find("app.exe  no        no"), std::string::npos) << foreign.out;
+}
+
+TEST_F(CliProgramTest, BuildRunsMakensisOnTheAbsoluteScriptInItsFolder) {
+    fs::create_directory(dir_.File("sub"));
+    Expect(Cli({"new", "sub/p.nsi"}), 0);
+    Expect(Cli({"set", "sub/p.nsi", "Application Name=Demo"}), 0);
+    Expect(Cli({"add", "sub/p.nsi", "app.exe"}), 0);
+    const std::string recorder = FakeMakensis(
+        "recorder", "printf '%s\\n' \"$PWD\" \"$@\" > ../args.txt\n"
+                    "echo 'Processing...'\necho 'Output: \"Setup.exe\"'\n: > Setup.exe\n");
+    const CliRun run = Cli({"build", "sub/p.nsi"}, recorder);
+    Expect(run, 0);
+    const std::string script = dir_.File("sub/p.nsi");
+    const std::string folder = fs::canonical(dir_.File("sub")).string();
+    EXPECT_EQ(ReadBytes(dir_.File("args.txt")), folder + "\n" + script + "\n");
+    // makensis's output comes through first, then the installer's path.
+    EXPECT_EQ(run.out, "Processing...\nOutput: \"Setup.exe\"\nInstaller created: " +
+                           dir_.File("sub/Setup.exe") + "\n");
+}
+
+TEST_F(CliProgramTest, EveryCommandHasHelpAndTheProgramAVersion) {
+    for (const char* command : {"new", "show", "set", "add", "remove", "build"}) {
+        const CliRun run = Cli({command, "--help"});
+        Expect(run, 0);
+        EXPECT_TRUE(run.out.starts_with(std::string("Usage: quarix-cli ") + command + " FILE"))
+            << run.out;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(Cli({"help", command}).out, run.out);
+    }
+    const CliRun help = Cli({"--help"});
+    Expect(help, 0);
+    EXPECT_NE(help.out.find("Exit codes:"), std::string::npos);
+    const CliRun version = Cli({"--version"});
+    Expect(version, 0);
+    EXPECT_TRUE(version.out.starts_with("quarix-cli 1.")) << version.out;
+}
+
+// A release job: a new project, its values, its files, the installer, then the project
+// read back as JSON.
+TEST_F(CliProgramTest, TheReleasePipeline) {
+    const std::string nsisDir = FindNsisDir();
+    if (nsisDir.empty()) {
+        GTEST_SKIP() << "makensis is not installed (Debian package nsis)";
+    }
+    dir_.Write("plugin.dll", "MZ library");
+    dir_.Write("app.pdb", "symbols");
+    Expect(Cli({"new", "release.nsi"}), 0);
+    Expect(Cli({"set", "release.nsi", "Application Name=Demo App", "application version=2.1.0",
+                " Application Publisher =Example Soft",
+                "Application Website=https://example.org/demo?a=b"}),
+           0);
+    const CliRun added = Cli({"add", "release.nsi", "app.exe", "readme.txt", "settings.ini"});
+    Expect(added, 0);
+    EXPECT_EQ(added.out, "Added 3 files; the project lists 3.\n");
+    Expect(
+        Cli({"add", "release.nsi", "plugin.dll", "app.pdb", "--shortcut", "yes", "--uninstall=no"}),
+        0);
+    const CliRun removed = Cli({"remove", "release.nsi", "*.pdb"});
+    Expect(removed, 0);
+    EXPECT_EQ(removed.out, "Removed 1 file; the project lists 4.\n");
+
+    const CliRun build = Cli({"build", "release.nsi"});
+    Expect(build, 0);
+    const std::string installer = dir_.File("Demo App2.1.0.exe");
+    // makensis's own output streams through.
+    EXPECT_NE(build.out.find("Output: \"Demo App2.1.0.exe\""), std::string::npos) << build.out;
+    EXPECT_TRUE(build.out.ends_with("Installer created: " + installer + "\n")) << build.out;
+    EXPECT_TRUE(fs::is_regular_file(installer));
+
+    const CliRun show = Cli({"show", "release.nsi", "--json"});
+    Expect(show, 0);
+    // The paths as the user named them, made absolute; the flags as set.
+    const std::string expected = R"json({
+  "file": "release.nsi",
+  "createdByQuarix": true,
+  "setup": {
+    "Application Name": "Demo App",
+    "Application Version": "2.1.0",
+    "Application Publisher": "Example Soft",
+    "Application Website": "https://example.org/demo?a=b",
+    "Installation License": "(none)",
+    "Installation Graphics": "nsis",
+    "Installation Path": "$PROGRAMFILES\\${APPLICATION_NAME}"
+  },
+  "files": [
+    {"path": "DIR/app.exe", "shortcut": true, "uninstall": true},
+    {"path": "DIR/readme.txt", "shortcut": true, "uninstall": true},
+    {"path": "DIR/settings.ini", "shortcut": false, "uninstall": false},
+    {"path": "DIR/plugin.dll", "shortcut": true, "uninstall": false}
+  ]
+}
+)json";
+    std::string withDir = expected;
+    for (size_t at = withDir.find("DIR"); at != std::string::npos; at = withDir.find("DIR", at)) {
+        withDir.replace(at, 3, dir_.Path());
+    }
+    EXPECT_EQ(show.out, withDir);
+}
+
+} // namespace
+} // namespace quarix::testing
