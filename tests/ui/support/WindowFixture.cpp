@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QSettings>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -47,8 +48,13 @@ void ClickHeader(QTreeView& list, int column) {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
+void UseSettingsIn(const std::string& folder) {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder));
+}
+
 WindowFixture::WindowFixture(const std::string& fieldsIni, const std::string& graphicsIni,
                              Launching launching) {
+    UseSettingsIn(settingsFolder_.Path());
     folder_.Write("fields.ini", fieldsIni.empty() ? ShippedConfig("fields.ini") : fieldsIni);
     folder_.Write("graphics.ini",
                   graphicsIni.empty() ? ShippedConfig("graphics.ini") : graphicsIni);

@@ -24,7 +24,11 @@ bool DropLocalFiles(QWidget* target, const QStringList& paths);
 void ClickHeader(QTreeView& list, int column);
 
 // A temporary program folder with copies of the shipped configuration files, and the
-// real main window started from it with scripted dialogs and a recording launcher.
+// real main window started from it with scripted dialogs and a recording launcher. The
+// window's user settings live in a temporary folder of the fixture's own.
+// Points the user settings of windows made from now on at a folder.
+void UseSettingsIn(const std::string& folder);
+
 class WindowFixture {
 public:
     // Which launcher the window gets: one that only records, or the desktop's own, which
@@ -39,6 +43,7 @@ public:
     FakeDialogs& Dialogs() { return *dialogs_; }
     FakeLauncher& Launcher() { return *launcher_; } // only with Launching::Recorded
     const TempDir& ProgramFolder() const { return folder_; }
+    const TempDir& SettingsFolder() const { return settingsFolder_; }
 
     // Shows the window and waits until it is active, so its shortcuts work.
     bool ShowActive();
@@ -57,6 +62,8 @@ public:
     void AddFiles(const QStringList& paths);
 
 private:
+    // The user's settings (recent files) go here, never to the real user's.
+    TempDir settingsFolder_;
     TempDir folder_;
     FakeDialogs* dialogs_ = nullptr;
     FakeLauncher* launcher_ = nullptr;
