@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds Quarix and runs every test: the core and UI tests (Release, GCC), the same built
-# with clang, the core tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the fuzz targets for a bounded
+# Builds Quarix and runs every test: the core and UI tests (Release, GCC), the Debian
+# package and its contents, the same tests built with clang, the core tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets for a bounded
 # time. Installs the Debian packages it needs when missing. The installers are run
 # under wine only when QUARIX_WITH_WINE=1 or CI is set, since wine pulls in the i386
 # architecture and many packages; without it those tests report themselves skipped.
@@ -42,6 +42,10 @@ echo "== Build and test (application, UI, core)"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+
+echo "== Debian package from that build: build it and check its contents"
+scripts/package.sh --from build/default >/dev/null
+scripts/check-package.sh
 
 echo "== The same with clang (the installers under wine run once, above)"
 cmake --preset clang >/dev/null

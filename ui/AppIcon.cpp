@@ -5,13 +5,11 @@
 
 namespace quarix {
 
-namespace {
-
 // A parcel: a box with a band, the picture of an installer.
-QPixmap DrawIcon(int side) {
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+QImage DrawAppIcon(int side) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal unit = side / 32.0;
     const QRectF box(3 * unit, 7 * unit, 26 * unit, 22 * unit);
@@ -26,15 +24,14 @@ QPixmap DrawIcon(int side) {
     arrow << QPointF(9 * unit, 1 * unit) << QPointF(23 * unit, 1 * unit)
           << QPointF(16 * unit, 8 * unit);
     painter.drawPolygon(arrow);
-    return pixmap;
+    painter.end();
+    return image;
 }
-
-} // namespace
 
 QIcon AppIcon() {
     QIcon icon;
     for (const int side : {16, 32, 48, 64}) {
-        icon.addPixmap(DrawIcon(side));
+        icon.addPixmap(QPixmap::fromImage(DrawAppIcon(side)));
     }
     return icon;
 }
