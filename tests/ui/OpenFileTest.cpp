@@ -99,7 +99,11 @@ private slots:
         MainWindow& form = window.Form();
         std::vector<std::string> paths;
         for (int i = 1; i <= 10; ++i) {
-            paths.push_back(window.ProgramFolder().File("p" + std::to_string(i) + ".nsi"));
+            // Built step by step: GCC 12's optimiser misreads "p" + text as an overlapping copy.
+            std::string name = "p";
+            name += std::to_string(i);
+            name += ".nsi";
+            paths.push_back(window.ProgramFolder().File(name));
             SaveAs(window, paths.back());
         }
         QStringList expected;
