@@ -127,6 +127,26 @@ private slots:
         QCOMPARE(RecentEntries(later), RecentEntries(form));
     }
 
+    // Like Open..., a recent file does not throw away unsaved changes unasked.
+    void openRecentAsksAboutUnsavedChangesFirst() {
+        WindowFixture window;
+        MainWindow& form = window.Form();
+        const std::string first = window.ProgramFolder().File("first.nsi");
+        const std::string second = window.ProgramFolder().File("second.nsi");
+        SaveAs(window, first);
+        SaveAs(window, second);
+        window.AddFiles({"/src/unsaved.exe"});
+
+        window.Dialogs().saveChangesAnswers = {SaveChoice::Cancel, SaveChoice::Discard};
+        ChooseRecent(form, 1);
+        QCOMPARE(window.Dialogs().saveChangesQuestions.size(), size_t(1));
+        QCOMPARE(form.CurrentScriptPath(), second);
+        QCOMPARE(window.FileRows(), QStringList{"/src/unsaved.exe|yes|yes"});
+        ChooseRecent(form, 1);
+        QCOMPARE(form.CurrentScriptPath(), first);
+        QVERIFY(window.FileRows().isEmpty());
+    }
+
     void aRecentFileThatVanishedIsRemovedWithAMessage() {
         WindowFixture window;
         MainWindow& form = window.Form();
