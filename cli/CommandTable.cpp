@@ -80,17 +80,25 @@ Options:
 )") + std::string(kForceHelp),
          RunSet},
         {"add",
-         {{"--shortcut", "yes|no"}, {"--uninstall", "yes|no"}, {"--force", {}}},
+         {{"--folder", "DEST"},
+          {"--shortcut", "yes|no"},
+          {"--uninstall", "yes|no"},
+          {"--force", {}}},
          {"FILE", "PATH"},
          true,
-         std::string(
-             R"(Usage: quarix-cli add FILE PATH... [--shortcut yes|no] [--uninstall yes|no] [--force]
+         std::string(R"(Usage: quarix-cli add FILE PATH... [--folder DEST] [--shortcut yes|no]
+                      [--uninstall yes|no] [--force]
 
-Adds each PATH to the file list, as an absolute path, as the window adds files.
-New rows get the window's defaults: a Start-menu shortcut for .exe, .doc and .txt
-files, and every file but .ini files is removed at uninstall.
+Adds each PATH to the file list, as an absolute path, as the window adds files. A
+folder adds every file below it: dist/app.exe goes to the install folder and
+dist/platforms/qwindows.dll to its folder "platforms". When part of a folder cannot
+be read, or Windows cannot hold a folder's name, nothing is added. New rows get the
+window's defaults: a Start-menu shortcut for .exe, .doc and .txt files, and every
+file but .ini files is removed at uninstall.
 
 Options:
+  --folder DEST        install the files into DEST below the install folder, for
+                       example "plugins\codecs" or plugins/codecs
   --shortcut yes|no    give every added row this Shortcut flag instead
   --uninstall yes|no   give every added row this Uninstall flag instead
 )") + std::string(kForceHelp),

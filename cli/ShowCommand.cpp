@@ -20,9 +20,9 @@ void WriteTables(const ScriptFile& file, std::ostream& out) {
         out << "No files.\n";
         return;
     }
-    TextTable files({"File", "Shortcut", "Uninstall"});
+    TextTable files({"File", "Folder", "Shortcut", "Uninstall"});
     for (const FileEntry& entry : project.files) {
-        files.AddRow({entry.path, entry.shortcut, entry.uninstall});
+        files.AddRow({entry.path, entry.folder, entry.shortcut, entry.uninstall});
     }
     files.Write(out);
 }
@@ -46,6 +46,8 @@ void WriteJson(const ScriptFile& file, std::ostream& out) {
         out << (first ? "\n    " : ",\n    ") << "{\"path\": ";
         first = false;
         WriteJsonString(out, entry.path);
+        out << ", \"folder\": ";
+        WriteJsonString(out, entry.folder);
         out << ", \"shortcut\": " << (entry.HasShortcut() ? "true" : "false")
             << ", \"uninstall\": " << (entry.IsUninstalled() ? "true" : "false") << '}';
     }

@@ -101,6 +101,12 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
     const std::string silent = FakeMakensis("silent", "exit 0\n");
     const std::string lying = FakeMakensis("lying", "echo 'Output: \"/nonexistent/Setup.exe\"'\n");
     const std::string noMakensis = dir_.File("nobin");
+    // A folder whose walk misses a part: a link that leads nowhere, a name Windows refuses.
+    fs::create_directories(dir_.File("tree/sub"));
+    fs::create_directories(dir_.File("tree/aux"));
+    dir_.Write("tree/top.exe", "MZ");
+    dir_.Write("tree/aux/in.txt", "text");
+    fs::create_symlink("nowhere", dir_.File("tree/sub/dangling"));
     const std::string labels = "the labels are: Application Name, Application Version, "
                                "Application Publisher, Application Website, Installation License, "
                                "Installation Graphics, Installation Path";
@@ -152,6 +158,10 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
          2,
          "quarix-cli add: --uninstall needs a value: --uninstall yes|no (see quarix-cli add "
          "--help)\n"},
+        {{"add", "own.nsi", "readme.txt", "--folder", "../up"},
+         2,
+         "quarix-cli add: --folder: The folder \"../up\" would lead out of the installation "
+         "folder. (see quarix-cli add --help)\n"},
         {{"remove", "own.nsi"},
          2,
          "quarix-cli remove: missing PATTERN (see quarix-cli remove --help)\n"},
@@ -172,6 +182,12 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
         {{"add", "own.nsi", "readme.txt", "gone.exe"},
          1,
          "quarix-cli: gone.exe: no such file or folder\n"},
+        {{"add", "own.nsi", "readme.txt", "tree"},
+         1,
+         "quarix-cli: not all of tree can be added, so nothing was: these folders or links "
+         "cannot be read, or Windows cannot hold their names:\n  " +
+             dir_.File("tree/sub/dangling") + "\n  " + dir_.File("tree/aux") +
+             " (The folder name \"aux\" is reserved by Windows for a device.)\n"},
         {{"remove", "own.nsi", "*.exe", "*.pdb"},
          1,
          "quarix-cli: no file row matches \"*.pdb\"; nothing was removed\n"},
@@ -239,7 +255,7 @@ TEST_F(CliProgramTest, ForceRewritesAForeignScriptAsTheWindowWouldAfterYes) {
 }
 
 TEST_F(CliProgramTest, ShowPrintsTablesAndNotesAForeignScript) {
-    Expect(Cli({"add", "own.nsi", "settings.ini"}), 0);
+    Expect(Cli({"add", "own.nsi", "settings.ini", "--folder", "conf/old"}), 0);
     const CliRun run = Cli({"show", "own.nsi"});
     Expect(run, 0);
     EXPECT_EQ(run.out, "Setup                  Value\n"
@@ -252,16 +268,17 @@ TEST_F(CliProgramTest, ShowPrintsTablesAndNotesAForeignScript) {
                        "Installation Path      $PROGRAMFILES\\${APPLICATION_NAME}\n"
                        "\n"
                        "File" +
-                           std::string(dir_.Path().size() + 11, ' ') + "Shortcut  Uninstall\n" +
-                           dir_.File("app.exe") + std::string(7, ' ') + "yes       yes\n" +
-                           dir_.File("settings.ini") + "  no        no\n");
+                           std::string(dir_.Path().size() + 11, ' ') +
+                           "Folder    Shortcut  Uninstall\n" + dir_.File("app.exe") +
+                           std::string(7 + 10, ' ') + "yes       yes\n" +
+                           dir_.File("settings.ini") + "  conf\\old  no        no\n");
     EXPECT_EQ(run.err, "");
 
     const CliRun foreign = Cli({"show", "foreign.nsi"});
     Expect(foreign, 0);
     EXPECT_EQ(foreign.err,
               "Note: foreign.nsi was not created by Quarix; this is what its import finds.\n");
-    EXPECT_NE(foreign.out.find("app.exe  no        no"), std::string::npos) << foreign.out;
+    EXPECT_NE(foreign.out.find("app.exe          no        no"), std::string::npos) << foreign.out;
 }
 
 TEST_F(CliProgramTest, BuildRunsMakensisOnTheAbsoluteScriptInItsFolder) {
@@ -316,12 +333,18 @@ TEST_F(CliProgramTest, TheReleasePipeline) {
     const CliRun added = Cli({"add", "release.nsi", "app.exe", "readme.txt", "settings.ini"});
     Expect(added, 0);
     EXPECT_EQ(added.out, "Added 3 files; the project lists 3.\n");
-    Expect(
-        Cli({"add", "release.nsi", "plugin.dll", "app.pdb", "--shortcut", "yes", "--uninstall=no"}),
-        0);
+    Expect(Cli({"add", "release.nsi", "plugin.dll", "app.pdb", "--folder", "plugins", "--shortcut",
+                "yes", "--uninstall=no"}),
+           0);
+    // A folder brings its files with their subfolders as destinations.
+    fs::create_directories(dir_.File("lib/platforms"));
+    fs::create_directories(dir_.File("lib/styles"));
+    dir_.Write("lib/platforms/qwindows.dll", "MZ");
+    dir_.Write("lib/styles/qstyle.dll", "MZ");
+    Expect(Cli({"add", "release.nsi", "lib"}), 0);
     const CliRun removed = Cli({"remove", "release.nsi", "*.pdb"});
     Expect(removed, 0);
-    EXPECT_EQ(removed.out, "Removed 1 file; the project lists 4.\n");
+    EXPECT_EQ(removed.out, "Removed 1 file; the project lists 6.\n");
 
     const CliRun build = Cli({"build", "release.nsi"});
     Expect(build, 0);
@@ -347,10 +370,12 @@ TEST_F(CliProgramTest, TheReleasePipeline) {
     "Installation Path": "$PROGRAMFILES\\${APPLICATION_NAME}"
   },
   "files": [
-    {"path": "DIR/app.exe", "shortcut": true, "uninstall": true},
-    {"path": "DIR/readme.txt", "shortcut": true, "uninstall": true},
-    {"path": "DIR/settings.ini", "shortcut": false, "uninstall": false},
-    {"path": "DIR/plugin.dll", "shortcut": true, "uninstall": false}
+    {"path": "DIR/app.exe", "folder": "", "shortcut": true, "uninstall": true},
+    {"path": "DIR/readme.txt", "folder": "", "shortcut": true, "uninstall": true},
+    {"path": "DIR/settings.ini", "folder": "", "shortcut": false, "uninstall": false},
+    {"path": "DIR/plugin.dll", "folder": "plugins", "shortcut": true, "uninstall": false},
+    {"path": "DIR/lib/platforms/qwindows.dll", "folder": "platforms", "shortcut": false, "uninstall": true},
+    {"path": "DIR/lib/styles/qstyle.dll", "folder": "styles", "shortcut": false, "uninstall": true}
   ]
 }
 )json";

@@ -49,7 +49,8 @@ private slots:
                      folder.Path()),
                  QByteArray());
         QVERIFY(Cli({"add", "cli.nsi", "app.exe", "app.ini"}, folder.Path()) != "FAILED");
-        QVERIFY(Cli({"add", "cli.nsi", "readme.txt", "--shortcut=no", "--uninstall", "no"},
+        QVERIFY(Cli({"add", "cli.nsi", "readme.txt", "--folder", "docs/en", "--shortcut=no",
+                     "--uninstall", "no"},
                     folder.Path()) != "FAILED");
         const std::string written = ReadBytes(script);
 
@@ -60,6 +61,7 @@ private slots:
         QCOMPARE(window.FileRows(), (QStringList{Q(folder.File("app.exe")) + "|yes|yes",
                                                  Q(folder.File("app.ini")) + "|no|no",
                                                  Q(folder.File("readme.txt")) + "|no|no"}));
+        QCOMPARE(window.FolderRows().last(), Q(folder.File("readme.txt")) + "|docs\\en");
         QVERIFY(window.SetupRows().contains("Application Name=Demo App"));
         QVERIFY(window.SetupRows().contains(
             "Installation Path=$PROGRAMFILES\\${APPLICATION_PUBLISHER}"));
@@ -84,8 +86,8 @@ private slots:
         const QByteArray json = Cli({"show", "window.nsi", "--json"}, folder.Path());
         QVERIFY2(json.contains("\"Application Name\": \"Window App\""), json.constData());
         QVERIFY(json.contains("\"Application Version\": \"3.0\""));
-        QVERIFY(json.contains(
-            "{\"path\": \"/src/read me.txt\", \"shortcut\": true, \"uninstall\": true}"));
+        QVERIFY(json.contains("{\"path\": \"/src/read me.txt\", \"folder\": \"\", \"shortcut\": "
+                              "true, \"uninstall\": true}"));
         // Setting a value to what it is writes the same bytes again.
         QCOMPARE(Cli({"set", "window.nsi", "application name=Window App"}, folder.Path()),
                  QByteArray());
