@@ -1,5 +1,6 @@
 #include "cli/CliErrors.h"
 #include "cli/Commands.h"
+#include "cli/ProblemText.h"
 #include "cli/ScriptFile.h"
 #include "model/SetupLabels.h"
 #include "platform/FileIo.h"
@@ -89,6 +90,14 @@ int RunBuild(const Invocation& invocation, CommandContext& context) {
     ScriptFile file = ReadScriptFile(invocation.arguments[0], context.startup);
     RefuseForeignScript(file, invocation.Has("--force"));
     RefuseIncompleteProject(file.project);
+    // What makensis would fail, crash or build wrongly on stops the build before the
+    // file is written; warnings are told and the build goes on.
+    const std::vector<Problem> problems = CheckScriptFile(file, context.startup);
+    WriteProblems(problems, context.err);
+    if (HasErrors(problems)) {
+        throw CommandFailure("the project check found " + ProblemCountText(problems) +
+                             "; nothing was written or compiled");
+    }
     // As Create Executable does: the project's own file gets the fresh script.
     WriteScriptFile(file.project, context.startup, file.path);
     std::error_code ec;

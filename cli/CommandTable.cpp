@@ -17,6 +17,7 @@ Commands:
   set FILE LABEL=VALUE...     set setup values by the label of their row
   add FILE PATH...            add files to the file list
   remove FILE PATTERN...      remove the file rows whose path matches a pattern
+  check FILE                  print the problems that would spoil a build
   build FILE                  check the project, write its script, run makensis
 
   quarix-cli COMMAND --help   the options of a command
@@ -25,7 +26,7 @@ Commands:
 Exit codes:
   0    done
   1    the command failed: FILE cannot be read or written, a foreign script
-       without --force, a build refused
+       without --force, errors found by check, a build refused
   2    the command line is wrong
   127  build: makensis is not installed (Debian package nsis)
   any other: build passes the exit code of a failed makensis on
@@ -119,6 +120,19 @@ written.
 Options:
 )") + std::string(kForceHelp),
          RunRemove},
+        {"check",
+         {},
+         {"FILE"},
+         false,
+         std::string(R"(Usage: quarix-cli check FILE
+
+Prints the problems of the project in FILE, one a line, as Check Project lists
+them: errors (what makes makensis fail or crash, or builds a wrong installer) and
+warnings (what compiles but is likely a mistake), each with its setup row or file
+row, then their count. Relative paths are taken from FILE's folder, where makensis
+compiles it. Exits with 1 when there are errors, else with 0.
+)"),
+         RunCheck},
         {"build",
          {{"--force", {}}},
          {"FILE"},
@@ -126,10 +140,11 @@ Options:
          std::string(R"(Usage: quarix-cli build FILE [--force]
 
 Does what Create Executable does: refuses a project without an Application Name
-or without files, writes the project's script to FILE and compiles it with
-makensis, whose output it shows as it comes. Exits with 0 only when makensis
-succeeded and the installer exists; with makensis's own exit code when it fails;
-with 127 when makensis is not installed.
+or without files, and one in which the project check (quarix-cli check) finds
+errors; its warnings are shown. Then it writes the project's script to FILE and
+compiles it with makensis, whose output it shows as it comes. Exits with 0 only
+when makensis succeeded and the installer exists; with makensis's own exit code
+when it fails; with 127 when makensis is not installed.
 
 Options:
 )") + std::string(kForceHelp),

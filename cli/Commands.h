@@ -23,6 +23,7 @@ int RunShow(const Invocation& invocation, CommandContext& context);
 int RunSet(const Invocation& invocation, CommandContext& context);
 int RunAdd(const Invocation& invocation, CommandContext& context);
 int RunRemove(const Invocation& invocation, CommandContext& context);
+int RunCheck(const Invocation& invocation, CommandContext& context);
 int RunBuild(const Invocation& invocation, CommandContext& context);
 
 } // namespace quarix::cli

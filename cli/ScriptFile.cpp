@@ -47,6 +47,13 @@ void RefuseForeignScript(const ScriptFile& file, bool force) {
     }
 }
 
+std::vector<Problem> CheckScriptFile(const ScriptFile& file, const StartupData& startup) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(file.path, ec);
+    return CheckProject(file.project, startup,
+                        ec ? std::string() : absolute.parent_path().string());
+}
+
 void WriteScriptFile(const Project& project, const StartupData& startup, const std::string& path) {
     ScriptLines lines;
     CreateScript(project, startup, lines);

@@ -2,8 +2,10 @@
 
 #include "model/Project.h"
 #include "model/StartupData.h"
+#include "script/ProjectCheck.h"
 
 #include <string>
+#include <vector>
 
 namespace quarix::cli {
 
@@ -23,6 +25,10 @@ ScriptFile ReadScriptFile(const std::string& path, const StartupData& startup);
 // import found. The window asks before it imports one; a command line cannot ask, so
 // a command that writes refuses unless --force was given. Throws CommandFailure.
 void RefuseForeignScript(const ScriptFile& file, bool force);
+
+// The project check, with relative paths taken from the script's folder, where makensis
+// compiles it.
+std::vector<Problem> CheckScriptFile(const ScriptFile& file, const StartupData& startup);
 
 // Builds the project's script and writes it with the same replace-when-complete write
 // as "Save". Throws PlatformError ("Cannot create file ...") when it cannot.

@@ -20,7 +20,7 @@ constexpr std::string_view kIconMagic{"\0\0\1\0", 4};
 
 bool ThemeIsNamed(const StartupData& startup, std::string_view theme) {
     const std::vector<std::string> themes =
-        IniFile(ProgramFile(startup, "graphics.ini")).SectionNames();
+        IniFile(ConfigFile(startup, "graphics.ini")).SectionNames();
     return std::any_of(themes.begin(), themes.end(),
                        [theme](const std::string& named) { return SameLabel(named, theme); });
 }

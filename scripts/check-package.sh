@@ -74,13 +74,20 @@ if command -v update-mime-database >/dev/null; then
     done
 fi
 
-# The installed command line finds its configuration in ../share/quarix.
+# The installed command line finds its configuration in ../share/quarix: the rows of
+# fields.ini, and the themes of graphics.ini that the project check looks up.
+cli="$root/usr/bin/quarix-cli"
 work=$(mktemp -d -p "$root")
-"$root/usr/bin/quarix-cli" --version | grep -qx "quarix-cli $version" || fail "quarix-cli --version"
-(cd "$work" && "$root/usr/bin/quarix-cli" new p.nsi && "$root/usr/bin/quarix-cli" set p.nsi "Application Name=Packaged") ||
-    fail "the installed quarix-cli cannot write a project"
-"$root/usr/bin/quarix-cli" show "$work/p.nsi" --json | grep -qF '"Application Name": "Packaged"' ||
+"$cli" --version | grep -qx "quarix-cli $version" || fail "quarix-cli --version"
+(
+    cd "$work" && echo MZ >app.exe && "$cli" new p.nsi &&
+        "$cli" set p.nsi "Application Name=Packaged" "Application Website=https://example.org/" &&
+        "$cli" add p.nsi app.exe >/dev/null
+) || fail "the installed quarix-cli cannot write a project"
+"$cli" show "$work/p.nsi" --json | grep -qF '"Application Name": "Packaged"' ||
     fail "the installed quarix-cli did not find fields.ini in share/quarix"
+"$cli" check "$work/p.nsi" | grep -qx "$work/p.nsi: no problems" ||
+    fail "the installed quarix-cli did not find the themes of graphics.ini in share/quarix"
 
 if [ "$failures" -ne 0 ]; then
     echo "$deb: $failures problem(s)" >&2

@@ -43,7 +43,9 @@ protected:
                    "Section\r\n  File \"app.exe\"\r\nSectionEnd\r\n");
         Expect(Cli({"new", "empty.nsi"}), 0);
         Expect(Cli({"new", "own.nsi"}), 0);
-        Expect(Cli({"set", "own.nsi", "Application Name=Demo"}), 0);
+        Expect(Cli({"set", "own.nsi", "Application Name=Demo",
+                    "Application Website=https://example.org/"}),
+               0);
         Expect(Cli({"add", "own.nsi", "app.exe"}), 0);
     }
 
@@ -162,6 +164,7 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
          2,
          "quarix-cli add: --folder: The folder \"../up\" would lead out of the installation "
          "folder. (see quarix-cli add --help)\n"},
+        {{"check"}, 2, "quarix-cli check: missing FILE (see quarix-cli check --help)\n"},
         {{"remove", "own.nsi"},
          2,
          "quarix-cli remove: missing PATTERN (see quarix-cli remove --help)\n"},
@@ -262,7 +265,7 @@ TEST_F(CliProgramTest, ShowPrintsTablesAndNotesAForeignScript) {
                        "Application Name       Demo\n"
                        "Application Version\n"
                        "Application Publisher\n"
-                       "Application Website\n"
+                       "Application Website    https://example.org/\n"
                        "Installation License   (none)\n"
                        "Installation Graphics  nsis\n"
                        "Installation Path      $PROGRAMFILES\\${APPLICATION_NAME}\n"
@@ -299,8 +302,45 @@ TEST_F(CliProgramTest, BuildRunsMakensisOnTheAbsoluteScriptInItsFolder) {
                            dir_.File("sub/Setup.exe") + "\n");
 }
 
+TEST_F(CliProgramTest, CheckNamesEachProblemsRowAndBuildStopsOnErrors) {
+    const std::string recorder =
+        FakeMakensis("recorder", "echo ran > ran.txt\necho 'Output: \"Setup.exe\"'\n"
+                                 ": > Setup.exe\n");
+    const CliRun clean = Cli({"check", "own.nsi"}, recorder);
+    Expect(clean, 0);
+    EXPECT_EQ(clean.out, "own.nsi: no problems\n");
+
+    // A row whose file went away is an error; build then writes and runs nothing.
+    dir_.Write("gone.dll", "MZ");
+    Expect(Cli({"add", "own.nsi", "gone.dll"}), 0);
+    fs::remove(dir_.File("gone.dll"));
+    const CliRun check = Cli({"check", "own.nsi"}, recorder);
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_TRUE(check.out.starts_with("error: file row 2 (" + dir_.File("gone.dll") + "): "))
+        << check.out;
+    EXPECT_TRUE(check.out.ends_with("\nown.nsi: 1 error\n")) << check.out;
+    EXPECT_EQ(check.err, "");
+
+    const std::string before = ReadBytes(dir_.File("own.nsi"));
+    const CliRun refused = Cli({"build", "own.nsi"}, recorder);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.starts_with(check.out.substr(0, check.out.find('\n') + 1)));
+    EXPECT_TRUE(refused.err.ends_with(
+        "quarix-cli: the project check found 1 error; nothing was written or compiled\n"));
+    EXPECT_FALSE(fs::exists(dir_.File("ran.txt")));
+    EXPECT_EQ(ReadBytes(dir_.File("own.nsi")), before);
+
+    // Warnings are told, and the build goes on.
+    Expect(Cli({"remove", "own.nsi", "gone.dll"}), 0);
+    Expect(Cli({"set", "own.nsi", "Application Website="}), 0);
+    const CliRun warned = Cli({"build", "own.nsi"}, recorder);
+    Expect(warned, 0);
+    EXPECT_TRUE(warned.err.starts_with("warning: Application Website: ")) << warned.err;
+    EXPECT_TRUE(fs::exists(dir_.File("ran.txt")));
+}
+
 TEST_F(CliProgramTest, EveryCommandHasHelpAndTheProgramAVersion) {
-    for (const char* command : {"new", "show", "set", "add", "remove", "build"}) {
+    for (const char* command : {"new", "show", "set", "add", "remove", "check", "build"}) {
         const CliRun run = Cli({command, "--help"});
         Expect(run, 0);
         EXPECT_TRUE(run.out.starts_with(std::string("Usage: quarix-cli ") + command + " FILE"))

@@ -340,6 +340,16 @@ TEST(ProjectCheck, WithoutAnNsisDataFolderThePicturesAreLeftToMakensis) {
     EXPECT_EQ(sample.Check().size(), 1u);
 }
 
+// An installed copy reads graphics.ini from its data folder, not beside the program.
+TEST(ProjectCheck, ThemesComeFromTheConfigurationFolder) {
+    Sample sample;
+    std::filesystem::create_directories(sample.dir.File("usr/share/quarix"));
+    std::filesystem::rename(sample.dir.File("program/graphics.ini"),
+                            sample.dir.File("usr/share/quarix/graphics.ini"));
+    sample.startup.ConfigDir = sample.dir.File("usr/share/quarix");
+    EXPECT_TRUE(sample.Check().empty());
+}
+
 TEST(ProjectCheck, SetupRowsInGridOrderThenFileRowsThenTheList) {
     Sample sample;
     sample.project.files[0].shortcut = "no";
