@@ -3,6 +3,7 @@
 #include "cli/ScriptFile.h"
 #include "model/AddFolder.h"
 #include "model/DestinationFolder.h"
+#include "platform/FileIo.h"
 
 #include <filesystem>
 
@@ -19,14 +20,6 @@ std::optional<std::string> FlagOption(const Invocation& invocation, std::string_
         throw UsageError(std::string(option) + " takes yes or no, not \"" + *value + "\"");
     }
     return value;
-}
-
-// The path as the window stores it: absolute, since makensis reads the script from its
-// own folder, not from the folder the command was run in.
-std::string AbsolutePath(const std::string& path) {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(path, ec);
-    return ec ? path : absolute.lexically_normal().string();
 }
 
 // The destination given with --folder, as the Folder cell takes it; the install folder
@@ -79,7 +72,7 @@ int RunAdd(const Invocation& invocation, CommandContext& context) {
     for (size_t i = 1; i < invocation.arguments.size(); ++i) {
         const std::string& given = invocation.arguments[i];
         std::error_code ec;
-        const fs::file_status status = fs::status(given, ec);
+        const fs::file_status status = fs::status(NativePath(given), ec);
         if (given.empty() || !fs::exists(status)) {
             throw CommandFailure(given + ": no such file or folder");
         }
@@ -91,6 +84,8 @@ int RunAdd(const Invocation& invocation, CommandContext& context) {
         if (!fs::is_regular_file(status)) {
             throw CommandFailure(given + " is not a regular file");
         }
+        // Absolute, as the window stores paths: makensis reads the script from its own
+        // folder, not from the folder the command was run in.
         FileEntry entry = NewFileEntry(AbsolutePath(given));
         entry.folder = destination;
         files.push_back(std::move(entry));

@@ -4,25 +4,16 @@
 #include "cli/ScriptFile.h"
 #include "model/SetupLabels.h"
 #include "platform/FileIo.h"
+#include "platform/NsisLocation.h"
 #include "platform/ProcessRunner.h"
 #include "script/MakensisOutput.h"
-
-#include <filesystem>
 
 namespace quarix::cli {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-#ifdef _WIN32
-constexpr std::string_view kMakensis = "makensis.exe";
-const std::string kInstallNsis = "Install NSIS from https://nsis.sourceforge.io and try again";
-#else
-constexpr std::string_view kMakensis = "makensis";
-const std::string kInstallNsis =
-    "Install the package nsis (for example: sudo apt install nsis) and try again";
-#endif
+const std::string kInstallNsis = "Install the package nsis (on Debian: sudo apt install nsis; on "
+                                 "Windows: NSIS from nsis.sourceforge.io) and try again";
 
 // The same refusal as Create Executable: a name and at least one file.
 void RefuseIncompleteProject(const Project& project) {
@@ -34,17 +25,18 @@ void RefuseIncompleteProject(const Project& project) {
 
 // Runs makensis on the script in the script's folder, streaming its output through.
 // Returns the exit code of the build.
-int Compile(const std::string& nsisDir, const fs::path& script, CommandContext& context) {
+int Compile(const std::string& nsisDir, const std::string& script, CommandContext& context) {
     if (nsisDir.empty()) {
         throw CommandFailure("makensis, the NSIS compiler, was not found, so the installer "
                              "cannot be built. " +
                                  kInstallNsis,
                              kExitNoMakensis);
     }
-    const ProgramCall call{(fs::path(nsisDir) / kMakensis).string(), {script.string()}, {}};
+    const std::string folder = FolderOf(script);
+    const ProgramCall call{MakensisProgram(nsisDir), {script}, {}};
     std::string standardOutput;
-    const ProcessOutcome outcome = RunProgram(
-        call, script.parent_path().string(), [&](OutputChannel channel, std::string_view text) {
+    const ProcessOutcome outcome =
+        RunProgram(call, folder, [&](OutputChannel channel, std::string_view text) {
             std::ostream& stream = channel == OutputChannel::Standard ? context.out : context.err;
             stream.write(text.data(), static_cast<std::streamsize>(text.size()));
             stream.flush();
@@ -75,7 +67,8 @@ int Compile(const std::string& nsisDir, const fs::path& script, CommandContext& 
         // A success we cannot locate is not reported as one.
         throw CommandFailure("makensis ended without naming the installer it wrote");
     }
-    const std::string installer = (script.parent_path() / named).lexically_normal().string();
+    const std::string installer =
+        PathText((NativePath(folder) / NativePath(named)).lexically_normal());
     if (!RegularFileExists(installer)) {
         throw CommandFailure("makensis reported success, but the installer " + installer +
                              " does not exist");
@@ -100,12 +93,7 @@ int RunBuild(const Invocation& invocation, CommandContext& context) {
     }
     // As Create Executable does: the project's own file gets the fresh script.
     WriteScriptFile(file.project, context.startup, file.path);
-    std::error_code ec;
-    fs::path script = fs::absolute(file.path, ec);
-    if (ec) {
-        script = file.path;
-    }
-    return Compile(context.startup.NsisDir, script.lexically_normal(), context);
+    return Compile(context.startup.NsisDir, AbsolutePath(file.path), context);
 }
 
 } // namespace quarix::cli

@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/ScriptFile.h"
 #include "model/ClearAll.h"
+#include "platform/FileIo.h"
 
 #include <filesystem>
 
@@ -10,7 +11,7 @@ namespace quarix::cli {
 int RunNew(const Invocation& invocation, CommandContext& context) {
     const std::string& path = invocation.arguments[0];
     std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)) &&
+    if (std::filesystem::exists(std::filesystem::symlink_status(NativePath(path), ec)) &&
         !invocation.Has("--force")) {
         throw CommandFailure(path + " already exists. Add --force to replace it");
     }

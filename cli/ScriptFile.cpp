@@ -2,6 +2,7 @@
 
 #include "cli/CliErrors.h"
 #include "model/ScriptLines.h"
+#include "platform/FileIo.h"
 #include "platform/PlatformError.h"
 #include "script/Generator.h"
 #include "script/Import.h"
@@ -12,9 +13,19 @@ namespace quarix::cli {
 
 namespace fs = std::filesystem;
 
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(NativePath(path), ec);
+    return ec ? path : PathText(absolute.lexically_normal());
+}
+
+std::string FolderOf(const std::string& absolutePath) {
+    return PathText(NativePath(absolutePath).parent_path());
+}
+
 ScriptFile ReadScriptFile(const std::string& path, const StartupData& startup) {
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
+    const fs::file_status status = fs::status(NativePath(path), ec);
     if (path.empty() || !fs::exists(status)) {
         throw CommandFailure(path + ": no such file");
     }
@@ -48,10 +59,7 @@ void RefuseForeignScript(const ScriptFile& file, bool force) {
 }
 
 std::vector<Problem> CheckScriptFile(const ScriptFile& file, const StartupData& startup) {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(file.path, ec);
-    return CheckProject(file.project, startup,
-                        ec ? std::string() : absolute.parent_path().string());
+    return CheckProject(file.project, startup, FolderOf(AbsolutePath(file.path)));
 }
 
 void WriteScriptFile(const Project& project, const StartupData& startup, const std::string& path) {

@@ -26,6 +26,13 @@ ScriptFile ReadScriptFile(const std::string& path, const StartupData& startup);
 // a command that writes refuses unless --force was given. Throws CommandFailure.
 void RefuseForeignScript(const ScriptFile& file, bool force);
 
+// The path made absolute from the current folder, without "." or ".." steps; unchanged
+// when the current folder cannot be told.
+std::string AbsolutePath(const std::string& path);
+
+// The folder a file is in, of an absolute path.
+std::string FolderOf(const std::string& absolutePath);
+
 // The project check, with relative paths taken from the script's folder, where makensis
 // compiles it.
 std::vector<Problem> CheckScriptFile(const ScriptFile& file, const StartupData& startup);

@@ -17,6 +17,8 @@ inline constexpr char kPathSeparator = '/';
 // The file-system path that a path text names. Paths are single-byte text: on Windows
 // in the ANSI code page, as the system's A functions read them.
 std::filesystem::path NativePath(const std::string& path);
+// The other way: the path text of a file-system path.
+std::string PathText(const std::filesystem::path& path);
 
 // Reads a whole file as bytes. Throws CannotOpenFile when the file cannot be opened
 // for reading (missing, a folder, no rights).

@@ -76,6 +76,10 @@ std::filesystem::path NativePath(const std::string& path) {
     return std::filesystem::path(path);
 }
 
+std::string PathText(const std::filesystem::path& path) {
+    return path.string();
+}
+
 void WriteFileReplacing(const std::string& path,
                         const std::function<void(const ByteSink&)>& produce,
                         NewFilesInFolder folder) {

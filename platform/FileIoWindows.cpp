@@ -67,6 +67,10 @@ std::filesystem::path NativePath(const std::string& path) {
     return std::filesystem::path(WideFromAnsi(path));
 }
 
+std::string PathText(const std::filesystem::path& path) {
+    return AnsiFromWide(path.wstring());
+}
+
 bool FolderIsWritable(const std::string& path) {
     const std::wstring folder = WideFromAnsi(path);
     const DWORD attributes = ::GetFileAttributesW(folder.c_str());

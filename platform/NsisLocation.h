@@ -16,6 +16,10 @@ std::string FindNsisDir();
 // no such folder holds the compiler's stubs.
 std::string FindNsisDataDir(const std::string& nsisDir);
 
+// The command-line compiler in the NSIS folder: nsisDir/makensis, or on Windows
+// nsisDir\makensis.exe (makensisw.exe is NSIS's window around it).
+std::string MakensisProgram(const std::string& nsisDir);
+
 // Not on Windows, where programs are found in the registry: the folder on the search
 // list `pathList` (entries separated by ':') that holds an executable file named
 // `program`; empty text when none does.

@@ -36,6 +36,10 @@ std::string FindNsisDir() {
     return FindProgramOnPath("makensis", path != nullptr ? path : "");
 }
 
+std::string MakensisProgram(const std::string& nsisDir) {
+    return nsisDir + "/makensis";
+}
+
 std::string FindNsisDataDir(const std::string& nsisDir) {
     // makensis itself reads this variable before its built-in folder.
     const char* fromEnvironment = std::getenv("NSISDIR");

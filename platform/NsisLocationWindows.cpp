@@ -38,6 +38,10 @@ std::string FindNsisDir() {
     return value;
 }
 
+std::string MakensisProgram(const std::string& nsisDir) {
+    return nsisDir + "\\makensis.exe";
+}
+
 std::string FindNsisDataDir(const std::string& nsisDir) {
     return nsisDir;
 }

@@ -78,7 +78,8 @@ TEST(Startup, AnInstalledCopyReadsTheDataFolderWhenNothingIsBesideIt) {
     const StartupData beside = LoadStartupData(dir.File("bin/quarix"), "");
     EXPECT_EQ(beside.GraphicsThemes, (Texts{"beside"}));
     EXPECT_TRUE(beside.FieldKeys.empty());
-    EXPECT_EQ(ConfigFile(beside, "graphics.ini"), dir.File("bin/graphics.ini"));
+    EXPECT_TRUE(std::filesystem::equivalent(ConfigFile(beside, "graphics.ini"),
+                                            dir.File("bin/graphics.ini")));
 }
 
 TEST(Startup, ProgramAtTheRootJoinsWithADoubledSeparator) {

@@ -1,14 +1,8 @@
 #include "platform/ExecutablePath.h"
 
-#ifdef _WIN32
 #include <windows.h>
-#else
-#include <filesystem>
-#endif
 
 namespace quarix {
-
-#ifdef _WIN32
 
 std::string RunningExecutablePath() {
     std::string path(MAX_PATH, '\0');
@@ -25,15 +19,5 @@ std::string RunningExecutablePath() {
         path.resize(path.size() * 2);
     }
 }
-
-#else
-
-std::string RunningExecutablePath() {
-    std::error_code ec;
-    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : path.string();
-}
-
-#endif
 
 } // namespace quarix

@@ -209,7 +209,8 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
         {{"build", "own.nsi"},
          127,
          "quarix-cli: makensis, the NSIS compiler, was not found, so the installer cannot be "
-         "built. Install the package nsis (for example: sudo apt install nsis) and try again\n",
+         "built. Install the package nsis (on Debian: sudo apt install nsis; on Windows: NSIS "
+         "from nsis.sourceforge.io) and try again\n",
          true,
          noMakensis},
         {{"build", "own.nsi"},

@@ -1,0 +1,89 @@
+// Programs run with their output streamed on Windows: the arguments arrive whole through
+// the one command line Windows passes, and both output channels and the exit code come
+// back.
+#include "platform/FileIo.h"
+#include "platform/ProcessRunner.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include <windows.h>
+
+namespace quarix {
+namespace {
+
+using testing::TempDir;
+
+// The stand-in that records its arguments is built beside this test program.
+std::filesystem::path Recorder() {
+    std::wstring self(MAX_PATH, L'\0');
+    self.resize(::GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
+    return std::filesystem::path(self).parent_path() / "argument_recorder.exe";
+}
+
+std::string CommandInterpreter() {
+    std::string folder(MAX_PATH, '\0');
+    folder.resize(::GetSystemDirectoryA(folder.data(), MAX_PATH));
+    return folder + "\\cmd.exe";
+}
+
+struct Captured {
+    std::string out;
+    std::string err;
+    ProcessOutcome outcome;
+};
+
+Captured RunCaptured(const ProgramCall& call, const std::string& workingDir = {}) {
+    Captured captured;
+    captured.outcome =
+        RunProgram(call, workingDir, [&](OutputChannel channel, std::string_view text) {
+            (channel == OutputChannel::Standard ? captured.out : captured.err) += text;
+        });
+    return captured;
+}
+
+TEST(ProcessRunnerWindows, EachArgumentArrivesWhole) {
+    const TempDir dir;
+    const std::string program = dir.Path() + "\\recorder.exe";
+    std::filesystem::copy_file(Recorder(), NativePath(program));
+    const std::vector<std::string> arguments{"C:\\My Projects\\setup.nsi", "a \"quoted\" word",
+                                             "trailing\\", "", "/XOutFile evil.exe"};
+    const Captured run = RunCaptured({program, arguments, {}});
+    ASSERT_EQ(run.outcome.end, ProcessOutcome::End::Exited) << run.outcome.startError;
+    EXPECT_EQ(run.outcome.exitCode, 0);
+    std::istringstream record(testing::ReadBytes(dir.Path() + "\\arguments.txt"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(record, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), arguments.size() + 2) << "the command line, the program, each one";
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), arguments);
+}
+
+TEST(ProcessRunnerWindows, BothChannelsTheExitCodeAndTheFolder) {
+    const TempDir dir;
+    const Captured run =
+        RunCaptured({CommandInterpreter(),
+                     {"/c", "cd", "&", "echo", "to", "err", "1>&2", "&", "exit", "5"},
+                     {}},
+                    dir.Path());
+    ASSERT_EQ(run.outcome.end, ProcessOutcome::End::Exited) << run.outcome.startError;
+    EXPECT_EQ(run.outcome.exitCode, 5);
+    EXPECT_NE(run.out.find(std::filesystem::path(NativePath(dir.Path())).filename().string()),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.err.find("to err"), std::string::npos) << run.err;
+}
+
+TEST(ProcessRunnerWindows, AMissingProgramIsToldApart) {
+    const TempDir dir;
+    const Captured run = RunCaptured({dir.Path() + "\\no-such-program.exe", {}, {}});
+    EXPECT_EQ(run.outcome.end, ProcessOutcome::End::NotStarted);
+    EXPECT_TRUE(run.outcome.programMissing);
+}
+
+} // namespace
+} // namespace quarix
