@@ -32,7 +32,7 @@ echo "== Platforms: core sources hold no code for one platform only"
 # Such code lives in files named for their platform (NameWindows.cpp, NamePosix.cpp),
 # which the build chooses by name; an #ifdef would hide it from the other build's eyes.
 if grep -rnE --include='*.cpp' '^\s*#\s*(if|ifdef|ifndef|elif)\b.*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__)' \
-    platform model script versioninfo | grep -vE '(Windows|Posix)\.cpp:'; then
+    platform model script versioninfo cli | grep -vE '(Windows|Posix)\.cpp:'; then
     echo "The lines above choose a platform inside a shared source; move that code into" >&2
     echo "a NameWindows.cpp / NamePosix.cpp pair." >&2
     exit 1
