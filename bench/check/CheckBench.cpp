@@ -3,6 +3,7 @@
 // CheckProject with ProbeEveryFile and GenerateScript at equal row counts, and each with
 // itself across row counts for linear growth.
 
+#include "bench/support/BenchProject.h"
 #include "model/ScriptLines.h"
 #include "platform/FileProbe.h"
 #include "script/Generator.h"
@@ -27,23 +28,16 @@ const Project& LargeProject(size_t rows) {
     if (!isNew) {
         return at->second;
     }
-    static const char* const kExtensions[] = {".exe", ".dll", ".txt", ".ini", ".dat", ".doc"};
     const fs::path root =
         fs::temp_directory_path() / ("quarix-bench-check-" + std::to_string(rows));
     Project& project = at->second;
-    project.setup.Write("Application Name", "Demo");
-    project.setup.Write("Application Version", "1.2.3");
-    project.setup.Write("Application Publisher", "Example Soft");
-    project.setup.Write("Application Website", "https://example.org/");
-    project.setup.Write("Installation License", "(none)");
-    project.setup.Write("Installation Graphics", "(default)");
-    project.setup.Write("Installation Path", "(default)");
+    project = bench::FilledInProject();
     std::vector<std::string> paths;
     paths.reserve(rows);
     for (size_t i = 0; i < rows; ++i) {
         const fs::path folder = root / ("module" + std::to_string(i % 100));
         fs::create_directories(folder);
-        const fs::path file = folder / ("file" + std::to_string(i) + kExtensions[i % 6]);
+        const fs::path file = folder / ("file" + std::to_string(i) + bench::MixedExtension(i));
         if (!fs::exists(file)) {
             std::ofstream(file) << "x";
         }

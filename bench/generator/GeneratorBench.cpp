@@ -3,6 +3,7 @@
 // row counts, and each with itself across row counts for linear growth. The Tree
 // variants spread the rows over 1,000 destination folders, two levels deep.
 
+#include "bench/support/BenchProject.h"
 #include "model/ScriptLines.h"
 #include "platform/FileIo.h"
 #include "script/Generator.h"
@@ -16,22 +17,14 @@
 namespace quarix {
 namespace {
 
-// Rows as a user adds them: full paths in a few folders, mixed extensions, so that
-// about a third get a shortcut and most are removed at uninstall.
+// Rows as a user adds them: full paths in a few folders, mixed extensions.
 Project LargeProject(size_t rows) {
-    static const char* const kExtensions[] = {".exe", ".dll", ".txt", ".ini", ".dat", ".doc"};
-    Project project;
-    project.setup.Write("Application Name", "Demo");
-    project.setup.Write("Application Version", "v1.2.3");
-    project.setup.Write("Application Publisher", "Example Soft");
-    project.setup.Write("Installation License", "(none)");
-    project.setup.Write("Installation Graphics", "(default)");
-    project.setup.Write("Installation Path", "(default)");
+    Project project = bench::FilledInProject();
     std::vector<std::string> paths;
     paths.reserve(rows);
     for (size_t i = 0; i < rows; ++i) {
         paths.push_back("C:\\Projects\\Demo\\build\\release\\module" + std::to_string(i % 97) +
-                        "\\file" + std::to_string(i) + kExtensions[i % 6]);
+                        "\\file" + std::to_string(i) + bench::MixedExtension(i));
     }
     AddFilesToList(project.files, paths);
     return project;

@@ -1,5 +1,6 @@
 #include "platform/ProcessRunner.h"
 
+#include "tests/platform/CapturedRun.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,29 +11,16 @@
 namespace quarix {
 namespace {
 
+using testing::CapturedRun;
+using testing::RunCaptured;
 using testing::TempDir;
-
-struct Captured {
-    std::string out;
-    std::string err;
-    ProcessOutcome outcome;
-};
-
-Captured RunCaptured(const ProgramCall& call, const std::string& workingDir = {}) {
-    Captured captured;
-    captured.outcome =
-        RunProgram(call, workingDir, [&](OutputChannel channel, std::string_view text) {
-            (channel == OutputChannel::Standard ? captured.out : captured.err) += text;
-        });
-    return captured;
-}
 
 TEST(ProcessRunner, PassesEachArgumentWholeAndKeepsTheChannelsApart) {
     // Blanks, quotes and shell characters reach the program as they are: no shell reads them.
-    const Captured run = RunCaptured({"/bin/sh",
-                                      {"-c", "printf '%s|' \"$@\"; echo oops >&2; exit 3", "sh",
-                                       "two words", "\"quoted\"", "$HOME;rm -rf /", ""},
-                                      {}});
+    const CapturedRun run = RunCaptured({"/bin/sh",
+                                         {"-c", "printf '%s|' \"$@\"; echo oops >&2; exit 3", "sh",
+                                          "two words", "\"quoted\"", "$HOME;rm -rf /", ""},
+                                         {}});
     EXPECT_EQ(run.outcome.end, ProcessOutcome::End::Exited);
     EXPECT_EQ(run.outcome.exitCode, 3);
     EXPECT_FALSE(run.outcome.Succeeded());
@@ -42,10 +30,10 @@ TEST(ProcessRunner, PassesEachArgumentWholeAndKeepsTheChannelsApart) {
 
 TEST(ProcessRunner, RunsInTheFolderWithTheExtraVariablesAndEmptyInput) {
     TempDir dir;
-    const Captured run = RunCaptured({"/bin/sh",
-                                      {"-c", "pwd; echo \"$QUARIX_RUNNER_TEST\"; cat; echo end"},
-                                      {{"QUARIX_RUNNER_TEST", "set for the child"}}},
-                                     dir.Path());
+    const CapturedRun run = RunCaptured({"/bin/sh",
+                                         {"-c", "pwd; echo \"$QUARIX_RUNNER_TEST\"; cat; echo end"},
+                                         {{"QUARIX_RUNNER_TEST", "set for the child"}}},
+                                        dir.Path());
     EXPECT_TRUE(run.outcome.Succeeded());
     EXPECT_EQ(run.out,
               std::filesystem::canonical(dir.Path()).string() + "\nset for the child\nend\n");
@@ -53,7 +41,7 @@ TEST(ProcessRunner, RunsInTheFolderWithTheExtraVariablesAndEmptyInput) {
 
 TEST(ProcessRunner, LargeOutputOnBothChannelsArrivesWhole) {
     // More than a pipe holds on each channel, so neither side may wait for the other.
-    const Captured run =
+    const CapturedRun run =
         RunCaptured({"/bin/sh",
                      {"-c", "i=0; while [ $i -lt 20000 ]; do echo line $i; echo err $i >&2; "
                             "i=$((i+1)); done"},
@@ -66,21 +54,21 @@ TEST(ProcessRunner, LargeOutputOnBothChannelsArrivesWhole) {
 
 TEST(ProcessRunner, AMissingProgramOrFolderIsToldApartFromAFailure) {
     TempDir dir;
-    const Captured missing = RunCaptured({dir.File("no-such-program"), {}, {}});
+    const CapturedRun missing = RunCaptured({dir.File("no-such-program"), {}, {}});
     EXPECT_EQ(missing.outcome.end, ProcessOutcome::End::NotStarted);
     EXPECT_TRUE(missing.outcome.programMissing);
     EXPECT_NE(missing.outcome.startError.find("no-such-program"), std::string::npos);
 
-    const Captured noFolder = RunCaptured({"/bin/true", {}, {}}, dir.File("missing-folder"));
+    const CapturedRun noFolder = RunCaptured({"/bin/true", {}, {}}, dir.File("missing-folder"));
     EXPECT_EQ(noFolder.outcome.end, ProcessOutcome::End::NotStarted);
 
-    const Captured notProgram = RunCaptured({dir.Write("plain.txt", "text"), {}, {}});
+    const CapturedRun notProgram = RunCaptured({dir.Write("plain.txt", "text"), {}, {}});
     EXPECT_EQ(notProgram.outcome.end, ProcessOutcome::End::NotStarted);
     EXPECT_FALSE(notProgram.outcome.programMissing);
 }
 
 TEST(ProcessRunner, AProgramEndedByASignalSaysWhich) {
-    const Captured run = RunCaptured({"/bin/sh", {"-c", "kill -TERM $$"}, {}});
+    const CapturedRun run = RunCaptured({"/bin/sh", {"-c", "kill -TERM $$"}, {}});
     EXPECT_EQ(run.outcome.end, ProcessOutcome::End::Signalled);
     EXPECT_EQ(run.outcome.exitCode, 15);
 }

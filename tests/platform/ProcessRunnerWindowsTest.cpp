@@ -3,6 +3,8 @@
 // back.
 #include "platform/FileIo.h"
 #include "platform/ProcessRunner.h"
+#include "tests/platform/ArgumentRecorderWindows.h"
+#include "tests/platform/CapturedRun.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +17,9 @@
 namespace quarix {
 namespace {
 
+using testing::CapturedRun;
+using testing::RunCaptured;
 using testing::TempDir;
-
-// The stand-in that records its arguments is built beside this test program.
-std::filesystem::path Recorder() {
-    std::wstring self(MAX_PATH, L'\0');
-    self.resize(::GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
-    return std::filesystem::path(self).parent_path() / "argument_recorder.exe";
-}
 
 std::string CommandInterpreter() {
     std::string folder(MAX_PATH, '\0');
@@ -30,28 +27,13 @@ std::string CommandInterpreter() {
     return folder + "\\cmd.exe";
 }
 
-struct Captured {
-    std::string out;
-    std::string err;
-    ProcessOutcome outcome;
-};
-
-Captured RunCaptured(const ProgramCall& call, const std::string& workingDir = {}) {
-    Captured captured;
-    captured.outcome =
-        RunProgram(call, workingDir, [&](OutputChannel channel, std::string_view text) {
-            (channel == OutputChannel::Standard ? captured.out : captured.err) += text;
-        });
-    return captured;
-}
-
 TEST(ProcessRunnerWindows, EachArgumentArrivesWhole) {
     const TempDir dir;
     const std::string program = dir.Path() + "\\recorder.exe";
-    std::filesystem::copy_file(Recorder(), NativePath(program));
+    std::filesystem::copy_file(testing::ArgumentRecorder(), NativePath(program));
     const std::vector<std::string> arguments{"C:\\My Projects\\setup.nsi", "a \"quoted\" word",
                                              "trailing\\", "", "/XOutFile evil.exe"};
-    const Captured run = RunCaptured({program, arguments, {}});
+    const CapturedRun run = RunCaptured({program, arguments, {}});
     ASSERT_EQ(run.outcome.end, ProcessOutcome::End::Exited) << run.outcome.startError;
     EXPECT_EQ(run.outcome.exitCode, 0);
     std::istringstream record(testing::ReadBytes(dir.Path() + "\\arguments.txt"));
@@ -65,7 +47,7 @@ TEST(ProcessRunnerWindows, EachArgumentArrivesWhole) {
 
 TEST(ProcessRunnerWindows, BothChannelsTheExitCodeAndTheFolder) {
     const TempDir dir;
-    const Captured run =
+    const CapturedRun run =
         RunCaptured({CommandInterpreter(),
                      {"/c", "cd", "&", "echo", "to", "err", "1>&2", "&", "exit", "5"},
                      {}},
@@ -80,7 +62,7 @@ TEST(ProcessRunnerWindows, BothChannelsTheExitCodeAndTheFolder) {
 
 TEST(ProcessRunnerWindows, AMissingProgramIsToldApart) {
     const TempDir dir;
-    const Captured run = RunCaptured({dir.Path() + "\\no-such-program.exe", {}, {}});
+    const CapturedRun run = RunCaptured({dir.Path() + "\\no-such-program.exe", {}, {}});
     EXPECT_EQ(run.outcome.end, ProcessOutcome::End::NotStarted);
     EXPECT_TRUE(run.outcome.programMissing);
 }

@@ -3,6 +3,7 @@
 #include "platform/StartProgram.h"
 
 #include "platform/FileIo.h"
+#include "tests/platform/ArgumentRecorderWindows.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,6 @@ namespace quarix {
 namespace {
 
 using testing::TempDir;
-
-// The stand-in is built beside this test program.
-std::filesystem::path Recorder() {
-    std::wstring self(MAX_PATH, L'\0');
-    self.resize(::GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
-    return std::filesystem::path(self).parent_path() / "argument_recorder.exe";
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -38,7 +32,8 @@ TEST(StartNsisFrontEnd, TheScriptPathArrivesAsOneArgumentExactlyAsGiven) {
     // NSIS lives in a folder with blanks, as in "C:\Program Files (x86)\NSIS".
     const std::string nsisDir = dir.Path() + "\\Program Files (x86)\\NSIS";
     std::filesystem::create_directories(NativePath(nsisDir));
-    std::filesystem::copy_file(Recorder(), NativePath(nsisDir + "\\makensisw.exe"));
+    std::filesystem::copy_file(testing::ArgumentRecorder(),
+                               NativePath(nsisDir + "\\makensisw.exe"));
 
     const std::vector<std::string> scripts = {
         "C:\\Projects\\setup.nsi",

@@ -12,10 +12,6 @@ using namespace quarix::testing;
 
 namespace {
 
-QString Q(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes);
-}
-
 // Runs the built quarix-cli; returns its standard output, failing the test on an exit
 // code other than 0.
 QByteArray Cli(const QStringList& arguments, const std::string& folder) {

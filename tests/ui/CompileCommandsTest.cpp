@@ -11,23 +11,6 @@
 using namespace quarix;
 using namespace quarix::testing;
 
-namespace {
-
-QString Q(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes);
-}
-
-void Trigger(MainWindow& form, const char* name) {
-    form.findChild<QAction*>(name)->trigger();
-}
-
-void SetName(WindowFixture& window, const QString& name) {
-    QAbstractItemModel& setup = *window.Setup().model();
-    setup.setData(setup.index(0, 1), name); // "Application Name", first in fields.ini
-}
-
-} // namespace
-
 class CompileCommandsTest : public QObject {
     Q_OBJECT
 
@@ -48,7 +31,7 @@ private slots:
         window.Dialogs().openAnswers.push_back(Q(bound));
         window.Dialogs().yesNoAnswers.push_back(true);
         Trigger(window.Form(), "Open1");
-        SetName(window, name);
+        window.SetName(name);
         if (withFile) {
             window.AddFiles({"/app/demo.exe"});
         }
@@ -64,7 +47,7 @@ private slots:
     void aNewProjectCompilesTheScratchScript() {
         WindowFixture window;
         MainWindow& form = window.Form();
-        SetName(window, "Demo");
+        window.SetName("Demo");
         window.AddFiles({Q(window.ProgramFolder().Write("demo.exe", "MZ"))});
         Trigger(form, "CreateExecutable");
         QVERIFY(window.Dialogs().warnings.empty());
@@ -85,7 +68,7 @@ private slots:
 
     void aBlankNameIsEnoughInformationButNotAName() {
         WindowFixture window;
-        SetName(window, " ");
+        window.SetName(" ");
         window.AddFiles({Q(window.ProgramFolder().Write("demo.exe", "MZ"))});
         Trigger(window.Form(), "CreateExecutable");
         // Not the warning: the check's error, listed where the compile would run.
@@ -99,7 +82,7 @@ private slots:
     void aBoundProjectCompilesItsOwnFile() {
         WindowFixture window;
         MainWindow& form = window.Form();
-        SetName(window, "Demo");
+        window.SetName("Demo");
         window.AddFiles({Q(window.ProgramFolder().Write("demo.exe", "MZ"))});
         const std::string bound = window.ProgramFolder().File("with blanks /X.nsi");
         std::filesystem::create_directories(window.ProgramFolder().File("with blanks "));
@@ -148,7 +131,7 @@ private slots:
 
     void aScriptThatCannotBeWrittenLaunchesNothing() {
         WindowFixture window;
-        SetName(window, "Demo");
+        window.SetName("Demo");
         window.AddFiles({Q(window.ProgramFolder().Write("demo.exe", "MZ"))});
         // A folder where the scratch script should go: it cannot be created.
         std::filesystem::create_directories(window.ProgramFolder().File("test.nsi"));

@@ -13,17 +13,6 @@ using namespace quarix::testing;
 
 namespace {
 
-const QString kOriginQuestion =
-    "This file is not created by QUARIX.\nDo you want to try to import it anyway ?";
-
-QString Q(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes);
-}
-
-void Trigger(MainWindow& form, const char* name) {
-    form.findChild<QAction*>(name)->trigger();
-}
-
 // A small project: a name and two files.
 void FillProject(WindowFixture& window) {
     window.AddFiles({"/src/app.exe", "/src/app.ini"});

@@ -23,10 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString Q(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes);
-}
-
 // Files with their folders in a temporary folder; returns its path.
 void MakeFiles(const TempDir& dir, const std::vector<std::string>& relatives) {
     for (const std::string& relative : relatives) {

@@ -15,13 +15,6 @@ using namespace quarix::testing;
 
 namespace {
 
-const QString kOriginQuestion =
-    "This file is not created by QUARIX.\nDo you want to try to import it anyway ?";
-
-QString Q(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes);
-}
-
 RecentFilesMenu& RecentMenu(MainWindow& form) {
     return *form.findChild<RecentFilesMenu*>("OpenRecent");
 }

@@ -26,10 +26,6 @@ namespace {
 
 constexpr int kCompileTimeoutMs = 60000;
 
-QString Q(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes);
-}
-
 void SetValue(WindowFixture& window, const QString& label, const QString& value) {
     QAbstractItemModel& setup = *window.Setup().model();
     for (int row = 0; row < setup.rowCount(); ++row) {

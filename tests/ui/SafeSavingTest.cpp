@@ -17,19 +17,6 @@ using namespace quarix::testing;
 
 namespace {
 
-QString Q(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes);
-}
-
-void Trigger(MainWindow& form, const char* name) {
-    form.findChild<QAction*>(name)->trigger();
-}
-
-void SetName(WindowFixture& window, const QString& name) {
-    QAbstractItemModel& setup = *window.Setup().model();
-    setup.setData(setup.index(0, 1), name); // "Application Name", first in fields.ini
-}
-
 // Presses the "..." button of "Installation License" (row 4 with the shipped fields.ini).
 void PickLicense(WindowFixture& window) {
     QTableView& setup = window.Setup();
@@ -137,7 +124,7 @@ private slots:
         Trigger(form, "Open1");
         QCOMPARE(form.windowTitle(), "QUARIX - " + Q(foreign));
 
-        SetName(window, "Example");
+        window.SetName("Example");
         dialogs.yesNoAnswers.push_back(false);
         Trigger(form, "Save2");
         dialogs.yesNoAnswers.push_back(false);
@@ -158,7 +145,7 @@ private slots:
         QVERIFY(ReadBytes(foreign).starts_with(";Created by QUARIX"));
         QCOMPARE(form.windowTitle(), "QUARIX - " + Q(foreign));
         // Now it is a Quarix script: later saves write without a question.
-        SetName(window, "Example 2");
+        window.SetName("Example 2");
         Trigger(form, "Save2");
         QCOMPARE(dialogs.questions.size(), size_t(4));
         QVERIFY(ReadBytes(foreign).find("Example 2") != std::string::npos);
@@ -171,7 +158,7 @@ private slots:
         WindowFixture window;
         MainWindow& form = window.Form();
         FakeDialogs& dialogs = window.Dialogs();
-        SetName(window, "Demo");
+        window.SetName("Demo");
         // Files that exist, so that the project check lets F9 write and compile.
         window.AddFiles({Q(window.ProgramFolder().Write("app.exe", "MZ"))});
         const std::string bound = window.ProgramFolder().File("bound.nsi");

@@ -19,14 +19,6 @@ using namespace quarix::testing;
 
 namespace {
 
-QString Q(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes);
-}
-
-void Trigger(MainWindow& form, const char* name) {
-    form.findChild<QAction*>(name)->trigger();
-}
-
 void SetValue(WindowFixture& window, int row, const QString& value) {
     QAbstractItemModel& setup = *window.Setup().model();
     setup.setData(setup.index(row, 1), value);

@@ -18,10 +18,6 @@ using namespace quarix::testing;
 
 namespace {
 
-QString Q(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes);
-}
-
 QString Fixture(const char* name) {
     return QString(QUARIX_VERSION_FIXTURE_DIR) + "/" + name;
 }

@@ -48,6 +48,17 @@ void ClickHeader(QTreeView& list, int column) {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
+const QString kOriginQuestion =
+    "This file is not created by QUARIX.\nDo you want to try to import it anyway ?";
+
+QString Q(const std::string& bytes) {
+    return QString::fromLocal8Bit(bytes);
+}
+
+void Trigger(MainWindow& form, const char* name) {
+    form.findChild<QAction*>(name)->trigger();
+}
+
 void UseSettingsIn(const std::string& folder) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder));
 }
@@ -123,7 +134,12 @@ void WindowFixture::SelectFileRows(const std::vector<int>& rows) {
 
 void WindowFixture::AddFiles(const QStringList& paths) {
     dialogs_->addAnswers.push_back(paths);
-    form_->findChild<QAction*>("AddInstallFiles")->trigger();
+    Trigger(*form_, "AddInstallFiles");
+}
+
+void WindowFixture::SetName(const QString& name) {
+    QAbstractItemModel& setup = *Setup().model();
+    setup.setData(setup.index(0, 1), name);
 }
 
 } // namespace quarix::testing

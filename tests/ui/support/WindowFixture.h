@@ -23,6 +23,15 @@ bool DropLocalFiles(QWidget* target, const QStringList& paths);
 // Clicks the header of a column of a list.
 void ClickHeader(QTreeView& list, int column);
 
+// The question Open asks before importing a script Quarix did not write.
+extern const QString kOriginQuestion;
+
+// Local bytes (a path, a file name) as the window's text.
+QString Q(const std::string& bytes);
+
+// Runs one of the window's actions by object name, as its menu item or key would.
+void Trigger(MainWindow& form, const char* name);
+
 // A temporary program folder with copies of the shipped configuration files, and the
 // real main window started from it with scripted dialogs and a recording launcher. The
 // window's user settings live in a temporary folder of the fixture's own.
@@ -60,6 +69,8 @@ public:
     void SelectFileRows(const std::vector<int>& rows);
     // Adds files as the add-files dialog would.
     void AddFiles(const QStringList& paths);
+    // Sets "Application Name", the first row of the shipped fields.ini.
+    void SetName(const QString& name);
 
 private:
     // The user's settings (recent files) go here, never to the real user's.
