@@ -7,10 +7,41 @@
 #include <QFileInfo>
 #include <QScreen>
 
+#include <cstring>
 #include <exception>
 #include <new>
 
 namespace {
+
+void DescribeCommandLine(QCommandLineParser& parser) {
+    parser.setApplicationDescription("Writes NSIS installer scripts and compiles them.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument("file", "An NSIS script to open, as File > Open does.", "[file]");
+}
+
+// --help and --version only print text, so they must work where no display is, as on a
+// build machine; the window's application would stop there for want of a screen.
+bool AsksOnlyForText(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        for (const char* option : {"-h", "--help", "-?", "--help-all", "-v", "--version"}) {
+            if (std::strcmp(argv[i], option) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int AnswerWithText(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(quarix::kApplicationTitle);
+    QCoreApplication::setApplicationVersion(QUARIX_VERSION);
+    QCommandLineParser parser;
+    DescribeCommandLine(parser);
+    parser.process(app); // prints the text and ends the program, or reports a wrong option
+    return 0;
+}
 
 void CentreOnScreen(QWidget& window) {
     if (const QScreen* screen = window.screen()) {
@@ -23,16 +54,16 @@ void CentreOnScreen(QWidget& window) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (AsksOnlyForText(argc, argv)) {
+        return AnswerWithText(argc, argv);
+    }
     QApplication app(argc, argv);
     // The application title; also the caption of the error box. It is not set as the
     // display name, which some desktops would append to the window title.
     QApplication::setApplicationName(quarix::kApplicationTitle);
     QApplication::setApplicationVersion(QUARIX_VERSION);
     QCommandLineParser parser;
-    parser.setApplicationDescription("Writes NSIS installer scripts and compiles them.");
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument("file", "An NSIS script to open, as File > Open does.", "[file]");
+    DescribeCommandLine(parser);
     parser.process(app);
     try {
         // Start-up reads its configuration beside the resolved executable.
