@@ -3,6 +3,7 @@
 #include "platform/BufferedWrite.h"
 #include "platform/PlatformError.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -21,15 +22,20 @@ std::string ReadWholeFile(const std::string& path) {
         throw CannotOpenFile(path);
     }
     // Read in large pieces: a byte-wise stream copy costs more than the import itself.
+    // A small file gets a smaller piece, so reading the configuration at start-up does not
+    // clear a megabyte twice; one byte more than the size sees the end in one read.
+    constexpr size_t kSmallPiece = 64 << 10;
+    constexpr size_t kPiece = 1 << 20;
     std::string bytes;
+    size_t pieceSize = kPiece;
     std::error_code sizeError;
     const auto size = fs::file_size(file, sizeError);
     if (!sizeError) {
         bytes.reserve(static_cast<size_t>(size));
+        pieceSize = std::clamp(static_cast<size_t>(size) + 1, kSmallPiece, kPiece);
     }
-    constexpr size_t kPiece = 1 << 20;
-    std::string piece(kPiece, '\0');
-    while (in.read(piece.data(), static_cast<std::streamsize>(kPiece)) || in.gcount() > 0) {
+    std::string piece(pieceSize, '\0');
+    while (in.read(piece.data(), static_cast<std::streamsize>(pieceSize)) || in.gcount() > 0) {
         bytes.append(piece.data(), static_cast<size_t>(in.gcount()));
     }
     if (in.bad()) {

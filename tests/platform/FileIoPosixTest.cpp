@@ -47,6 +47,14 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
+// A file that reports no size, as the kernel's own do, is still read to its end.
+TEST(ReadWholeFile, ReadsAFileThatReportsNoSize) {
+    const std::string status = ReadWholeFile("/proc/self/status");
+    EXPECT_EQ(status.rfind("Name:", 0), 0u);
+    EXPECT_NE(status.find("\nPid:"), std::string::npos);
+    EXPECT_EQ(status.back(), '\n');
+}
+
 TEST(WriteFileReplacing, AWriteThatFailsHalfwayLeavesTheOldFileByteIdentical) {
     TempDir dir;
     const std::string old = "old\r\ncontent\r\n";
