@@ -16,9 +16,11 @@ std::optional<std::string> Invocation::Value(std::string_view option) const {
 
 namespace {
 
-const OptionSpec* FindOption(const std::vector<OptionSpec>& options, std::string_view name) {
-    const auto found = std::find_if(options.begin(), options.end(),
-                                    [name](const OptionSpec& spec) { return spec.name == name; });
+const OptionDefinition* FindOption(const std::vector<OptionDefinition>& options,
+                                   std::string_view name) {
+    const auto found =
+        std::find_if(options.begin(), options.end(),
+                     [name](const OptionDefinition& known) { return known.name == name; });
     return found == options.end() ? nullptr : &*found;
 }
 
@@ -29,7 +31,7 @@ bool IsHelp(std::string_view word) {
 } // namespace
 
 Invocation ParseInvocation(const std::vector<std::string>& words,
-                           const std::vector<OptionSpec>& options,
+                           const std::vector<OptionDefinition>& options,
                            const std::vector<std::string_view>& required, bool moreAllowed) {
     Invocation invocation;
     // Help wins over every other mistake on the line.
@@ -52,22 +54,22 @@ Invocation ParseInvocation(const std::vector<std::string>& words,
         }
         const size_t equals = word.find('=');
         const std::string_view name = std::string_view(word).substr(0, equals);
-        const OptionSpec* spec = FindOption(options, name);
-        if (spec == nullptr) {
+        const OptionDefinition* option = FindOption(options, name);
+        if (option == nullptr) {
             throw UsageError("unknown option \"" + std::string(name) + "\"");
         }
         if (invocation.Has(name)) {
             throw UsageError(std::string(name) + " is given twice");
         }
         std::string value;
-        if (spec->TakesValue()) {
+        if (option->TakesValue()) {
             if (equals != std::string::npos) {
                 value = word.substr(equals + 1);
             } else if (i + 1 < words.size()) {
                 value = words[++i];
             } else {
                 throw UsageError(std::string(name) + " needs a value: " + std::string(name) + " " +
-                                 std::string(spec->valueName));
+                                 std::string(option->valueName));
             }
         } else if (equals != std::string::npos) {
             throw UsageError(std::string(name) + " takes no value");

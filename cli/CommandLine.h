@@ -9,7 +9,7 @@
 namespace quarix::cli {
 
 // An option of a command: a flag (--force), or one that takes a value (--folder DEST).
-struct OptionSpec {
+struct OptionDefinition {
     std::string_view name;      // with its dashes
     std::string_view valueName; // empty for a flag
     bool TakesValue() const { return !valueName.empty(); }
@@ -32,7 +32,7 @@ struct Invocation {
 // them may repeat. Throws UsageError for an unknown option, a missing or unexpected
 // value, an option given twice, a missing argument or one too many.
 Invocation ParseInvocation(const std::vector<std::string>& words,
-                           const std::vector<OptionSpec>& options,
+                           const std::vector<OptionDefinition>& options,
                            const std::vector<std::string_view>& required, bool moreAllowed);
 
 } // namespace quarix::cli

@@ -37,8 +37,8 @@ constexpr std::string_view kForceHelp =
             by Quarix's own script of what the import finds in it
 )";
 
-const std::vector<CommandSpec>& Commands() {
-    static const std::vector<CommandSpec> commands{
+const std::vector<CommandDefinition>& Commands() {
+    static const std::vector<CommandDefinition> commands{
         {"new",
          {{"--force", {}}},
          {"FILE"},
@@ -155,10 +155,11 @@ Options:
 
 } // namespace
 
-const CommandSpec* FindCommand(std::string_view name) {
-    const std::vector<CommandSpec>& commands = Commands();
-    const auto found = std::find_if(commands.begin(), commands.end(),
-                                    [name](const CommandSpec& spec) { return spec.name == name; });
+const CommandDefinition* FindCommand(std::string_view name) {
+    const std::vector<CommandDefinition>& commands = Commands();
+    const auto found =
+        std::find_if(commands.begin(), commands.end(),
+                     [name](const CommandDefinition& known) { return known.name == name; });
     return found == commands.end() ? nullptr : &*found;
 }
 

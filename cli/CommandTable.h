@@ -10,9 +10,9 @@
 namespace quarix::cli {
 
 // A command of quarix-cli: its name, what it accepts and its help text.
-struct CommandSpec {
+struct CommandDefinition {
     std::string_view name;
-    std::vector<OptionSpec> options;
+    std::vector<OptionDefinition> options;
     std::vector<std::string_view> arguments; // required, in order
     bool moreArguments = false;              // the last required one may repeat
     std::string help;
@@ -20,7 +20,7 @@ struct CommandSpec {
 };
 
 // The command of that name, or nullptr.
-const CommandSpec* FindCommand(std::string_view name);
+const CommandDefinition* FindCommand(std::string_view name);
 
 // quarix-cli --help
 std::string_view ProgramHelp();

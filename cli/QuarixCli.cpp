@@ -19,7 +19,7 @@ int UsageFailure(std::ostream& err, std::string_view where, const std::string& m
     return kExitUsage;
 }
 
-int RunCommand(const CommandSpec& command, const std::vector<std::string>& words,
+int RunCommand(const CommandDefinition& command, const std::vector<std::string>& words,
                const std::string& executablePath, std::ostream& out, std::ostream& err) {
     const std::string where = std::string(kProgram) + " " + std::string(command.name);
     Invocation invocation;
@@ -58,7 +58,7 @@ int RunQuarixCli(const std::vector<std::string>& words, const std::string& execu
         const std::string& first = words.front();
         if (first == "--help" || first == "-h" || first == "help") {
             if (first == "help" && words.size() > 1) {
-                if (const CommandSpec* command = FindCommand(words[1])) {
+                if (const CommandDefinition* command = FindCommand(words[1])) {
                     out << command->help;
                     return kExitOk;
                 }
@@ -71,7 +71,7 @@ int RunQuarixCli(const std::vector<std::string>& words, const std::string& execu
             out << kProgram << ' ' << QUARIX_VERSION << '\n';
             return kExitOk;
         }
-        const CommandSpec* command = FindCommand(first);
+        const CommandDefinition* command = FindCommand(first);
         if (command == nullptr) {
             const std::string what = first.starts_with("-") ? "unknown option" : "unknown command";
             return UsageFailure(err, kProgram, what + " \"" + first + "\"", help);

@@ -8,7 +8,7 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-const std::vector<OptionSpec> kAddOptions{
+const std::vector<OptionDefinition> kAddOptions{
     {"--shortcut", "yes|no"}, {"--uninstall", "yes|no"}, {"--force", {}}};
 
 Invocation ParseAdd(const Words& words) {
