@@ -8,7 +8,6 @@ namespace quarix {
 
 namespace {
 
-constexpr std::string_view kForbidden = "<>:\"|?*";
 constexpr std::string_view kExample = "give a folder below the installation folder, such as "
                                       "\"platforms\".";
 
@@ -46,6 +45,27 @@ std::string Quoted(std::string_view text) {
 
 } // namespace
 
+bool IsForbiddenInWindowsName(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20) {
+        return true;
+    }
+    switch (c) {
+    case '\\':
+    case '/':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string FolderNameRefusal(std::string_view name) {
     const std::string quoted = Quoted(name);
     if (name == "..") {
@@ -56,7 +76,7 @@ std::string FolderNameRefusal(std::string_view name) {
             return "The folder name " + quoted +
                    " contains a control character, which Windows does not allow in names.";
         }
-        if (kForbidden.find(c) != std::string_view::npos || IsSeparator(c)) {
+        if (IsForbiddenInWindowsName(c)) {
             return "The folder name " + quoted + " contains " + Quoted(std::string_view(&c, 1)) +
                    ", which Windows does not allow in names.";
         }

@@ -19,6 +19,10 @@ struct FolderCheck {
 // name that ends in a dot or a blank, and the names Windows reserves for devices.
 FolderCheck NormalizeDestinationFolder(std::string_view typed);
 
+// A character that a Windows file or folder name cannot hold: \ / : * ? " < > | and
+// the control characters.
+bool IsForbiddenInWindowsName(char c);
+
 // Why Windows cannot hold a folder of this one name; empty when it can.
 std::string FolderNameRefusal(std::string_view name);
 

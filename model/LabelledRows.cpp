@@ -1,25 +1,11 @@
 #include "model/LabelledRows.h"
 
+#include "platform/AsciiText.h"
+
 namespace quarix {
 
-namespace {
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c;
-}
-
-} // namespace
-
 bool SameLabel(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (Upper(a[i]) != Upper(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return EqualIgnoringAsciiCase(a, b);
 }
 
 long long LabelledRows::IndexOf(std::string_view label) const {

@@ -1,25 +1,11 @@
 #include "model/Strings.h"
 
+#include "platform/AsciiText.h"
+
 namespace quarix::Strings {
 
-namespace {
-
-bool IsTrimmed(char c) {
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-} // namespace
-
 std::string_view TrimView(std::string_view t) {
-    size_t first = 0;
-    size_t last = t.size();
-    while (first < last && IsTrimmed(t[first])) {
-        ++first;
-    }
-    while (last > first && IsTrimmed(t[last - 1])) {
-        --last;
-    }
-    return t.substr(first, last - first);
+    return TrimControlsAndBlanks(t);
 }
 
 std::string Trim(std::string_view t) {

@@ -1,5 +1,6 @@
 #include "platform/FolderWalk.h"
 
+#include "platform/AsciiText.h"
 #include "platform/FileIo.h"
 #include "platform/FolderListing.h"
 
@@ -11,18 +12,13 @@ namespace quarix {
 
 namespace {
 
-unsigned char Folded(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 0x20) : byte;
-}
-
 // Letters without regard to case first, so "Readme" sorts beside "readme"; the bytes
 // decide between names equal but for case.
 bool NameBefore(const std::string& a, const std::string& b) {
     const size_t shorter = std::min(a.size(), b.size());
     for (size_t i = 0; i < shorter; ++i) {
-        const unsigned char left = Folded(a[i]);
-        const unsigned char right = Folded(b[i]);
+        const unsigned char left = FoldAsciiLetter(a[i]);
+        const unsigned char right = FoldAsciiLetter(b[i]);
         if (left != right) {
             return left < right;
         }

@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include "platform/AsciiText.h"
 #include "platform/FileIo.h"
 #include "platform/PlatformError.h"
 
@@ -7,31 +8,10 @@ namespace quarix {
 
 namespace {
 
-// The profile conventions, kept here so that the reader needs nothing above platform/:
-// blanks and control characters around names and values do not count, and names
+// Blanks and control characters around names and values do not count, and names
 // compare without regard to ASCII letter case.
 std::string TrimBlanks(std::string_view t) {
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    while (!t.empty() && blank(t.front())) {
-        t.remove_prefix(1);
-    }
-    while (!t.empty() && blank(t.back())) {
-        t.remove_suffix(1);
-    }
-    return std::string(t);
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return std::string(TrimControlsAndBlanks(t));
 }
 
 std::string_view NextLine(std::string_view& text) {
@@ -103,7 +83,7 @@ void IniFile::Parse(std::string_view text) {
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
     for (const Section& section : sections_) {
-        if (SameName(section.name, name)) {
+        if (EqualIgnoringAsciiCase(section.name, name)) {
             return &section;
         }
     }
@@ -115,7 +95,7 @@ std::vector<std::string> IniFile::SectionNames() const {
     for (const Section& section : sections_) {
         bool seen = false;
         for (const std::string& name : names) {
-            seen = seen || SameName(name, section.name);
+            seen = seen || EqualIgnoringAsciiCase(name, section.name);
         }
         if (!seen) {
             names.push_back(section.name);
@@ -138,7 +118,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view fallback) const {
     if (const Section* found = FindSection(section)) {
         for (const Entry& entry : found->entries) {
-            if (SameName(entry.key, key)) {
+            if (EqualIgnoringAsciiCase(entry.key, key)) {
                 return entry.value;
             }
         }

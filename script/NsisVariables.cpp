@@ -1,5 +1,8 @@
 #include "script/NsisVariables.h"
 
+#include "platform/AsciiText.h"
+#include "script/DollarEscape.h"
+
 #include <array>
 
 namespace quarix {
@@ -72,19 +75,6 @@ bool IsNameChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-        if (upper(a[i]) != upper(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool IsRegister(std::string_view name) {
     return (name.size() == 1 && name[0] >= '0' && name[0] <= '9') ||
            (name.size() == 2 && (name[0] == 'R' || name[0] == 'r') && name[1] >= '0' &&
@@ -95,11 +85,11 @@ bool IsRegister(std::string_view name) {
 RuntimeVariable LongestKnownName(std::string_view run) {
     for (size_t length = run.size(); length > 0; --length) {
         const std::string_view name = run.substr(0, length);
-        if (IsRegister(name) || SameLetters(name, kScriptVariable)) {
+        if (IsRegister(name) || EqualIgnoringAsciiCase(name, kScriptVariable)) {
             return {0, name, true};
         }
         for (const std::string_view known : kBuiltInNames) {
-            if (SameLetters(name, known)) {
+            if (EqualIgnoringAsciiCase(name, known)) {
                 return {0, name, false};
             }
         }
@@ -135,15 +125,11 @@ std::vector<RuntimeVariable> RuntimeVariables(std::string_view text) {
 
 std::string TextAtRunTime(std::string_view text) {
     std::string shown;
+    std::string buffer;
     size_t from = 0;
+    // "$$" stands for one "$" in the copied stretch.
     const auto copyUpTo = [&](size_t to) {
-        // "$$" stands for one "$" in the copied stretch.
-        for (size_t i = from; i < to; ++i) {
-            shown += text[i];
-            if (text[i] == '$' && i + 1 < to && text[i + 1] == '$') {
-                ++i;
-            }
-        }
+        shown += UnescapeDollars(text.substr(from, to - from), buffer);
     };
     for (const RuntimeVariable& variable : RuntimeVariables(text)) {
         copyUpTo(variable.at);

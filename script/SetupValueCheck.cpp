@@ -1,13 +1,13 @@
 // The checks of the setup values: characters the script cannot hold, the application
 // name, the version, the license file, the web site, the install path, and "$" that the
 // installer reads as a variable.
+#include "model/DestinationFolder.h"
 #include "model/LabelledRows.h"
 #include "model/SetupLabels.h"
 #include "model/Strings.h"
 #include "script/CheckContext.h"
 #include "script/NsisVariables.h"
 #include "script/ScriptValues.h"
-#include "script/WindowsNames.h"
 
 #include <array>
 #include <cstdint>

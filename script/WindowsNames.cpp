@@ -64,27 +64,6 @@ void AppendFoldedComponent(std::string_view component, std::string& out) {
 
 } // namespace
 
-bool IsForbiddenInWindowsName(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20) {
-        return true;
-    }
-    switch (c) {
-    case '\\':
-    case '/':
-    case ':':
-    case '*':
-    case '?':
-    case '"':
-    case '<':
-    case '>':
-    case '|':
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::string WindowsPathKey(std::string_view path) {
     std::string key;
     key.reserve(path.size());

@@ -5,10 +5,6 @@
 
 namespace quarix {
 
-// A character that a Windows file or folder name cannot hold: \ / : * ? " < > | and
-// the control characters.
-bool IsForbiddenInWindowsName(char c);
-
 // The key under which Windows finds a relative path: every component with its trailing
 // dots and blanks dropped (Windows drops them when it opens a file) and its letters
 // folded to one case, so that two paths name the same file exactly when their keys are

@@ -1,19 +1,11 @@
 #include "ui/FileListSort.h"
 
+#include "platform/AsciiText.h"
 #include "ui/FileListModel.h"
 
 #include <algorithm>
 
 namespace quarix {
-
-namespace {
-
-unsigned char FoldSmallLetter(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x61 && byte <= 0x7A ? static_cast<unsigned char>(byte - 0x20) : byte;
-}
-
-} // namespace
 
 const std::string& ColumnText(const FileEntry& entry, int column) {
     switch (column) {
@@ -31,7 +23,7 @@ const std::string& ColumnText(const FileEntry& entry, int column) {
 std::string FoldedSortKey(std::string_view text) {
     std::string key(text);
     for (char& c : key) {
-        c = static_cast<char>(FoldSmallLetter(c));
+        c = static_cast<char>(FoldAsciiLetter(c));
     }
     return key;
 }
@@ -39,8 +31,8 @@ std::string FoldedSortKey(std::string_view text) {
 int CompareText(std::string_view a, std::string_view b) {
     const size_t shorter = std::min(a.size(), b.size());
     for (size_t i = 0; i < shorter; ++i) {
-        const int left = FoldSmallLetter(a[i]);
-        const int right = FoldSmallLetter(b[i]);
+        const int left = FoldAsciiLetter(a[i]);
+        const int right = FoldAsciiLetter(b[i]);
         if (left != right) {
             return left - right;
         }

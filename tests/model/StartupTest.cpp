@@ -3,6 +3,7 @@
 #include "model/Strings.h"
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
+#include "script/ScriptValues.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -102,9 +103,8 @@ TEST(ShippedGraphics, EveryNamedFileExistsInTheInstalledNsis) {
     EXPECT_EQ(themes.front(), "nsis") << "\"(default)\" means the theme nsis";
     for (const std::string& theme : themes) {
         const std::string icon = ini.ReadString(theme, "icon", "");
-        const size_t at = icon.find("install");
-        ASSERT_NE(at, std::string::npos) << theme;
-        const std::string uninstallIcon = std::string(icon).replace(at, 7, "uninstall");
+        ASSERT_NE(icon.find("install"), std::string::npos) << theme;
+        const std::string uninstallIcon = UninstallIconFor(icon);
         for (const std::string& value :
              {ini.ReadString(theme, "wizard", ""), ini.ReadString(theme, "header", ""), icon,
               uninstallIcon}) {

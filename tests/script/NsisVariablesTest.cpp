@@ -1,5 +1,6 @@
 // How the check reads "$" as the installer will, and compares names as Windows does.
 #include "script/NsisVariables.h"
+#include "model/DestinationFolder.h"
 #include "script/WindowsNames.h"
 
 #include <gtest/gtest.h>
