@@ -59,11 +59,11 @@ Options:
          std::string(R"(Usage: quarix-cli show FILE [--json]
 
 Prints the project in FILE: the setup rows (label and value), then the file rows
-(path, shortcut, uninstall), as tables.
+(path, folder, shortcut, uninstall), as tables.
 
 Options:
   --json    print it as JSON instead: {"file", "createdByQuarix", "setup": {label:
-            value, ...}, "files": [{"path", "shortcut", "uninstall"}, ...]}
+            value, ...}, "files": [{"path", "folder", "shortcut", "uninstall"}, ...]}
 )"),
          RunShow},
         {"set",

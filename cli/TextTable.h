@@ -13,7 +13,6 @@ public:
     explicit TextTable(std::vector<std::string> header);
 
     void AddRow(std::vector<std::string> cells);
-    size_t RowCount() const { return rows_.size() - 1; }
     void Write(std::ostream& out) const;
 
 private:

@@ -25,9 +25,4 @@ enum class InstallerMode { Interactive, Silent };
 ProgramCall InstallerCall(const std::string& wine, const std::string& installerPath,
                           InstallerMode mode, const std::string& targetDir = {});
 
-// Runs an installed NSIS uninstaller silently in place. Without "_?=" it would copy
-// itself to the temporary folder, start that copy and return at once; with it, it
-// removes the files itself and returns when done (it cannot remove its own file then).
-ProgramCall UninstallerCall(const std::string& wine, const std::string& installDir);
-
 } // namespace quarix

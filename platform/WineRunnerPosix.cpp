@@ -35,8 +35,4 @@ ProgramCall InstallerCall(const std::string& wine, const std::string& installerP
     return call;
 }
 
-ProgramCall UninstallerCall(const std::string& wine, const std::string& installDir) {
-    return {wine, {installDir + "\\Uninstall.exe", "/S", "_?=" + installDir}, {kQuietWine}};
-}
-
 } // namespace quarix

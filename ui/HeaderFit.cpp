@@ -9,6 +9,10 @@
 
 namespace quarix {
 
+namespace {
+
+// The width a header section needs to show its whole caption with the sort arrow beside
+// it, in the header's own font and style.
 int CaptionWidthWithSortArrow(const QHeaderView& header, int section) {
     QStyleOptionHeader option;
     option.initFrom(&header);
@@ -22,6 +26,8 @@ int CaptionWidthWithSortArrow(const QHeaderView& header, int section) {
         ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header)
         .width();
 }
+
+} // namespace
 
 void FitSectionToCaption(QHeaderView& header, int section, int minimum) {
     header.resizeSection(section, std::max(minimum, CaptionWidthWithSortArrow(header, section)));

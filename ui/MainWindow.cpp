@@ -139,9 +139,9 @@ QAction* MainWindow::MakeAction(const char* name, const QString& caption,
 }
 
 void MainWindow::BuildActions() {
-    createScript_ = MakeAction("CreateScript", "Create Script", {}, &MainWindow::GenerateScript);
-    analyzeScript_ = MakeAction("AnalyzeScript", "AnalyzeScript", {}, &MainWindow::ImportScript);
-    clearAll_ = MakeAction("ClearAll", "ClearAll", {}, &MainWindow::ResetProject);
+    MakeAction("CreateScript", "Create Script", {}, &MainWindow::GenerateScript);
+    MakeAction("AnalyzeScript", "AnalyzeScript", {}, &MainWindow::ImportScript);
+    MakeAction("ClearAll", "ClearAll", {}, &MainWindow::ResetProject);
     // Delete removes files only while the file list has the focus (BuildLayout): in the
     // grid it would take away rows the user is not looking at.
     removeInstallFiles_ = MakeAction("RemoveInstallFiles", "Remove files",
@@ -213,8 +213,7 @@ void MainWindow::BuildLayout() {
     header->setStretchLastSection(false);
     header->setSectionResizeMode(FileListModel::Filename, QHeaderView::Stretch);
     header->setSectionResizeMode(FileListModel::Folder, QHeaderView::Interactive);
-    header->resizeSection(FileListModel::Folder,
-                          std::max(110, CaptionWidthWithSortArrow(*header, FileListModel::Folder)));
+    FitSectionToCaption(*header, FileListModel::Folder, 110);
     header->setSectionResizeMode(FileListModel::Shortcut, QHeaderView::Fixed);
     header->setSectionResizeMode(FileListModel::Uninstall, QHeaderView::Fixed);
     // At least the classic 60 pixels, and wide enough that the sort arrow never cuts

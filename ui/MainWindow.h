@@ -175,9 +175,6 @@ private:
     QMenu* fileListMenu_ = nullptr;
     RecentFilesMenu* recentMenu_ = nullptr;
 
-    QAction* createScript_ = nullptr;
-    QAction* analyzeScript_ = nullptr;
-    QAction* clearAll_ = nullptr;
     QAction* removeInstallFiles_ = nullptr;
     QAction* addInstallFiles_ = nullptr;
     QAction* addInstallFolder_ = nullptr;

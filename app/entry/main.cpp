@@ -13,11 +13,17 @@
 
 namespace {
 
-void DescribeCommandLine(QCommandLineParser& parser) {
+// Names the program and reads its options; help, version and a wrong option end the
+// program here. The application title is also the caption of the error box. It is not
+// set as the display name, which some desktops would append to the window title.
+void ReadCommandLine(QCoreApplication& app, QCommandLineParser& parser) {
+    QCoreApplication::setApplicationName(quarix::kApplicationTitle);
+    QCoreApplication::setApplicationVersion(QUARIX_VERSION);
     parser.setApplicationDescription("Writes NSIS installer scripts and compiles them.");
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument("file", "An NSIS script to open, as File > Open does.", "[file]");
+    parser.process(app);
 }
 
 // --help and --version only print text, so they must work where no display is, as on a
@@ -33,16 +39,6 @@ bool AsksOnlyForText(int argc, char* argv[]) {
     return false;
 }
 
-int AnswerWithText(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(quarix::kApplicationTitle);
-    QCoreApplication::setApplicationVersion(QUARIX_VERSION);
-    QCommandLineParser parser;
-    DescribeCommandLine(parser);
-    parser.process(app); // prints the text and ends the program, or reports a wrong option
-    return 0;
-}
-
 void CentreOnScreen(QWidget& window) {
     if (const QScreen* screen = window.screen()) {
         QRect frame = window.frameGeometry();
@@ -55,16 +51,14 @@ void CentreOnScreen(QWidget& window) {
 
 int main(int argc, char* argv[]) {
     if (AsksOnlyForText(argc, argv)) {
-        return AnswerWithText(argc, argv);
+        QCoreApplication textOnly(argc, argv);
+        QCommandLineParser parser;
+        ReadCommandLine(textOnly, parser);
+        return 0;
     }
     QApplication app(argc, argv);
-    // The application title; also the caption of the error box. It is not set as the
-    // display name, which some desktops would append to the window title.
-    QApplication::setApplicationName(quarix::kApplicationTitle);
-    QApplication::setApplicationVersion(QUARIX_VERSION);
     QCommandLineParser parser;
-    DescribeCommandLine(parser);
-    parser.process(app);
+    ReadCommandLine(app, parser);
     try {
         // Start-up reads its configuration beside the resolved executable.
         const QString executable =

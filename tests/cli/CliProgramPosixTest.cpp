@@ -2,6 +2,7 @@
 // and a PATH, judged by its exit code, its output and the files it leaves.
 #include "platform/NsisLocation.h"
 #include "platform/ProcessRunner.h"
+#include "tests/support/CapturedRun.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -55,14 +56,9 @@ protected:
         if (!path.empty()) {
             call.environment.emplace_back("PATH", path);
         }
-        CliRun run;
-        const ProcessOutcome outcome =
-            RunProgram(call, dir_.Path(), [&](OutputChannel channel, std::string_view text) {
-                (channel == OutputChannel::Standard ? run.out : run.err) += text;
-            });
-        EXPECT_EQ(outcome.end, ProcessOutcome::End::Exited) << outcome.startError;
-        run.exitCode = outcome.exitCode;
-        return run;
+        const CapturedRun run = RunCaptured(call, dir_.Path());
+        EXPECT_EQ(run.outcome.end, ProcessOutcome::End::Exited) << run.outcome.startError;
+        return {run.outcome.exitCode, run.out, run.err};
     }
 
     static void Expect(const CliRun& run, int exitCode) {

@@ -234,7 +234,7 @@ std::string CompileInstaller(const TempDir& work, const E2eCase& c, const FileEn
         arguments.push_back("-XTarget " + nsisTarget);
     }
     arguments.push_back(scriptPath);
-    const RunResult compile = RunProgram({nsisDir + "/makensis", arguments, {}}, {}, 120s);
+    const RunResult compile = RunProgram({MakensisProgram(nsisDir), arguments, {}}, {}, 120s);
     EXPECT_EQ(compile.exitCode, 0) << compile.output;
     // OutFile "${APPLICATION_NAME}${APPLICATION_VERSION}.exe", beside the script.
     return scriptDir + "/" + c.appName + c.version + ".exe";

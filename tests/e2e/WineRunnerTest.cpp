@@ -39,10 +39,5 @@ TEST(WineRunner, InstallerRunsQuietlyWithTheTargetLastOnlyWhenSilent) {
               (std::vector<std::pair<std::string, std::string>>{{"WINEDEBUG", "-all"}}));
 }
 
-TEST(WineRunner, UninstallerRunsInPlaceWithTheFolderLast) {
-    const ProgramCall call = UninstallerCall("/usr/bin/wine", "C:\\Target");
-    EXPECT_EQ(call.arguments, (Arguments{"C:\\Target\\Uninstall.exe", "/S", "_?=C:\\Target"}));
-}
-
 } // namespace
 } // namespace quarix::testing

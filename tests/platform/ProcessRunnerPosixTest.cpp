@@ -1,6 +1,6 @@
 #include "platform/ProcessRunner.h"
 
-#include "tests/platform/CapturedRun.h"
+#include "tests/support/CapturedRun.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

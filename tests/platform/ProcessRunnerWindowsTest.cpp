@@ -4,7 +4,7 @@
 #include "platform/FileIo.h"
 #include "platform/ProcessRunner.h"
 #include "tests/platform/ArgumentRecorderWindows.h"
-#include "tests/platform/CapturedRun.h"
+#include "tests/support/CapturedRun.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -102,13 +101,9 @@ private slots:
                  QTest::mouseClick(w.Form().findChild<QCheckBox*>("CheckBox2"), Qt::LeftButton);
              }},
             {"sorted", [](WindowFixture& w) {
-                 QHeaderView* header = w.FileList().header();
                  // The second click sorts descending: b before a.
-                 for (int click = 0; click < 2; ++click) {
-                     QTest::mouseClick(
-                         header->viewport(), Qt::LeftButton, Qt::NoModifier,
-                         QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
-                 }
+                 ClickHeader(w.FileList(), 0);
+                 ClickHeader(w.FileList(), 0);
              }}};
         for (const Change& change : changes) {
             WindowFixture window;
@@ -139,9 +134,7 @@ private slots:
         SetValue(window, 4, "(none)"); // the value it had
         window.SelectFileRows({0});    // selecting is no change
         window.AddFiles({});           // a cancelled add-files dialog
-        QHeaderView* header = window.FileList().header();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+        ClickHeader(window.FileList(), 0);
         QCOMPARE(window.FileRows().first(), "/a.exe|yes|yes"); // already in order
         Trigger(form, "ViewScript");
         dialogs.saveAnswers.push_back(std::nullopt);

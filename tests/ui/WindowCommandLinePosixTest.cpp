@@ -1,6 +1,7 @@
 // The window program's own command line, run as a user runs it on a machine without a
 // display: help and version are text and must not need a screen.
 #include "platform/ProcessRunner.h"
+#include "tests/support/CapturedRun.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 namespace quarix {
 namespace {
+
+using testing::CapturedRun;
 
 struct TextCase {
     std::vector<std::string> words;
@@ -31,17 +34,12 @@ TEST(WindowCommandLine, HelpAndVersionAnswerWithoutADisplay) {
             QUARIX_WINDOW,
             textCase.words,
             {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":987"}, {"WAYLAND_DISPLAY", ""}}};
-        std::string out;
-        std::string err;
-        const ProcessOutcome outcome =
-            RunProgram(call, {}, [&](OutputChannel channel, std::string_view text) {
-                (channel == OutputChannel::Standard ? out : err) += text;
-            });
+        const CapturedRun run = testing::RunCaptured(call);
         const std::string shown = textCase.words.front();
-        EXPECT_EQ(outcome.end, ProcessOutcome::End::Exited) << shown << err;
-        EXPECT_EQ(outcome.exitCode, textCase.exitCode) << shown << err;
-        EXPECT_NE(out.find(textCase.outContains), std::string::npos) << shown << out;
-        EXPECT_NE(err.find(textCase.errContains), std::string::npos) << shown << err;
+        EXPECT_EQ(run.outcome.end, ProcessOutcome::End::Exited) << shown << run.err;
+        EXPECT_EQ(run.outcome.exitCode, textCase.exitCode) << shown << run.err;
+        EXPECT_NE(run.out.find(textCase.outContains), std::string::npos) << shown << run.out;
+        EXPECT_NE(run.err.find(textCase.errContains), std::string::npos) << shown << run.err;
     }
 }
 

@@ -18,6 +18,11 @@ namespace quarix::testing {
 
 namespace {
 
+// Points the user settings of windows made from now on at a folder.
+void UseSettingsIn(const std::string& folder) {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder));
+}
+
 std::string ShippedConfig(const char* name) {
     return ReadBytes(std::string(QUARIX_CONFIG_DIR) + "/" + name);
 }
@@ -57,10 +62,6 @@ QString Q(const std::string& bytes) {
 
 void Trigger(MainWindow& form, const char* name) {
     form.findChild<QAction*>(name)->trigger();
-}
-
-void UseSettingsIn(const std::string& folder) {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder));
 }
 
 WindowFixture::WindowFixture(const std::string& fieldsIni, const std::string& graphicsIni,

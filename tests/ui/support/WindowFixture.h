@@ -35,8 +35,6 @@ void Trigger(MainWindow& form, const char* name);
 // A temporary program folder with copies of the shipped configuration files, and the
 // real main window started from it with scripted dialogs and a recording launcher. The
 // window's user settings live in a temporary folder of the fixture's own.
-// Points the user settings of windows made from now on at a folder.
-void UseSettingsIn(const std::string& folder);
 
 class WindowFixture {
 public:
@@ -52,7 +50,6 @@ public:
     FakeDialogs& Dialogs() { return *dialogs_; }
     FakeLauncher& Launcher() { return *launcher_; } // only with Launching::Recorded
     const TempDir& ProgramFolder() const { return folder_; }
-    const TempDir& SettingsFolder() const { return settingsFolder_; }
 
     // Shows the window and waits until it is active, so its shortcuts work.
     bool ShowActive();
