@@ -22,6 +22,12 @@ fi
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+build_and_test() {
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1" -j "$jobs"
+    ctest --preset "$1" -j "$jobs"
+}
+
 echo "== Layers: nothing outside app/ includes app/"
 if grep -rn --include='*.cpp' --include='*.h' --exclude-dir=app --exclude-dir=build --exclude-dir=.git '#include "app/' .; then
     echo "The lines above include app/ from outside it; arrows point down only." >&2
@@ -39,23 +45,17 @@ if grep -rnE --include='*.cpp' '^\s*#\s*(if|ifdef|ifndef|elif)\b.*(_WIN32|_WIN64
 fi
 
 echo "== Build and test (application, UI, core)"
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs"
-ctest --preset default -j "$jobs"
+build_and_test default
 
 echo "== Debian package from that build: build it and check its contents"
 scripts/package.sh --from build/default >/dev/null
 scripts/check-package.sh
 
 echo "== The same with clang (the installers under wine run once, above)"
-cmake --preset clang >/dev/null
-cmake --build --preset clang -j "$jobs"
-ctest --preset clang -j "$jobs"
+build_and_test clang
 
 echo "== Core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+build_and_test asan
 
 echo "== Fuzz targets (bounded)"
 cmake --preset fuzz >/dev/null
@@ -64,7 +64,5 @@ scripts/run-fuzzers.sh build/fuzz "${QUARIX_FUZZ_SECONDS:-60}"
 
 if [ "$with_wine" = 1 ]; then
     echo "== Core tests cross-built for Windows (mingw-w64), run under wine"
-    cmake --preset windows >/dev/null
-    cmake --build --preset windows -j "$jobs"
-    ctest --preset windows -j "$jobs"
+    build_and_test windows
 fi

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include <windows.h>
 
@@ -36,11 +35,7 @@ TEST(ProcessRunnerWindows, EachArgumentArrivesWhole) {
     const CapturedRun run = RunCaptured({program, arguments, {}});
     ASSERT_EQ(run.outcome.end, ProcessOutcome::End::Exited) << run.outcome.startError;
     EXPECT_EQ(run.outcome.exitCode, 0);
-    std::istringstream record(testing::ReadBytes(dir.Path() + "\\arguments.txt"));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(record, line);) {
-        lines.push_back(line);
-    }
+    const std::vector<std::string> lines = testing::RecordedLines(dir.Path());
     ASSERT_EQ(lines.size(), arguments.size() + 2) << "the command line, the program, each one";
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), arguments);
 }

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include <windows.h>
 
@@ -17,15 +16,6 @@ namespace quarix {
 namespace {
 
 using testing::TempDir;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 TEST(StartNsisFrontEnd, TheScriptPathArrivesAsOneArgumentExactlyAsGiven) {
     const TempDir dir;
@@ -49,8 +39,7 @@ TEST(StartNsisFrontEnd, TheScriptPathArrivesAsOneArgumentExactlyAsGiven) {
         auto started = StartNsisFrontEnd(nsisDir, script);
         ASSERT_TRUE(started.has_value());
         ASSERT_EQ(started->Wait(), 0u);
-        const std::vector<std::string> record =
-            Lines(testing::ReadBytes(nsisDir + "\\arguments.txt"));
+        const std::vector<std::string> record = testing::RecordedLines(nsisDir);
         ASSERT_EQ(record.size(), 3u) << "the command line, the program and one argument";
         EXPECT_EQ(record[1], nsisDir + "\\makensisw.exe");
         EXPECT_EQ(record[2], script) << "command line: " << record[0];
