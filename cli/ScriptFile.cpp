@@ -3,6 +3,7 @@
 #include "cli/CliErrors.h"
 #include "model/ScriptLines.h"
 #include "platform/FileIo.h"
+#include "platform/FileProbe.h"
 #include "platform/PlatformError.h"
 #include "script/Generator.h"
 #include "script/Import.h"
@@ -24,17 +25,17 @@ std::string FolderOf(const std::string& absolutePath) {
 }
 
 ScriptFile ReadScriptFile(const std::string& path, const StartupData& startup) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(NativePath(path), ec);
-    if (path.empty() || !fs::exists(status)) {
+    switch (ProbeFile(path)) {
+    case FileState::Missing:
         throw CommandFailure(path + ": no such file");
-    }
-    if (fs::is_directory(status)) {
+    case FileState::Folder:
         throw CommandFailure(path + " is a folder, not a script file");
-    }
-    // A device or a pipe would be read without end.
-    if (!fs::is_regular_file(status)) {
+    case FileState::NotRegular:
+        // A device or a pipe would be read without end.
         throw CommandFailure(path + " is not a regular file");
+    case FileState::Readable:
+    case FileState::Unreadable: // said by the read below, with the system's reason
+        break;
     }
     ScriptLines lines;
     try {

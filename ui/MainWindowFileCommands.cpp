@@ -3,6 +3,7 @@
 #include "ui/MainWindow.h"
 
 #include "platform/FileIo.h"
+#include "platform/FileProbe.h"
 #include "platform/PlatformError.h"
 #include "script/Import.h"
 #include "ui/DefaultExtension.h"
@@ -33,9 +34,8 @@ QString FromBytes(const std::string& bytes) {
 // Only a plain file can hold a script. A device or a pipe picked in the dialog would
 // be read without end, so it is refused like a file that cannot be opened.
 void RefuseSpecialFile(const std::string& path) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    const FileState state = ProbeFile(path);
+    if (state == FileState::Folder || state == FileState::NotRegular) {
         throw CannotOpenFile(path);
     }
 }
@@ -62,7 +62,8 @@ std::optional<std::string> MainWindow::ChooseFileToSave() {
     }
     // The dialog knew only the name as typed: the file it stands for is confirmed here.
     dialogs_->SetSaveFileName(FromBytes(path));
-    if (std::filesystem::exists(path) &&
+    std::error_code ec;
+    if (std::filesystem::exists(NativePath(path), ec) &&
         !dialogs_->AskYesNo("Warning",
                             FileNameText(path) + " already exists.\nDo you want to replace it?")) {
         return std::nullopt;
