@@ -2,11 +2,11 @@
 #include "cli/Commands.h"
 #include "cli/ProblemText.h"
 #include "cli/ScriptFile.h"
-#include "model/SetupLabels.h"
 #include "platform/FileIo.h"
 #include "platform/NsisLocation.h"
 #include "platform/ProcessRunner.h"
 #include "script/MakensisOutput.h"
+#include "script/ProjectCheck.h"
 
 namespace quarix::cli {
 
@@ -17,7 +17,7 @@ const std::string kInstallNsis = "Install the package nsis (on Debian: sudo apt 
 
 // The same refusal as Create Executable: a name and at least one file.
 void RefuseIncompleteProject(const Project& project) {
-    if (project.setup.Read(kAppNameLabel).empty() || project.files.empty()) {
+    if (!HasEnoughToCompile(project)) {
         throw CommandFailure("You have not entered enough information: the project needs an "
                              "Application Name and at least one file");
     }

@@ -1,5 +1,6 @@
 #include "script/ProjectCheck.h"
 
+#include "model/SetupLabels.h"
 #include "platform/FileProbe.h"
 #include "platform/NsisLocation.h"
 #include "script/CheckContext.h"
@@ -152,6 +153,10 @@ std::vector<Problem> CheckProject(const Project& project, const StartupData& sta
     });
     CheckFileRows(context);
     return problems;
+}
+
+bool HasEnoughToCompile(const Project& project) {
+    return !project.setup.Read(kAppNameLabel).empty() && !project.files.empty();
 }
 
 bool HasErrors(const std::vector<Problem>& problems) {

@@ -34,6 +34,9 @@ struct Problem {
     std::string message; // one sentence: what is wrong and what to do
 };
 
+// What a compile needs before anything else: an application name and at least one file.
+bool HasEnoughToCompile(const Project& project);
+
 // Checks the project as makensis will see its script. Relative paths are taken from
 // `scriptFolder`, where the script is compiled (the current folder when empty).
 // Setup problems come first, in the order of the grid's rows, then the file rows' in

@@ -3,6 +3,7 @@
 #include "ui/AppIcon.h"
 #include "ui/DesktopLauncher.h"
 #include "ui/LinkLabel.h"
+#include "ui/LocalText.h"
 #include "versioninfo/ProgramVersion.h"
 
 #include <QFrame>
@@ -146,9 +147,8 @@ AboutDialog::AboutDialog(const QString& executablePath, std::unique_ptr<Launcher
 AboutDialog::~AboutDialog() = default;
 
 void AboutDialog::ShowTitleLine(const QString& executablePath) {
-    const std::string title = ProgramVersionTitle(executablePath.toLocal8Bit().toStdString());
-    findChild<QLabel*>("Label1")->setText(
-        QString::fromLocal8Bit(title.data(), static_cast<qsizetype>(title.size())));
+    const std::string title = ProgramVersionTitle(ToLocalBytes(executablePath));
+    findChild<QLabel*>("Label1")->setText(FromLocalBytes(title));
 }
 
 void AboutDialog::Open(const QUrl& target) {

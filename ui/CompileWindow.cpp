@@ -3,6 +3,7 @@
 #include "model/ScriptLines.h"
 #include "platform/PlatformError.h"
 #include "script/MakensisOutput.h"
+#include "ui/LocalText.h"
 #include "ui/ProblemList.h"
 
 #include <QCloseEvent>
@@ -41,8 +42,7 @@ const QString kInstallNsis = QStringLiteral(
 // The installer makensis names in its output; a relative name is relative to the
 // script's folder, where makensis works.
 QString InstallerFromOutput(const QString& output, const QString& scriptDir) {
-    const QString named =
-        QString::fromLocal8Bit(InstallerFromMakensisOutput(output.toLocal8Bit().toStdString()));
+    const QString named = FromLocalBytes(InstallerFromMakensisOutput(ToLocalBytes(output)));
     return named.isEmpty() ? QString() : QDir::cleanPath(QDir(scriptDir).absoluteFilePath(named));
 }
 
@@ -240,8 +240,7 @@ ProgramCall CompileWindow::TestInstallerCall() const {
     if (wine_.empty() || installerPath_.isEmpty()) {
         return {};
     }
-    return InstallerCall(wine_, installerPath_.toLocal8Bit().toStdString(),
-                         InstallerMode::Interactive);
+    return InstallerCall(wine_, ToLocalBytes(installerPath_), InstallerMode::Interactive);
 }
 
 void CompileWindow::closeEvent(QCloseEvent* event) {
@@ -285,7 +284,7 @@ void CompileWindow::ProcessFinished(int exitCode, QProcess::ExitStatus exitStatu
         EndWith(false, QStringLiteral("makensis ended without naming the installer it wrote."));
         return;
     }
-    const int warnings = MakensisWarningCount(outputText_.toLocal8Bit().toStdString());
+    const int warnings = MakensisWarningCount(ToLocalBytes(outputText_));
     EndWith(true, warnings == 0 ? QStringLiteral("Installer created: %1").arg(installerPath_)
                                 : QStringLiteral("Installer created, %1 %2: %3")
                                       .arg(warnings)
@@ -295,23 +294,22 @@ void CompileWindow::ProcessFinished(int exitCode, QProcess::ExitStatus exitStatu
 }
 
 void CompileWindow::ListErrorLine() {
-    const std::optional<size_t> lineNumber = MakensisErrorLine(
-        outputText_.toLocal8Bit().toStdString(), scriptPath_.toLocal8Bit().toStdString());
+    const std::optional<size_t> lineNumber =
+        MakensisErrorLine(ToLocalBytes(outputText_), ToLocalBytes(scriptPath_));
     if (!lineNumber) {
         return;
     }
     // The script as makensis read it, to show the line and find the row it comes from.
     ScriptLines script;
     try {
-        script.ReadFromFile(scriptPath_.toLocal8Bit().toStdString());
+        script.ReadFromFile(ToLocalBytes(scriptPath_));
     } catch (const PlatformError&) {
         return;
     }
     const std::vector<std::string>& lines = script.Elements();
     const std::optional<ProblemPlace> place = PlaceOfScriptLine(lines, *lineNumber);
-    const QString text = *lineNumber <= lines.size()
-                             ? QString::fromLocal8Bit(lines[*lineNumber - 1]).trimmed()
-                             : QString();
+    const QString text =
+        *lineNumber <= lines.size() ? FromLocalBytes(lines[*lineNumber - 1]).trimmed() : QString();
     problems_->AddFirst(
         Severity::Error, place,
         place ? ProblemList::PlaceText(*place) : QStringLiteral("Line %1").arg(*lineNumber),
@@ -381,15 +379,15 @@ void CompileWindow::TestInstaller() {
         return;
     }
     QProcess runner;
-    runner.setProgram(QString::fromLocal8Bit(call.program));
+    runner.setProgram(FromLocalBytes(call.program));
     QStringList arguments;
     for (const std::string& argument : call.arguments) {
-        arguments << QString::fromLocal8Bit(argument);
+        arguments << FromLocalBytes(argument);
     }
     runner.setArguments(arguments);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const auto& [name, value] : call.environment) {
-        environment.insert(QString::fromLocal8Bit(name), QString::fromLocal8Bit(value));
+        environment.insert(FromLocalBytes(name), FromLocalBytes(value));
     }
     runner.setProcessEnvironment(environment);
     runner.setWorkingDirectory(QFileInfo(installerPath_).absolutePath());
@@ -425,8 +423,7 @@ CompileWindow* StartNsisCompiler(const CompileRequest& request, QWidget* parent)
     }
     // The path is its one argument, so that blanks cannot split it into compiler options.
     // Paths cross into the core as ANSI text, as everywhere on Windows.
-    StartNsisFrontEnd(request.nsisDir.toLocal8Bit().toStdString(),
-                      request.scriptPath.toLocal8Bit().toStdString());
+    StartNsisFrontEnd(ToLocalBytes(request.nsisDir), ToLocalBytes(request.scriptPath));
     return window;
 #else
     return CompileWindow::Start(request, parent);

@@ -1,5 +1,6 @@
 #include "ui/ErrorBox.h"
 
+#include "ui/LocalText.h"
 #include "ui/UserDialogs.h"
 
 #include <QMessageBox>
@@ -10,7 +11,7 @@
 namespace quarix {
 
 QString ErrorBoxText(std::string_view message) {
-    QString text = QString::fromLocal8Bit(message.data(), static_cast<qsizetype>(message.size()));
+    QString text = FromLocalBytes(message);
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
         text += '.';
     }

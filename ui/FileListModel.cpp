@@ -2,6 +2,7 @@
 
 #include "model/DestinationFolder.h"
 #include "ui/FileListSort.h"
+#include "ui/LocalText.h"
 
 #include <algorithm>
 #include <numeric>
@@ -13,10 +14,6 @@ namespace {
 // Beyond this many separate runs one compacting pass beats removing run by run,
 // which moves the tail of the list once per run.
 constexpr size_t kMaxRunsRemovedOneByOne = 16;
-
-QString FromBytes(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 struct Run {
     int first;
@@ -58,13 +55,13 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     const FileEntry& entry = EntryAt(index.row());
     switch (index.column()) {
     case Filename:
-        return FromBytes(entry.path);
+        return FromLocalBytes(entry.path);
     case Folder:
-        return role == Qt::ToolTipRole ? QVariant() : FromBytes(entry.folder);
+        return role == Qt::ToolTipRole ? QVariant() : FromLocalBytes(entry.folder);
     case Shortcut:
-        return role == Qt::ToolTipRole ? QVariant() : FromBytes(entry.shortcut);
+        return role == Qt::ToolTipRole ? QVariant() : FromLocalBytes(entry.shortcut);
     default:
-        return role == Qt::ToolTipRole ? QVariant() : FromBytes(entry.uninstall);
+        return role == Qt::ToolTipRole ? QVariant() : FromLocalBytes(entry.uninstall);
     }
 }
 
@@ -103,7 +100,7 @@ bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int
     FolderCheck check = NormalizeDestinationFolder(
         std::string_view(typed.constData(), static_cast<size_t>(typed.size())));
     if (!check.refusal.empty()) {
-        emit FolderRefused(FromBytes(check.refusal));
+        emit FolderRefused(FromLocalBytes(check.refusal));
         return false;
     }
     std::string& folder = files_[static_cast<size_t>(index.row())].folder;

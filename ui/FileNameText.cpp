@@ -1,6 +1,7 @@
 #include "ui/FileNameText.h"
 
 #include "model/PathParts.h"
+#include "ui/LocalText.h"
 
 namespace quarix {
 
@@ -9,7 +10,7 @@ QString FileNameText(const std::string& path) {
     if (name.empty()) {
         name = path;
     }
-    return QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()));
+    return FromLocalBytes(name);
 }
 
 } // namespace quarix

@@ -10,6 +10,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/FileListModel.h"
 #include "ui/HeaderFit.h"
+#include "ui/LocalText.h"
 #include "ui/ModifiedState.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/RecentFilesMenu.h"
@@ -332,7 +333,7 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::LoadStartup(const QString& executablePath) {
-    startup_ = LoadStartupData(executablePath.toLocal8Bit().toStdString());
+    startup_ = LoadStartupData(ToLocalBytes(executablePath));
     scriptLines_.Clear();
     ResetProject();
     FitGridToRows();

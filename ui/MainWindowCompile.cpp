@@ -4,6 +4,7 @@
 #include "model/PathParts.h"
 #include "script/ProjectCheck.h"
 #include "ui/Launcher.h"
+#include "ui/LocalText.h"
 #include "ui/ScratchScript.h"
 #include "ui/SetupGridView.h"
 #include "ui/UserDialogs.h"
@@ -12,25 +13,15 @@
 
 namespace quarix {
 
-namespace {
-
-constexpr std::string_view kApplicationName = "Application Name";
-
-QString FromBytes(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-} // namespace
-
 void MainWindow::ViewScript() {
     GenerateScript();
     const std::string path = ScratchScriptPath(startup_);
     scriptLines_.WriteToFile(path);
-    if (!launcher_->OpenDocument(FromBytes(path))) {
+    if (!launcher_->OpenDocument(FromLocalBytes(path))) {
         // The script is written all the same; say where, rather than seem to succeed.
         dialogs_->ShowWarning("Warning", "No program could be started to show the script.\n"
                                          "It was written to " +
-                                             FromBytes(path));
+                                             FromLocalBytes(path));
     }
 }
 
@@ -43,14 +34,14 @@ void MainWindow::CreateExecutable() {
     const std::string target = CompileTarget();
     // A second makensis on the same script would write the same installer at once; the
     // script is not even rewritten under the running one.
-    if (launcher_->RaiseRunningCompile(FromBytes(target))) {
+    if (launcher_->RaiseRunningCompile(FromLocalBytes(target))) {
         return;
     }
-    if (project_.setup.Read(kApplicationName).empty() || project_.files.empty()) {
+    if (!HasEnoughToCompile(project_)) {
         dialogs_->ShowWarning("Warning", "You have not entered enough information");
         return;
     }
-    CompileRequest request{FromBytes(startup_.NsisDir), FromBytes(target),
+    CompileRequest request{FromLocalBytes(startup_.NsisDir), FromLocalBytes(target),
                            quarix::CheckProject(project_, startup_, DirectoryPart(target)),
                            [this](const ProblemPlace& place) { SelectPlace(place); }};
     // With errors the window lists them and nothing is written or compiled.

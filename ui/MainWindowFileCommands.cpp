@@ -9,6 +9,7 @@
 #include "ui/DefaultExtension.h"
 #include "ui/ErrorBox.h"
 #include "ui/FileNameText.h"
+#include "ui/LocalText.h"
 #include "ui/ModifiedState.h"
 #include "ui/RecentFilesMenu.h"
 #include "ui/UserDialogs.h"
@@ -22,14 +23,6 @@ namespace quarix {
 namespace {
 
 constexpr std::string_view kScriptExtension = "nsi";
-
-std::string ToBytes(const QString& text) {
-    return text.toLocal8Bit().toStdString();
-}
-
-QString FromBytes(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 // Only a plain file can hold a script. A device or a pipe picked in the dialog would
 // be read without end, so it is refused like a file that cannot be opened.
@@ -47,7 +40,7 @@ std::optional<std::string> MainWindow::ChooseFileToOpen(OpenFilter filter) {
     if (!chosen) {
         return std::nullopt;
     }
-    return WithDefaultExtension(ToBytes(*chosen), kScriptExtension);
+    return WithDefaultExtension(ToLocalBytes(*chosen), kScriptExtension);
 }
 
 std::optional<std::string> MainWindow::ChooseFileToSave() {
@@ -55,13 +48,13 @@ std::optional<std::string> MainWindow::ChooseFileToSave() {
     if (!chosen) {
         return std::nullopt;
     }
-    const std::string typed = ToBytes(*chosen);
+    const std::string typed = ToLocalBytes(*chosen);
     const std::string path = WithDefaultExtension(typed, kScriptExtension);
     if (path == typed) {
         return path; // an existing file was confirmed by the dialog
     }
     // The dialog knew only the name as typed: the file it stands for is confirmed here.
-    dialogs_->SetSaveFileName(FromBytes(path));
+    dialogs_->SetSaveFileName(FromLocalBytes(path));
     std::error_code ec;
     if (std::filesystem::exists(NativePath(path), ec) &&
         !dialogs_->AskYesNo("Warning",
@@ -97,7 +90,7 @@ void MainWindow::Open() {
 void MainWindow::OpenFile(const QString& path) {
     RunHandler(*dialogs_, [&] {
         if (ConfirmUnsavedChanges()) {
-            OpenPath(ToBytes(path));
+            OpenPath(ToLocalBytes(path));
         }
     });
 }
@@ -110,7 +103,7 @@ void MainWindow::OpenRecent(const QString& path) {
         return;
     }
     if (ConfirmUnsavedChanges()) {
-        OpenPath(ToBytes(path));
+        OpenPath(ToLocalBytes(path));
     }
 }
 
@@ -136,14 +129,14 @@ void MainWindow::OpenPath(const std::string& path) {
     currentScriptPath_ = path;
     boundToForeignScript_ = !createdByQuarix;
     ShowTitle();
-    recentMenu_->Add(FromBytes(path));
+    recentMenu_->Add(FromLocalBytes(path));
     ImportScript();
     ClearSortMark();
     modified_->Set(false);
 }
 
 void MainWindow::Save() {
-    dialogs_->SetSaveFileName(FromBytes(currentScriptPath_));
+    dialogs_->SetSaveFileName(FromLocalBytes(currentScriptPath_));
     // The project stays bound to its file until the new one is written: a failed
     // save must not send the next save or compile somewhere else.
     std::string path = currentScriptPath_;
@@ -161,7 +154,7 @@ void MainWindow::Save() {
     GenerateScript();
     scriptLines_.WriteToFile(path);
     BindToSavedFile(path);
-    recentMenu_->Add(FromBytes(path));
+    recentMenu_->Add(FromLocalBytes(path));
 }
 
 void MainWindow::SaveAs() {
@@ -173,7 +166,7 @@ void MainWindow::SaveAs() {
     GenerateScript();
     scriptLines_.WriteToFile(path);
     BindToSavedFile(path);
-    recentMenu_->Add(FromBytes(path));
+    recentMenu_->Add(FromLocalBytes(path));
 }
 
 } // namespace quarix

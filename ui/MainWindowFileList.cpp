@@ -4,6 +4,7 @@
 #include "model/ClearAll.h"
 #include "ui/FileListModel.h"
 #include "ui/FileListSort.h"
+#include "ui/LocalText.h"
 #include "ui/SetupRowsModel.h"
 #include "ui/UserDialogs.h"
 
@@ -31,7 +32,7 @@ void MainWindow::AddPaths(const QStringList& paths) {
     std::vector<std::string> bytes;
     bytes.reserve(static_cast<size_t>(paths.size()));
     for (const QString& path : paths) {
-        bytes.push_back(path.toLocal8Bit().toStdString());
+        bytes.push_back(ToLocalBytes(path));
     }
     fileModel_->AddFiles(bytes);
 }

@@ -5,6 +5,7 @@
 #include "model/AddFolder.h"
 #include "platform/FolderWalk.h"
 #include "ui/FileListModel.h"
+#include "ui/LocalText.h"
 #include "ui/UserDialogs.h"
 
 namespace quarix {
@@ -15,19 +16,15 @@ constexpr auto kWarningCaption = "Warning";
 // A report names at most this many folders, so that its box fits on the screen.
 constexpr size_t kMostNamed = 12;
 
-QString FromBytes(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
 // What a run of folder adds could not add, told in one message at the end.
 class FolderReport {
 public:
     void Take(AddFolderResult& result) {
         for (std::string& path : result.unreadableFolders) {
-            unreadable_.append(FromBytes(path));
+            unreadable_.append(FromLocalBytes(path));
         }
         for (const RefusedFolder& folder : result.refusedFolders) {
-            refused_.append(FromBytes(folder.path) + ": " + FromBytes(folder.refusal));
+            refused_.append(FromLocalBytes(folder.path) + ": " + FromLocalBytes(folder.refusal));
         }
     }
 
@@ -75,7 +72,7 @@ void MainWindow::AddFilesAndFolders(const QStringList& paths, bool onlyFolders) 
     FolderReport report;
     QStringList files; // a run of plain paths, added as one insertion
     for (const QString& path : paths) {
-        const std::string bytes = path.toLocal8Bit().toStdString();
+        const std::string bytes = ToLocalBytes(path);
         if (!onlyFolders && !IsFolder(bytes)) {
             files.append(path);
             continue;

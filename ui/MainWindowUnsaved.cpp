@@ -5,6 +5,7 @@
 #include "platform/FileIo.h"
 #include "ui/ErrorBox.h"
 #include "ui/FileNameText.h"
+#include "ui/LocalText.h"
 #include "ui/ModifiedState.h"
 #include "ui/SetupGridView.h"
 #include "ui/UserDialogs.h"
@@ -20,8 +21,7 @@ bool MainWindow::IsModified() const {
 void MainWindow::ShowTitle() {
     QString title = "QUARIX";
     if (!currentScriptPath_.empty()) {
-        title += " - " + QString::fromLocal8Bit(currentScriptPath_.data(),
-                                                static_cast<qsizetype>(currentScriptPath_.size()));
+        title += " - " + FromLocalBytes(currentScriptPath_);
     }
     if (modified_->IsModified()) {
         title += '*';

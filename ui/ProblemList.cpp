@@ -1,4 +1,5 @@
 #include "ui/ProblemList.h"
+#include "ui/LocalText.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -14,10 +15,6 @@ constexpr int kPlaceIndexRole = Qt::UserRole;
 // Rows beyond these stay one line high (the whole text is in their tooltip): measuring
 // the wrapped text of every row would make a list of many thousand rows slow.
 constexpr int kRowsFitted = 300;
-
-QString FromBytes(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 QTableWidgetItem* ReadOnlyItem(const QString& text) {
     auto* item = new QTableWidgetItem(text);
@@ -56,12 +53,12 @@ ProblemList::ProblemList(QWidget* parent) : QTableWidget(parent) {
 
 QString ProblemList::PlaceText(const ProblemPlace& place) {
     if (place.kind == ProblemPlace::Kind::Setup) {
-        return FromBytes(place.label);
+        return FromLocalBytes(place.label);
     }
     if (place.row == ProblemPlace::kWholeList) {
         return QStringLiteral("File list");
     }
-    return QStringLiteral("Row %1: %2").arg(place.row + 1).arg(FromBytes(place.path));
+    return QStringLiteral("Row %1: %2").arg(place.row + 1).arg(FromLocalBytes(place.path));
 }
 
 void ProblemList::ShowProblems(const std::vector<Problem>& problems) {
@@ -71,7 +68,7 @@ void ProblemList::ShowProblems(const std::vector<Problem>& problems) {
     for (size_t index = 0; index < problems.size(); ++index) {
         const Problem& problem = problems[index];
         FillRow(static_cast<int>(index), problem.severity, problem.place, PlaceText(problem.place),
-                FromBytes(problem.message));
+                FromLocalBytes(problem.message));
     }
     FitRowsToText();
 }

@@ -2,6 +2,7 @@
 
 #include "model/Startup.h"
 #include "platform/FileIo.h"
+#include "ui/LocalText.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -23,7 +24,7 @@ std::string ScratchScriptPath(const StartupData& startup) {
     QDir().mkpath(folder);
     const QString path = QDir::toNativeSeparators(QDir(folder).filePath(
         QString::fromLatin1(kScratchScript.data(), static_cast<qsizetype>(kScratchScript.size()))));
-    return path.toLocal8Bit().toStdString();
+    return ToLocalBytes(path);
 }
 
 } // namespace quarix

@@ -1,6 +1,7 @@
 #include "ui/SetupDelegate.h"
 
 #include "ui/EllipsisLineEdit.h"
+#include "ui/LocalText.h"
 #include "ui/SetupRowsModel.h"
 #include "ui/SingleLineValidator.h"
 
@@ -9,14 +10,6 @@
 #include <QPainter>
 
 namespace quarix {
-
-namespace {
-
-QString FromBytes(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-} // namespace
 
 SetupDelegate::SetupDelegate(const SetupRowsModel& model, QObject* parent)
     : QStyledItemDelegate(parent), model_(model) {}
@@ -34,7 +27,7 @@ QWidget* SetupDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setValidator(new SingleLineValidator(combo));
         for (const std::string& choice : aid.choices) {
-            combo->addItem(FromBytes(choice));
+            combo->addItem(FromLocalBytes(choice));
         }
         // A choice picked from the list is taken at once, not only when the cell is left.
         connect(combo, &QComboBox::activated, this,

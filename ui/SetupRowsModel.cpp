@@ -1,16 +1,9 @@
 #include "ui/SetupRowsModel.h"
 
 #include "model/SingleLineText.h"
+#include "ui/LocalText.h"
 
 namespace quarix {
-
-namespace {
-
-QString FromBytes(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-} // namespace
 
 SetupRowsModel::SetupRowsModel(SetupRows& rows, QObject* parent)
     : QAbstractTableModel(parent), rows_(rows) {}
@@ -31,7 +24,7 @@ QVariant SetupRowsModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const auto row = static_cast<size_t>(index.row());
-    return FromBytes(index.column() == Key ? rows_.LabelAt(row) : rows_.ValueAt(row));
+    return FromLocalBytes(index.column() == Key ? rows_.LabelAt(row) : rows_.ValueAt(row));
 }
 
 bool SetupRowsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
