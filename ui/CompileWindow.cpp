@@ -137,7 +137,7 @@ CompileWindow* CompileWindow::Start(const QString& nsisDir, const QString& scrip
     return Start(CompileRequest{nsisDir, scriptPath, {}, {}}, parent);
 }
 
-CompileWindow* CompileWindow::Start(const CompileRequest& request, QWidget* parent) {
+CompileWindow* CompileWindow::OpenWithProblems(const CompileRequest& request, QWidget* parent) {
     // Not modal: the main window stays usable while the compile runs. Owned by the main
     // window, so it goes, and ends the compile, when the main window does.
     auto* window = new CompileWindow(parent);
@@ -148,7 +148,13 @@ CompileWindow* CompileWindow::Start(const CompileRequest& request, QWidget* pare
     window->ShowProblems(request.problems);
     if (HasErrors(request.problems)) {
         window->RefuseToCompile(request.scriptPath, request.problems);
-    } else {
+    }
+    return window;
+}
+
+CompileWindow* CompileWindow::Start(const CompileRequest& request, QWidget* parent) {
+    CompileWindow* window = OpenWithProblems(request, parent);
+    if (!HasErrors(request.problems)) {
         window->Compile(request.nsisDir, request.scriptPath);
     }
     return window;
@@ -410,14 +416,8 @@ CompileWindow* StartNsisCompiler(const CompileRequest& request, QWidget* parent)
     // what the project check found.
     CompileWindow* window = nullptr;
     if (!request.problems.empty()) {
-        window = new CompileWindow(parent);
-        if (request.selectPlace) {
-            QObject::connect(window, &CompileWindow::PlaceChosen, window, request.selectPlace);
-        }
-        window->show();
-        window->ShowProblems(request.problems);
+        window = CompileWindow::OpenWithProblems(request, parent);
         if (HasErrors(request.problems)) {
-            window->RefuseToCompile(request.scriptPath, request.problems);
             return window;
         }
     }

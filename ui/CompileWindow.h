@@ -43,6 +43,9 @@ public:
     // The same with the project check's problems listed first; with an error among them
     // the window says so and compiles nothing.
     static CompileWindow* Start(const CompileRequest& request, QWidget* parent);
+    // Opens a window that lists the project check's problems; with an error among them
+    // it says that nothing is compiled. Compiling is left to the caller.
+    static CompileWindow* OpenWithProblems(const CompileRequest& request, QWidget* parent);
 
     // Lists the problems above the output (hidden while there are none).
     void ShowProblems(const std::vector<Problem>& problems);

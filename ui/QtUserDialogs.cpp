@@ -49,6 +49,15 @@ void QtUserDialogs::Remember(const QFileDialog& dialog, Memory& memory) const {
     memory.nameFilter = dialog.selectedNameFilter();
 }
 
+std::optional<QString> QtUserDialogs::FirstChosen(QFileDialog& dialog, Memory& memory) const {
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    Remember(dialog, memory);
+    if (!accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
 std::unique_ptr<QFileDialog> QtUserDialogs::MakeAddFilesDialog() const {
     auto dialog = MakeDialog(parent_, "AddInstallDialog", kAddInstallFilters, addFiles_);
     dialog->setFileMode(QFileDialog::ExistingFiles);
@@ -96,22 +105,14 @@ std::optional<QString> QtUserDialogs::ChooseFolderToAdd() {
     const auto dialog = MakeDialog(parent_, "AddFolderDialog", {}, addFolder_);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    Remember(*dialog, addFolder_);
-    if (!accepted || dialog->selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    return NativePath(dialog->selectedFiles().constFirst());
+    const std::optional<QString> chosen = FirstChosen(*dialog, addFolder_);
+    return chosen ? std::optional(NativePath(*chosen)) : std::nullopt;
 }
 
 std::optional<QString> QtUserDialogs::ChooseFileToOpen(OpenFilter filter) {
     const std::unique_ptr<QFileDialog> dialog = MakeOpenDialog(filter);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    Remember(*dialog, open_);
-    if (!accepted || dialog->selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    return NativePath(dialog->selectedFiles().constFirst());
+    const std::optional<QString> chosen = FirstChosen(*dialog, open_);
+    return chosen ? std::optional(NativePath(*chosen)) : std::nullopt;
 }
 
 void QtUserDialogs::SetSaveFileName(const QString& path) {
@@ -120,12 +121,11 @@ void QtUserDialogs::SetSaveFileName(const QString& path) {
 
 std::optional<QString> QtUserDialogs::ChooseFileToSave() {
     const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog();
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    Remember(*dialog, save_);
-    if (!accepted || dialog->selectedFiles().isEmpty()) {
+    const std::optional<QString> chosen = FirstChosen(*dialog, save_);
+    if (!chosen) {
         return std::nullopt;
     }
-    saveName_ = dialog->selectedFiles().constFirst();
+    saveName_ = *chosen;
     return NativePath(saveName_);
 }
 

@@ -44,6 +44,9 @@ public:
     std::unique_ptr<QFileDialog> MakeOpenDialog(OpenFilter filter) const;
     std::unique_ptr<QFileDialog> MakeSaveDialog() const;
     void Remember(const QFileDialog& dialog, Memory& memory) const;
+    // Runs the dialog and remembers its folder and filter; the first path chosen, as the
+    // dialog names it, or nothing when it was cancelled.
+    std::optional<QString> FirstChosen(QFileDialog& dialog, Memory& memory) const;
     Memory& AddFilesMemory() { return addFiles_; }
 
 private:
