@@ -1,9 +1,12 @@
 #include "tests/e2e/ShellLink.h"
 
 #include "tests/support/TempDir.h"
+#include "versioninfo/LittleEndian.h"
+#include "versioninfo/VersionBlock.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 
 namespace quarix::testing {
 
@@ -17,48 +20,22 @@ public:
     bool Has(size_t at, size_t count) const {
         return at <= bytes_.size() && count <= bytes_.size() - at;
     }
-    std::uint32_t U16(size_t at) const { return Byte(at) | Byte(at + 1) << 8; }
-    std::uint32_t U32(size_t at) const { return U16(at) | U16(at + 2) << 16; }
+    std::uint32_t U16(size_t at) const { return ReadU16(View(), at); }
+    std::uint32_t U32(size_t at) const { return ReadU32(View(), at); }
     // A zero-ended single-byte text from `at`.
     std::string Text(size_t at) const {
         const size_t end = bytes_.find('\0', at);
         return end == std::string::npos ? std::string() : bytes_.substr(at, end - at);
     }
     std::string Slice(size_t at, size_t count) const { return bytes_.substr(at, count); }
-    // `count` UTF-16 units from `at`, as UTF-8.
+    // `count` UTF-16 units from `at`, as UTF-8, up to a zero unit.
     std::string Utf16(size_t at, size_t count) const {
-        std::string text;
-        for (size_t i = 0; i < count; ++i) {
-            std::uint32_t c = U16(at + 2 * i);
-            if (c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (U16(at + 2 * i + 2) - 0xDC00);
-                ++i;
-            }
-            AppendUtf8(text, c);
-        }
-        return text;
+        return Utf16ToUtf8(View().subspan(at, 2 * count));
     }
 
 private:
-    std::uint32_t Byte(size_t at) const { return static_cast<unsigned char>(bytes_[at]); }
-
-    static void AppendUtf8(std::string& text, std::uint32_t c) {
-        const auto put = [&](std::uint32_t byte) { text += static_cast<char>(byte); };
-        if (c < 0x80) {
-            put(c);
-        } else if (c < 0x800) {
-            put(0xC0 | c >> 6);
-            put(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            put(0xE0 | c >> 12);
-            put(0x80 | (c >> 6 & 0x3F));
-            put(0x80 | (c & 0x3F));
-        } else {
-            put(0xF0 | c >> 18);
-            put(0x80 | (c >> 12 & 0x3F));
-            put(0x80 | (c >> 6 & 0x3F));
-            put(0x80 | (c & 0x3F));
-        }
+    std::span<const unsigned char> View() const {
+        return {reinterpret_cast<const unsigned char*>(bytes_.data()), bytes_.size()};
     }
 
     std::string bytes_;
