@@ -32,12 +32,6 @@ void ChooseRecent(MainWindow& form, int entry) {
     RecentMenu(form).actions().at(entry)->trigger();
 }
 
-// Saves the window's project under a new name, as "Save as..." does.
-void SaveAs(WindowFixture& window, const std::string& path) {
-    window.Dialogs().saveAnswers.push_back(Q(path));
-    window.Form().findChild<QAction*>("Save1")->trigger();
-}
-
 } // namespace
 
 class OpenFileTest : public QObject {
@@ -49,7 +43,7 @@ private slots:
         WindowFixture maker;
         maker.AddFiles({"/src/app.exe"});
         const std::string own = maker.ProgramFolder().File("own project.nsi");
-        SaveAs(maker, own);
+        maker.SaveAs(own);
 
         WindowFixture window;
         MainWindow& form = window.Form();
@@ -97,7 +91,7 @@ private slots:
             name += std::to_string(i);
             name += ".nsi";
             paths.push_back(window.ProgramFolder().File(name));
-            SaveAs(window, paths.back());
+            window.SaveAs(paths.back());
         }
         QStringList expected;
         for (int i = 10; i >= 3; --i) {
@@ -126,8 +120,8 @@ private slots:
         MainWindow& form = window.Form();
         const std::string first = window.ProgramFolder().File("first.nsi");
         const std::string second = window.ProgramFolder().File("second.nsi");
-        SaveAs(window, first);
-        SaveAs(window, second);
+        window.SaveAs(first);
+        window.SaveAs(second);
         window.AddFiles({"/src/unsaved.exe"});
 
         window.Dialogs().saveChangesAnswers = {SaveChoice::Cancel, SaveChoice::Discard};
@@ -145,8 +139,8 @@ private slots:
         MainWindow& form = window.Form();
         const std::string kept = window.ProgramFolder().File("kept.nsi");
         const std::string gone = window.ProgramFolder().File("a & b.nsi");
-        SaveAs(window, kept);
-        SaveAs(window, gone);
+        window.SaveAs(kept);
+        window.SaveAs(gone);
         QCOMPARE(
             RecentEntries(form),
             (QStringList{"&1 " + Q(window.ProgramFolder().File("a && b.nsi")), "&2 " + Q(kept)}));

@@ -12,7 +12,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 
@@ -25,25 +24,6 @@ using namespace quarix::testing;
 namespace {
 
 constexpr int kCompileTimeoutMs = 60000;
-
-void SetValue(WindowFixture& window, const QString& label, const QString& value) {
-    QAbstractItemModel& setup = *window.Setup().model();
-    for (int row = 0; row < setup.rowCount(); ++row) {
-        if (setup.index(row, 0).data().toString() == label) {
-            setup.setData(setup.index(row, 1), value);
-        }
-    }
-}
-
-int SetupRowOf(WindowFixture& window, const QString& label) {
-    const QAbstractItemModel& setup = *window.Setup().model();
-    for (int row = 0; row < setup.rowCount(); ++row) {
-        if (setup.index(row, 0).data().toString() == label) {
-            return row;
-        }
-    }
-    return -1;
-}
 
 // The list's entries as "Severity|Where".
 QStringList Entries(const ProblemList& list) {
@@ -114,7 +94,7 @@ private slots:
         QVERIFY(window.ShowActive());
         const std::string present = window.ProgramFolder().Write("demo.exe", "MZ");
         window.AddFiles({Q(present), Q(window.ProgramFolder().File("gone.txt"))});
-        SetValue(window, "Application Website", "https://example.org/");
+        window.SetValue("Application Website", "https://example.org/");
         QTest::keyClick(&window.FileList(), Qt::Key_K, Qt::ControlModifier);
 
         auto* dialog = window.Form().findChild<QDialog*>("CheckProjectDialog");
@@ -136,13 +116,13 @@ private slots:
         QCOMPARE(window.FileList().selectionModel()->selectedRows()[0].row(), 1);
 
         QVERIFY(DoubleClick(*list, EntryAt(*list, "Application Name")));
-        const int nameRow = SetupRowOf(window, "Application Name");
+        const int nameRow = window.SetupRowOf("Application Name");
         QCOMPARE(window.Setup().currentIndex().row(), nameRow);
         QVERIFY(window.Setup().selectionModel()->isSelected(window.Setup().currentIndex()));
 
         // Checked again after a change, the same window shows the new list; nothing was
         // written or compiled.
-        SetValue(window, "Application Name", "Demo");
+        window.SetValue("Application Name", "Demo");
         window.Form().findChild<QAction*>("CheckProject")->trigger();
         QCOMPARE(window.Form().findChildren<QDialog*>("CheckProjectDialog").size(), 1);
         QCOMPARE(Entries(*list), (QStringList{"Error|" + gone}));
@@ -155,7 +135,7 @@ private slots:
         FakeMakensis makensis(false);
         WindowFixture window({}, {}, WindowFixture::Launching::Desktop);
         QVERIFY(window.ShowActive());
-        SetValue(window, "Application Name", "Demo");
+        window.SetValue("Application Name", "Demo");
         window.AddFiles({Q(window.ProgramFolder().File("gone.exe"))});
         QTest::keyClick(&window.FileList(), Qt::Key_F9);
 
@@ -180,8 +160,8 @@ private slots:
             QSKIP("makensis not found");
         }
         QVERIFY(window.ShowActive());
-        SetValue(window, "Application Name", "Demo");
-        SetValue(window, "Application Version", "1.0");
+        window.SetValue("Application Name", "Demo");
+        window.SetValue("Application Version", "1.0");
         // No web site, and a file that gets no shortcut: two warnings.
         window.AddFiles({Q(window.ProgramFolder().Write("data.dat", "data"))});
         QTest::keyClick(&window.FileList(), Qt::Key_F9);
@@ -206,8 +186,8 @@ private slots:
         FakeMakensis makensis(true);
         WindowFixture window({}, {}, WindowFixture::Launching::Desktop);
         QVERIFY(window.ShowActive());
-        SetValue(window, "Application Name", "Demo");
-        SetValue(window, "Application Website", "https://example.org/");
+        window.SetValue("Application Name", "Demo");
+        window.SetValue("Application Website", "https://example.org/");
         window.AddFiles({Q(window.ProgramFolder().Write("demo.exe", "MZ"))});
         QTest::keyClick(&window.FileList(), Qt::Key_F9);
         QCOMPARE(window.Form().findChildren<CompileWindow*>().size(), 1);

@@ -4,11 +4,8 @@
 #include "tests/ui/support/WindowFixture.h"
 #include "ui/QtUserDialogs.h"
 
-#include <QAction>
 #include <QFileDialog>
-#include <QTableView>
 #include <QTest>
-#include <QToolButton>
 
 #include <filesystem>
 
@@ -16,19 +13,6 @@ using namespace quarix;
 using namespace quarix::testing;
 
 namespace {
-
-// Presses the "..." button of "Installation License" (row 4 with the shipped fields.ini).
-void PickLicense(WindowFixture& window) {
-    QTableView& setup = window.Setup();
-    const QModelIndex cell = setup.model()->index(4, 1);
-    setup.setFocus();
-    setup.setCurrentIndex(cell);
-    if (setup.indexWidget(cell) == nullptr) {
-        setup.edit(cell);
-    }
-    setup.indexWidget(cell)->findChild<QToolButton*>("EllipsisButton")->click();
-    QApplication::processEvents();
-}
 
 const std::string kForeignScript = "; a hand-written installer\r\nName \"Example\"\r\n"
                                    "OutFile \"example.exe\"\r\nSection\r\n"
@@ -61,7 +45,7 @@ private slots:
         dialogs.openAnswers.push_back(Q(license));
         dialogs.openAnswers.push_back(Q(folder.File("NOTES")));
         for (const std::string& expected : {license, folder.File("NOTES.nsi")}) {
-            PickLicense(window);
+            window.PickLicense();
             QCOMPARE(form.CurrentProject().setup.Read("Installation License"), expected);
         }
 

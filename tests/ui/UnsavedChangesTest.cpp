@@ -2,12 +2,10 @@
 // and the question before New, Open..., closing and Quit throw changes away.
 #include "tests/ui/support/WindowFixture.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
-#include <QToolButton>
 #include <QTreeView>
 
 #include <filesystem>
@@ -18,16 +16,10 @@ using namespace quarix::testing;
 
 namespace {
 
-void SetValue(WindowFixture& window, int row, const QString& value) {
-    QAbstractItemModel& setup = *window.Setup().model();
-    setup.setData(setup.index(row, 1), value);
-}
-
 // Saves the project through "Save as..." so that it is bound and unmodified.
 std::string SaveAs(WindowFixture& window, const char* name) {
     const std::string path = window.ProgramFolder().File(name);
-    window.Dialogs().saveAnswers.push_back(Q(path));
-    Trigger(window.Form(), "Save1");
+    window.SaveAs(path);
     return path;
 }
 
@@ -73,16 +65,11 @@ private slots:
             std::function<void(WindowFixture&)> make;
         };
         const std::vector<Change> changes{
-            {"setup value", [](WindowFixture& w) { SetValue(w, 0, "Demo"); }},
+            {"setup value", [](WindowFixture& w) { w.SetName("Demo"); }},
             {"license picked",
              [](WindowFixture& w) {
                  w.Dialogs().openAnswers.push_back("/docs/license.txt");
-                 QTableView& setup = w.Setup();
-                 setup.setFocus();
-                 setup.setCurrentIndex(setup.model()->index(4, 1)); // opens its editor
-                 setup.indexWidget(setup.currentIndex())
-                     ->findChild<QToolButton*>("EllipsisButton")
-                     ->click();
+                 w.PickLicense();
              }},
             {"files added", [](WindowFixture& w) { w.AddFiles({"/new.exe"}); }},
             {"files removed",
@@ -131,9 +118,9 @@ private slots:
         window.AddFiles({"/a.exe", "/b.dat"});
         SaveAs(window, "project.nsi");
 
-        SetValue(window, 4, "(none)"); // the value it had
-        window.SelectFileRows({0});    // selecting is no change
-        window.AddFiles({});           // a cancelled add-files dialog
+        window.SetValue("Installation License", "(none)"); // the value it had
+        window.SelectFileRows({0});                        // selecting is no change
+        window.AddFiles({});                               // a cancelled add-files dialog
         ClickHeader(window.FileList(), 0);
         QCOMPARE(window.FileRows().first(), "/a.exe|yes|yes"); // already in order
         Trigger(form, "ViewScript");
@@ -160,11 +147,11 @@ private slots:
         dialogs.saveAnswers.push_back(Q(path));
         Trigger(form, "Save2");
         QCOMPARE(form.windowTitle(), "QUARIX - " + Q(path));
-        SetValue(window, 0, "Changed");
+        window.SetName("Changed");
         Trigger(form, "Save2");
         QCOMPARE(form.windowTitle(), "QUARIX - " + Q(path));
 
-        SetValue(window, 0, "Again");
+        window.SetName("Again");
         dialogs.saveChangesAnswers.push_back(SaveChoice::Discard);
         Trigger(form, "New1");
         QCOMPARE(form.windowTitle(), "QUARIX");

@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 
@@ -138,9 +139,36 @@ void WindowFixture::AddFiles(const QStringList& paths) {
     Trigger(*form_, "AddInstallFiles");
 }
 
-void WindowFixture::SetName(const QString& name) {
+int WindowFixture::SetupRowOf(const QString& label) {
+    const QAbstractItemModel& setup = *Setup().model();
+    for (int row = 0; row < setup.rowCount(); ++row) {
+        if (setup.index(row, 0).data().toString() == label) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void WindowFixture::SetValue(const QString& label, const QString& value) {
     QAbstractItemModel& setup = *Setup().model();
-    setup.setData(setup.index(0, 1), name);
+    setup.setData(setup.index(SetupRowOf(label), 1), value);
+}
+
+void WindowFixture::PickLicense() {
+    QTableView& setup = Setup();
+    const QModelIndex cell = setup.model()->index(SetupRowOf("Installation License"), 1);
+    setup.setFocus();
+    setup.setCurrentIndex(cell);
+    if (setup.indexWidget(cell) == nullptr) {
+        setup.edit(cell);
+    }
+    setup.indexWidget(cell)->findChild<QToolButton*>("EllipsisButton")->click();
+    QApplication::processEvents();
+}
+
+void WindowFixture::SaveAs(const std::string& path) {
+    dialogs_->saveAnswers.push_back(Q(path));
+    Trigger(*form_, "Save1");
 }
 
 } // namespace quarix::testing

@@ -66,8 +66,16 @@ public:
     void SelectFileRows(const std::vector<int>& rows);
     // Adds files as the add-files dialog would.
     void AddFiles(const QStringList& paths);
-    // Sets "Application Name", the first row of the shipped fields.ini.
-    void SetName(const QString& name);
+    // The row of the setup grid with this label; -1 when there is none.
+    int SetupRowOf(const QString& label);
+    // Types a value into the setup grid's row with this label.
+    void SetValue(const QString& label, const QString& value);
+    void SetName(const QString& name) { SetValue("Application Name", name); }
+    // Presses the "..." button of "Installation License"; the open dialog's answer is
+    // the caller's to script.
+    void PickLicense();
+    // Saves the project under a new name, as "Save as..." does.
+    void SaveAs(const std::string& path);
 
 private:
     // The user's settings (recent files) go here, never to the real user's.
