@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 namespace quarix::testing {
@@ -69,9 +68,7 @@ protected:
     std::string FakeMakensis(const std::string& name, const std::string& body) const {
         const std::string folder = dir_.File(name);
         fs::create_directory(folder);
-        const std::string program = folder + "/makensis";
-        std::ofstream(program) << "#!/bin/sh\n" << body;
-        fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
+        dir_.WriteProgram(name + "/makensis", "#!/bin/sh\n" + body);
         return folder;
     }
 

@@ -16,8 +16,7 @@ TEST(WineRunner, FindsWineOnlyAsAnExecutableOnTheSearchList) {
     std::filesystem::create_directories(notExecutable);
     dir.Write("plain/wine", "");
     std::filesystem::create_directories(dir.File("bin"));
-    const std::string wine = dir.Write("bin/wine", "#!/bin/sh\n");
-    std::filesystem::permissions(wine, std::filesystem::perms::owner_all);
+    const std::string wine = dir.WriteProgram("bin/wine", "#!/bin/sh\n");
 
     EXPECT_EQ(FindWine(notExecutable + ":" + dir.File("bin")), wine);
     EXPECT_EQ(FindWine(notExecutable), "");

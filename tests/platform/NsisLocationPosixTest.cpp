@@ -15,8 +15,7 @@ TEST(FindProgramOnPath, ReturnsTheFirstFolderHoldingAnExecutable) {
     TempDir a;
     TempDir b;
     const std::string plain = a.Write("makensis", "not executable");
-    const std::string runnable = b.Write("makensis", "#!/bin/sh\n");
-    std::filesystem::permissions(runnable, std::filesystem::perms::owner_all);
+    b.WriteProgram("makensis", "#!/bin/sh\n");
     (void)plain;
 
     EXPECT_EQ(FindProgramOnPath("makensis", a.Path() + ":" + b.Path()), b.Path());

@@ -54,6 +54,12 @@ std::string TempDir::Write(std::string_view name, std::string_view bytes) const 
     return path;
 }
 
+std::string TempDir::WriteProgram(std::string_view name, std::string_view bytes) const {
+    const std::string path = Write(name, bytes);
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+    return path;
+}
+
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

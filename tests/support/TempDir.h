@@ -19,6 +19,8 @@ public:
     std::string File(std::string_view name) const;
     // Writes bytes to a file in the folder and returns its path.
     std::string Write(std::string_view name, std::string_view bytes) const;
+    // The same, made executable by its owner: a script that stands in for a program.
+    std::string WriteProgram(std::string_view name, std::string_view bytes) const;
 
 private:
     std::string path_;

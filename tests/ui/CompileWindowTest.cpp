@@ -280,16 +280,15 @@ void CompileWindowTest::EndingTheWindowEndsTheCompiler() {
     // A "makensis" that takes its time and starts a child of its own.
     const QString scriptPid = FromBytes(work.File("makensis.pid"));
     const QString childPid = FromBytes(work.File("child.pid"));
-    const std::string fake = work.Write("makensis", "#!/bin/sh\n"
-                                                    "echo $$ > '" +
-                                                        scriptPid.toStdString() +
-                                                        "'\n"
-                                                        "sleep 600 &\n"
-                                                        "echo $! > '" +
-                                                        childPid.toStdString() +
-                                                        "'\n"
-                                                        "wait\n");
-    std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
+    work.WriteProgram("makensis", "#!/bin/sh\n"
+                                  "echo $$ > '" +
+                                      scriptPid.toStdString() +
+                                      "'\n"
+                                      "sleep 600 &\n"
+                                      "echo $! > '" +
+                                      childPid.toStdString() +
+                                      "'\n"
+                                      "wait\n");
 
     auto* mainWindow = new QWidget;
     QPointer<CompileWindow> window =

@@ -64,10 +64,8 @@ class FakeMakensis {
 public:
     explicit FakeMakensis(bool sleeps) : oldPath_(qgetenv("PATH")) {
         runs_ = dir_.File("runs");
-        const std::string program =
-            dir_.Write("makensis", "#!/bin/sh\necho run >> '" + runs_ + "'\n" +
-                                       (sleeps ? "exec sleep 600\n" : ""));
-        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        dir_.WriteProgram("makensis", "#!/bin/sh\necho run >> '" + runs_ + "'\n" +
+                                          (sleeps ? "exec sleep 600\n" : ""));
         qputenv("PATH", QByteArray::fromStdString(dir_.Path()) + ":" + oldPath_);
     }
     ~FakeMakensis() { qputenv("PATH", oldPath_); }
