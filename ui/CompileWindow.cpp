@@ -195,7 +195,6 @@ void CompileWindow::Compile(const QString& nsisDir, const QString& scriptPath) {
     errorText_.clear();
     installerPath_.clear();
     scriptPath_ = QFileInfo(scriptPath).absoluteFilePath();
-    scriptDir_ = QFileInfo(scriptPath).absolutePath();
     output_->clear();
     testInstaller_->setEnabled(false);
     openFolder_->setEnabled(false);
@@ -215,7 +214,7 @@ void CompileWindow::Compile(const QString& nsisDir, const QString& scriptPath) {
     process_ = new QProcess(this);
     process_->setProgram(program);
     // makensis resolves the script's relative paths, and names its output, from there.
-    process_->setWorkingDirectory(scriptDir_);
+    process_->setWorkingDirectory(QFileInfo(scriptPath_).absolutePath());
     // One argument, whatever it contains; absolute, as the compiler works in the script's
     // folder, and so never taken for one of its options.
     process_->setArguments({QFileInfo(scriptPath).absoluteFilePath()});
@@ -284,7 +283,7 @@ void CompileWindow::ProcessFinished(int exitCode, QProcess::ExitStatus exitStatu
                            .arg(FirstErrorLine()));
         return;
     }
-    installerPath_ = InstallerFromOutput(outputText_, scriptDir_);
+    installerPath_ = InstallerFromOutput(outputText_, QFileInfo(scriptPath_).absolutePath());
     if (installerPath_.isEmpty()) {
         // A success we cannot locate is not reported as one.
         EndWith(false, QStringLiteral("makensis ended without naming the installer it wrote."));

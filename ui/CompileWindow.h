@@ -102,7 +102,6 @@ private:
     QString outputText_; // both channels, as shown
     QString errorText_;  // stderr alone
     QString scriptPath_;
-    QString scriptDir_;
     QString installerPath_;
     std::string wine_;
 };

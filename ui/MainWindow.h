@@ -125,6 +125,8 @@ private:
     bool ConfirmReplacingBoundFile();
     // The project now agrees with the file at path: bind to it, clear the mark.
     void BindToSavedFile(const std::string& path);
+    // Save's and Save as's last step: the script written to path, then bound to it.
+    void WriteAndBind(const std::string& path);
     // "QUARIX" or "QUARIX - " and the bound path, with "*" while modified.
     void ShowTitle();
 

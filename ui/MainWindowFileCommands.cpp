@@ -70,10 +70,7 @@ void MainWindow::NewProject() {
     }
     ResetProject();
     ClearSortMark();
-    currentScriptPath_.clear();
-    boundToForeignScript_ = false;
-    modified_->Set(false);
-    ShowTitle();
+    BindToSavedFile({}); // a new project has no file yet
 }
 
 void MainWindow::Open() {
@@ -151,10 +148,7 @@ void MainWindow::Save() {
         }
         path = *chosen;
     }
-    GenerateScript();
-    scriptLines_.WriteToFile(path);
-    BindToSavedFile(path);
-    recentMenu_->Add(FromLocalBytes(path));
+    WriteAndBind(path);
 }
 
 void MainWindow::SaveAs() {
@@ -162,7 +156,10 @@ void MainWindow::SaveAs() {
     if (!chosen) {
         return;
     }
-    const std::string& path = *chosen;
+    WriteAndBind(*chosen);
+}
+
+void MainWindow::WriteAndBind(const std::string& path) {
     GenerateScript();
     scriptLines_.WriteToFile(path);
     BindToSavedFile(path);
