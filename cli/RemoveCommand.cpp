@@ -3,6 +3,8 @@
 #include "cli/Glob.h"
 #include "cli/ScriptFile.h"
 
+#include <vector>
+
 namespace quarix::cli {
 
 int RunRemove(const Invocation& invocation, CommandContext& context) {
@@ -12,22 +14,16 @@ int RunRemove(const Invocation& invocation, CommandContext& context) {
     FileEntries& files = file.project.files;
     std::vector<bool> patternUsed(patterns.size(), false);
     // One pass keeps the other rows in their order.
-    size_t kept = 0;
-    for (size_t row = 0; row < files.size(); ++row) {
+    const size_t removed = std::erase_if(files, [&](const FileEntry& entry) {
         bool matched = false;
         for (size_t i = 0; i < patterns.size(); ++i) {
-            if (PathMatches(patterns[i], files[row].path)) {
+            if (PathMatches(patterns[i], entry.path)) {
                 patternUsed[i] = true;
                 matched = true;
             }
         }
-        if (!matched) {
-            if (kept != row) {
-                files[kept] = std::move(files[row]);
-            }
-            ++kept;
-        }
-    }
+        return matched;
+    });
     // A pattern that matches nothing is most likely a typing mistake: say so rather
     // than report success.
     for (size_t i = 0; i < patterns.size(); ++i) {
@@ -36,8 +32,6 @@ int RunRemove(const Invocation& invocation, CommandContext& context) {
                                  "\"; nothing was removed");
         }
     }
-    const size_t removed = files.size() - kept;
-    files.resize(kept);
     RefuseForeignScript(file, invocation.Has("--force"));
     WriteScriptFile(file.project, context.startup, file.path);
     context.out << "Removed " << removed << (removed == 1 ? " file" : " files")

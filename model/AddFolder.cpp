@@ -4,6 +4,7 @@
 #include "platform/FileIo.h"
 #include "platform/FolderWalk.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -40,14 +41,9 @@ std::optional<std::pair<std::string, std::string>> FirstRefusedName(std::string_
 }
 
 std::string PathOf(const std::string& root, std::string_view folder) {
-    std::string path = root;
-    if (!path.empty() && path.back() != '/' && path.back() != kPathSeparator) {
-        path += kPathSeparator;
-    }
-    for (const char c : folder) {
-        path += c == '\\' ? kPathSeparator : c;
-    }
-    return path;
+    std::string name(folder);
+    std::replace(name.begin(), name.end(), '\\', kPathSeparator);
+    return ChildPath(root, name);
 }
 
 } // namespace

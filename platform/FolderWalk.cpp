@@ -26,19 +26,6 @@ bool NameBefore(const std::string& a, const std::string& b) {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
-// A name inside a folder given by its path; a root such as "/" or "C:\" keeps its one
-// separator.
-std::string ChildPath(const std::string& parent, const std::string& name) {
-    std::string joined;
-    joined.reserve(parent.size() + 1 + name.size());
-    joined += parent;
-    if (!parent.empty() && parent.back() != '/' && parent.back() != kPathSeparator) {
-        joined += kPathSeparator;
-    }
-    joined += name;
-    return joined;
-}
-
 // A name inside a folder below the walked one.
 std::string ChildFolder(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + '\\' + name;
@@ -94,6 +81,17 @@ private:
 };
 
 } // namespace
+
+std::string ChildPath(const std::string& parent, const std::string& name) {
+    std::string joined;
+    joined.reserve(parent.size() + 1 + name.size());
+    joined += parent;
+    if (!parent.empty() && parent.back() != '/' && parent.back() != kPathSeparator) {
+        joined += kPathSeparator;
+    }
+    joined += name;
+    return joined;
+}
 
 size_t FolderWalkResult::FileCount() const {
     size_t count = 0;

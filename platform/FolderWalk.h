@@ -32,4 +32,8 @@ FolderWalkResult WalkFolder(const std::string& folder);
 // True when the path is a folder, or a link to one.
 bool IsFolder(const std::string& path);
 
+// A name inside a folder given by its path, joined by the platform's separator; a root
+// such as "/" or "C:\" keeps its one separator.
+std::string ChildPath(const std::string& parent, const std::string& name);
+
 } // namespace quarix
