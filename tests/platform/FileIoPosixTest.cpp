@@ -84,63 +84,31 @@ TEST(WriteFileReplacing, ReplacesKeepingTheModeAndWritesThroughSymlinks) {
     EXPECT_EQ(ReadBytes(path), "through the link");
 }
 
-// A writable file in a folder that takes no new files is written in place: whole,
-// cut to the new length, in the same file (its inode, mode and hard links stay).
-TEST(WriteFileReplacing, WhereTheFolderRefusesNewFilesTheFileIsWrittenInPlace) {
+// Written in place, the file stays the same file: its inode and mode.
+TEST(WriteFileReplacing, WrittenInPlaceTheFileKeepsItsInodeAndMode) {
     TempDir dir;
     const std::string path = dir.Write("project.nsi", std::string(5000, 'o'));
     ::chmod(path.c_str(), 0640);
-    const std::string link = dir.File("hard link.nsi");
-    std::filesystem::create_hard_link(path, link);
     struct stat before {};
     ::stat(path.c_str(), &before);
-    const auto writeInPlace = [&](const std::string& text) {
-        WriteFileReplacing(
-            path,
-            [&](const ByteSink& sink) {
-                // Pieces around the writer's buffer size, so each path of it is taken.
-                for (size_t at = 0; at < text.size(); at += 700000) {
-                    sink(std::string_view(text).substr(at, 700000));
-                }
-            },
-            NewFilesInFolder::Refused);
-    };
-
-    writeInPlace("short\r\n"); // the old tail is cut
-    EXPECT_EQ(ReadBytes(path), "short\r\n");
-    std::string longer;
-    for (int i = 0; longer.size() < (3 << 20); ++i) {
-        longer += "File \"C:\\app\\" + std::to_string(i) + ".exe\"\r\n";
-    }
-    writeInPlace(longer);
-    EXPECT_EQ(ReadBytes(path), longer);
-    EXPECT_EQ(ReadBytes(link), longer);
-    writeInPlace("");
-    EXPECT_EQ(ReadBytes(path), "");
-
+    WriteFileReplacing(
+        path, [](const ByteSink& sink) { sink("short\r\n"); }, NewFilesInFolder::Refused);
     struct stat after {};
     ::stat(path.c_str(), &after);
+    EXPECT_EQ(ReadBytes(path), "short\r\n");
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode & 0777, 0640u);
-    EXPECT_EQ(EntriesIn(dir.Path()), 2u) << "no temporary file";
 }
 
-TEST(WriteFileReplacing, WhereTheFolderRefusesNewFilesFailuresAreReported) {
+// A write in place that fails part way (a full disk) is an error, not a success.
+TEST(WriteFileReplacing, WhereTheFolderRefusesNewFilesAFailedWriteIsReported) {
     TempDir dir;
-    const auto refused = [](const std::string& path, const std::string& text) {
-        WriteFileReplacing(
-            path, [&](const ByteSink& sink) { sink(text); }, NewFilesInFolder::Refused);
-    };
-    // No file to write in place: it cannot be created.
-    const std::string fresh = dir.File("new.nsi");
-    EXPECT_THROW(refused(fresh, "x"), PlatformError);
-    EXPECT_FALSE(std::filesystem::exists(fresh));
-
-    // A write that fails part way (a full disk) is an error, not a success.
     const std::string path = dir.Write("project.nsi", "old");
     FileSizeLimit limit(4096);
     try {
-        refused(path, std::string(100000, 'x'));
+        WriteFileReplacing(
+            path, [](const ByteSink& sink) { sink(std::string(100000, 'x')); },
+            NewFilesInFolder::Refused);
         FAIL() << "no error";
     } catch (const PlatformError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);

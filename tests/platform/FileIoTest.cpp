@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace quarix {
@@ -59,6 +60,45 @@ TEST(ReadWholeFile, ReadsBytesAndRefusesWhatIsNotAFile) {
     EXPECT_TRUE(RegularFileExists(dir.File("f")));
     EXPECT_FALSE(RegularFileExists(dir.Path()));
     EXPECT_FALSE(RegularFileExists(dir.File("none")));
+}
+
+// A writable file in a folder that takes no new files is written in place: whole, cut
+// to the new length, in the same file (a hard link to it shows the new text too), and
+// no temporary file is left. A missing file cannot be made there.
+TEST(WriteFileReplacing, WhereTheFolderRefusesNewFilesTheFileIsWrittenInPlace) {
+    TempDir dir;
+    const std::string path = dir.Write("project.nsi", std::string(5000, 'o'));
+    const std::string link = dir.File("hard link.nsi");
+    std::filesystem::create_hard_link(NativePath(path), NativePath(link));
+    const auto writeInPlace = [](const std::string& target, const std::string& text) {
+        WriteFileReplacing(
+            target,
+            [&](const ByteSink& sink) {
+                // Pieces around the writer's buffer size, so each path of it is taken.
+                for (size_t at = 0; at < text.size(); at += 700000) {
+                    sink(std::string_view(text).substr(at, 700000));
+                }
+            },
+            NewFilesInFolder::Refused);
+    };
+
+    writeInPlace(path, "short\r\n"); // the old tail is cut
+    EXPECT_EQ(ReadBytes(path), "short\r\n");
+    std::string longer;
+    for (int i = 0; longer.size() < (3 << 20); ++i) {
+        longer += "File \"C:\\app\\" + std::to_string(i) + ".exe\"\r\n";
+    }
+    writeInPlace(path, longer);
+    EXPECT_EQ(ReadBytes(path), longer);
+    EXPECT_EQ(ReadBytes(link), longer);
+    writeInPlace(path, "");
+    EXPECT_EQ(ReadBytes(path), "");
+    const auto entries = std::filesystem::directory_iterator(NativePath(dir.Path()));
+    EXPECT_EQ(std::distance(begin(entries), end(entries)), 2) << "no temporary file";
+
+    const std::string fresh = dir.File("new.nsi");
+    EXPECT_THROW(writeInPlace(fresh, "x"), PlatformError);
+    EXPECT_FALSE(std::filesystem::exists(NativePath(fresh)));
 }
 
 } // namespace

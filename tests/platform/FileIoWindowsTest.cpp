@@ -30,10 +30,11 @@ std::vector<std::string> NamesIn(const std::string& folder) {
 
 // Expects that writing `path` fails with the error naming it, and that the old file
 // and the folder are as they were.
-void ExpectRefusedAndUnchanged(const TempDir& dir, const std::string& path,
-                               const std::string& old) {
+void ExpectRefusedAndUnchanged(const TempDir& dir, const std::string& path, const std::string& old,
+                               NewFilesInFolder folder) {
     try {
-        WriteFileReplacing(path, "new text");
+        WriteFileReplacing(
+            path, [](const ByteSink& sink) { sink("new text"); }, folder);
         ADD_FAILURE() << "no error";
     } catch (const PlatformError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
@@ -52,75 +53,32 @@ TEST(WriteFileReplacingOnWindows, ReplacesAnExistingFileAndKeepsItsHiddenMark) {
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"project.nsi"});
 }
 
-TEST(WriteFileReplacingOnWindows, AFileHeldOpenByAnotherProgramKeepsItsBytes) {
-    TempDir dir;
-    const std::string old = "old\r\ncontent\r\n";
-    const std::string path = dir.Write("project.nsi", old);
-    // As an editor holds it: others may read, but not write, rename or delete it.
-    const HANDLE held = ::CreateFileW(WideFromAnsi(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    ExpectRefusedAndUnchanged(dir, path, old);
-    ::CloseHandle(held);
+// A file that another program holds open, as an editor does, or that is read-only, is
+// refused with the error naming it and keeps its bytes, whether the folder takes new
+// files or the file is written in place.
+TEST(WriteFileReplacingOnWindows, AFileHeldOpenOrReadOnlyKeepsItsBytes) {
+    for (const NewFilesInFolder folder : {NewFilesInFolder::Tried, NewFilesInFolder::Refused}) {
+        SCOPED_TRACE(folder == NewFilesInFolder::Tried ? "new files tried" : "written in place");
+        TempDir dir;
+        const std::string old = "old\r\ncontent\r\n";
+        const std::string path = dir.Write("project.nsi", old);
+        const std::wstring widePath = WideFromAnsi(path);
+        // As an editor holds it: others may read, but not write, rename or delete it.
+        const HANDLE held = ::CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        ExpectRefusedAndUnchanged(dir, path, old, folder);
+        ::CloseHandle(held);
 
-    WriteFileReplacing(path, "new");
-    EXPECT_EQ(ReadBytes(path), "new") << "once the other program lets go, it works";
-}
+        ASSERT_TRUE(::SetFileAttributesW(widePath.c_str(), FILE_ATTRIBUTE_READONLY));
+        ExpectRefusedAndUnchanged(dir, path, old, folder);
+        EXPECT_NE(::GetFileAttributesW(widePath.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
 
-TEST(WriteFileReplacingOnWindows, AReadOnlyFileIsRefused) {
-    TempDir dir;
-    const std::string old = "read-only";
-    const std::string path = dir.Write("project.nsi", old);
-    ASSERT_TRUE(::SetFileAttributesW(WideFromAnsi(path).c_str(), FILE_ATTRIBUTE_READONLY));
-    ExpectRefusedAndUnchanged(dir, path, old);
-    EXPECT_NE(::GetFileAttributesW(WideFromAnsi(path).c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
-}
-
-// A writable file in a folder that takes no new files is written in place: whole, cut
-// to the new length, in the same file (a hard link to it shows the new text too).
-TEST(WriteFileReplacingOnWindows, WhereTheFolderRefusesNewFilesTheFileIsWrittenInPlace) {
-    TempDir dir;
-    const std::string path = dir.Write("project.nsi", std::string(5000, 'o'));
-    const std::string link = dir.File("hard link.nsi");
-    std::filesystem::create_hard_link(NativePath(path), NativePath(link));
-    const auto writeInPlace = [&](const std::string& text) {
+        ASSERT_TRUE(::SetFileAttributesW(widePath.c_str(), FILE_ATTRIBUTE_NORMAL));
         WriteFileReplacing(
-            path, [&](const ByteSink& sink) { sink(text); }, NewFilesInFolder::Refused);
-    };
-    writeInPlace("short\r\n"); // the old tail is cut
-    EXPECT_EQ(ReadBytes(path), "short\r\n");
-    const std::string longer(3 << 20, 'L');
-    writeInPlace(longer);
-    EXPECT_EQ(ReadBytes(link), longer);
-    writeInPlace("");
-    EXPECT_EQ(ReadBytes(path), "");
-    EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"hard link.nsi", "project.nsi"}));
-
-    // No file to write in place: it cannot be created.
-    EXPECT_THROW(WriteFileReplacing(
-                     dir.File("new.nsi"), [](const ByteSink& sink) { sink("x"); },
-                     NewFilesInFolder::Refused),
-                 PlatformError);
-}
-
-TEST(WriteFileReplacingOnWindows, InPlaceAFileHeldOpenOrReadOnlyKeepsItsBytes) {
-    TempDir dir;
-    const std::string old = "old\r\ncontent\r\n";
-    const std::string path = dir.Write("project.nsi", old);
-    const auto writeInPlace = [&] {
-        WriteFileReplacing(
-            path, [](const ByteSink& sink) { sink("new text"); }, NewFilesInFolder::Refused);
-    };
-    const HANDLE held = ::CreateFileW(WideFromAnsi(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_THROW(writeInPlace(), PlatformError);
-    ::CloseHandle(held);
-    EXPECT_EQ(ReadBytes(path), old);
-
-    ASSERT_TRUE(::SetFileAttributesW(WideFromAnsi(path).c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_THROW(writeInPlace(), PlatformError);
-    EXPECT_EQ(ReadBytes(path), old);
+            path, [](const ByteSink& sink) { sink("new"); }, folder);
+        EXPECT_EQ(ReadBytes(path), "new") << "once the file is free, it works";
+    }
 }
 
 // Paths are ANSI text, as the A functions take them: every file function reads a name
