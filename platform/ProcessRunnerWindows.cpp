@@ -107,9 +107,7 @@ ProcessOutcome RunProgram(const ProgramCall& call, const std::string& workingDir
                           const OutputHandler& onOutput) {
     // A Windows program gets one command line and splits it itself; it is built so that
     // it splits back into exactly these arguments. No shell reads it.
-    std::vector<std::string> words{call.program};
-    words.insert(words.end(), call.arguments.begin(), call.arguments.end());
-    std::wstring commandLine = WideFromAnsi(JoinWindowsCommandLine(words));
+    std::wstring commandLine = WideFromAnsi(JoinWindowsCommandLine(call.program, call.arguments));
     std::wstring environment = EnvironmentBlock(call);
     const std::wstring program = WideFromAnsi(call.program);
     const std::wstring folder = WideFromAnsi(workingDir);

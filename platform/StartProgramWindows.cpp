@@ -26,11 +26,9 @@ unsigned long StartedProgram::Wait() {
 
 std::optional<StartedProgram> StartProgram(const std::string& program,
                                            const std::vector<std::string>& arguments) {
-    std::vector<std::string> line{program};
-    line.insert(line.end(), arguments.begin(), arguments.end());
     const std::wstring application = WideFromAnsi(program);
     // CreateProcessW may write into the command line, so it gets a copy of its own.
-    std::wstring commandLine = WideFromAnsi(JoinWindowsCommandLine(line));
+    std::wstring commandLine = WideFromAnsi(JoinWindowsCommandLine(program, arguments));
 
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);

@@ -29,12 +29,11 @@ std::string QuoteWindowsArgument(std::string_view argument) {
     return quoted;
 }
 
-std::string JoinWindowsCommandLine(const std::vector<std::string>& arguments) {
-    std::string line;
+std::string JoinWindowsCommandLine(std::string_view program,
+                                   const std::vector<std::string>& arguments) {
+    std::string line = QuoteWindowsArgument(program);
     for (const std::string& argument : arguments) {
-        if (!line.empty()) {
-            line += ' ';
-        }
+        line += ' ';
         line += QuoteWindowsArgument(argument);
     }
     return line;

@@ -18,9 +18,9 @@ namespace quarix {
 std::string QuoteWindowsArgument(std::string_view argument);
 
 // The command line of a program and its arguments: each one quoted as above, joined by
-// single blanks. The first element is the program's path; Windows splits that one only
-// at quotes and blanks, which is the same as above for any path Windows allows (a file
-// name cannot hold a double quote).
-std::string JoinWindowsCommandLine(const std::vector<std::string>& arguments);
+// single blanks. Windows splits the program's path only at quotes and blanks, which is
+// the same as above for any path Windows allows (a file name cannot hold a double quote).
+std::string JoinWindowsCommandLine(std::string_view program,
+                                   const std::vector<std::string>& arguments);
 
 } // namespace quarix

@@ -67,8 +67,8 @@ TEST(QuoteWindowsArgument, QuotesOnlyWhatWouldOtherwiseSplitOrVanish) {
 }
 
 TEST(JoinWindowsCommandLine, EveryArgumentSplitsBackAsItWas) {
+    const std::string program = R"(C:\Program Files (x86)\NSIS\makensisw.exe)";
     const std::vector<std::string> arguments = {
-        R"(C:\Program Files (x86)\NSIS\makensisw.exe)",
         R"(C:\My Projects\setup.nsi)",
         R"(C:\Projects\a /X b.nsi)",
         R"(C:\a "quoted" name.nsi)",
@@ -79,9 +79,11 @@ TEST(JoinWindowsCommandLine, EveryArgumentSplitsBackAsItWas) {
         "tab\there",
         "/DVERSION=1.0",
     };
-    const std::string line = JoinWindowsCommandLine(arguments);
-    EXPECT_EQ(SplitLikeWindows(line), arguments) << line;
-    EXPECT_EQ(JoinWindowsCommandLine({R"(C:\NSIS\makensisw.exe)", R"(C:\My Scripts\a.nsi)"}),
+    const std::string line = JoinWindowsCommandLine(program, arguments);
+    std::vector<std::string> expected{program};
+    expected.insert(expected.end(), arguments.begin(), arguments.end());
+    EXPECT_EQ(SplitLikeWindows(line), expected) << line;
+    EXPECT_EQ(JoinWindowsCommandLine(R"(C:\NSIS\makensisw.exe)", {R"(C:\My Scripts\a.nsi)"}),
               R"(C:\NSIS\makensisw.exe "C:\My Scripts\a.nsi")");
 }
 
