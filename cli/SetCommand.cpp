@@ -3,6 +3,8 @@
 #include "cli/ScriptFile.h"
 #include "model/Strings.h"
 
+#include <algorithm>
+
 namespace quarix::cli {
 
 namespace {
@@ -13,6 +15,15 @@ std::string KnownLabels(const SetupRows& setup) {
         labels += (row == 0 ? "" : ", ") + setup.LabelAt(row);
     }
     return labels;
+}
+
+// The list of choices, each quoted: one of them may be what a user meant.
+std::string QuotedChoices(const std::vector<std::string>& choices) {
+    std::string text;
+    for (const std::string& choice : choices) {
+        text += (text.empty() ? "\"" : ", \"") + choice + "\"";
+    }
+    return text;
 }
 
 } // namespace
@@ -40,6 +51,14 @@ int RunSet(const Invocation& invocation, CommandContext& context) {
         // come back as typed.
         if (value.find_first_of("\r\n") != std::string::npos) {
             throw UsageError("the value of \"" + label + "\" holds a line break");
+        }
+        // A row with strict choices takes only one of them, as its drop-down offers them.
+        const SetupRows::Aid& aid = setup.AidAt(static_cast<size_t>(row));
+        if (aid.strict &&
+            std::find(aid.choices.begin(), aid.choices.end(), value) == aid.choices.end()) {
+            throw UsageError("\"" + value + "\" is not a choice of \"" +
+                             setup.LabelAt(static_cast<size_t>(row)) +
+                             "\"; the choices are: " + QuotedChoices(aid.choices));
         }
         changes.emplace_back(static_cast<size_t>(row), std::move(value));
     }

@@ -1,5 +1,7 @@
 #include "model/ClearAll.h"
 
+#include "model/SetupRowTable.h"
+
 namespace quarix {
 
 void ClearAll(Project& project, const StartupData& startup) {
@@ -9,18 +11,19 @@ void ClearAll(Project& project, const StartupData& startup) {
     for (const std::string& key : startup.FieldKeys) {
         setup.Write(startup.FieldLabels.Read(key), "");
     }
-
-    setup.Write(kLicenseLabel, kNoneValue);
-    setup.GiveEllipsis(kLicenseLabel);
-
-    setup.Write(kGraphicsLabel, kDefaultValue);
-    std::vector<std::string> themes{std::string(kDefaultValue)};
-    themes.insert(themes.end(), startup.GraphicsThemes.begin(), startup.GraphicsThemes.end());
-    setup.GiveChoices(kGraphicsLabel, std::move(themes));
-
-    setup.Write(kPathLabel, kDefaultValue);
-    setup.GiveChoices(kPathLabel, {std::string(kDefaultValue), "$PROGRAMFILES\\${APPLICATION_NAME}",
-                                   std::string(kPublisherInstallPath)});
+    // The known rows take their defaults and input aids in the place fields.ini gives them;
+    // those it does not list are appended when the reset always makes them.
+    for (const SetupRowDefinition& row : kSetupRowTable) {
+        if (!row.alwaysPresent && setup.IndexOf(row.label) < 0) {
+            continue;
+        }
+        setup.Write(row.label, row.defaultValue);
+        if (row.aid == InputAid::Ellipsis) {
+            setup.GiveEllipsis(row.label);
+        } else if (row.aid == InputAid::Choices) {
+            setup.GiveChoices(row.label, ChoicesOf(row, startup), row.strict);
+        }
+    }
 }
 
 } // namespace quarix

@@ -6,8 +6,8 @@
 
 namespace quarix {
 
-// The reset: no files, the rows of fields.ini with empty values, then the license,
-// graphics and path rows with their defaults and input aids.
+// The reset: no files, the rows of fields.ini with empty values, and the known rows
+// (kSetupRowTable) with their defaults and input aids.
 void ClearAll(Project& project, const StartupData& startup);
 
 } // namespace quarix

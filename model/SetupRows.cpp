@@ -17,14 +17,14 @@ void SetupRows::Clear() {
 void SetupRows::GiveEllipsis(std::string_view label) {
     const long long at = values_.IndexOf(label);
     if (at >= 0) {
-        aids_[static_cast<size_t>(at)] = Aid{InputAid::Ellipsis, {}};
+        aids_[static_cast<size_t>(at)] = Aid{InputAid::Ellipsis, {}, false};
     }
 }
 
-void SetupRows::GiveChoices(std::string_view label, std::vector<std::string> choices) {
+void SetupRows::GiveChoices(std::string_view label, std::vector<std::string> choices, bool strict) {
     const long long at = values_.IndexOf(label);
     if (at >= 0) {
-        aids_[static_cast<size_t>(at)] = Aid{InputAid::Choices, std::move(choices)};
+        aids_[static_cast<size_t>(at)] = Aid{InputAid::Choices, std::move(choices), strict};
     }
 }
 

@@ -1,9 +1,12 @@
 #include "model/Startup.h"
 
 #include "model/PathParts.h"
+#include "model/SetupRowTable.h"
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
 #include "platform/NsisLocation.h"
+
+#include <stdexcept>
 
 namespace quarix {
 
@@ -54,6 +57,11 @@ StartupData LoadStartupData(const std::string& executablePath, std::string nsisD
         for (const std::string& key : startup.FieldKeys) {
             startup.FieldLabels.Write(key, fields.ReadString("Basic", key, "UNKNOWN"));
         }
+    }
+    // A row the script cannot carry would lose its value on the next save: refuse the
+    // configuration rather than drop the value unseen.
+    if (const std::string problem = FieldKeysProblem(startup); !problem.empty()) {
+        throw std::runtime_error(ConfigFile(startup, kFieldsIni) + ": " + problem);
     }
     {
         const IniFile graphics(ConfigFile(startup, kGraphicsIni));

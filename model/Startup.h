@@ -9,7 +9,8 @@ namespace quarix {
 // Reads the start-up data: ProgramDir from the executable's path, fields.ini and
 // graphics.ini, and the NSIS folder. The configuration files are looked for beside the
 // executable, and when neither is there, in ../share/quarix relative to it (where an
-// installed copy keeps them). Missing configuration is not an error.
+// installed copy keeps them). Missing configuration is not an error; a fields.ini with a
+// row the script cannot carry is (std::runtime_error naming the file and the key).
 StartupData LoadStartupData(const std::string& executablePath);
 
 // As above, with the NSIS folder given (tests point start-up at a folder of their own).

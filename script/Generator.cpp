@@ -1,6 +1,7 @@
 #include "script/Generator.h"
 
 #include "model/PathParts.h"
+#include "model/SetupRowTable.h"
 #include "script/DollarEscape.h"
 #include "script/ScriptLayout.h"
 #include "script/ScriptValues.h"
@@ -14,33 +15,12 @@ namespace quarix {
 
 namespace {
 
-SlotValues SlotsOf(const ScriptValues& values) {
-    SlotValues slots;
-    slots[Slot::AppName] = values.AppName;
-    slots[Slot::AppVersion] = values.AppVersion;
-    slots[Slot::AppPublisher] = values.AppPublisher;
-    slots[Slot::AppWebSite] = values.AppWebSite;
-    slots[Slot::LicenseFile] = values.LicenseFile;
-    slots[Slot::InstallPath] = values.InstallPath;
-    slots[Slot::GraphicsTheme] = values.GraphicsTheme;
-    slots[Slot::VersionMajor] = values.VersionMajor;
-    slots[Slot::VersionMinor] = values.VersionMinor;
-    slots[Slot::VersionRevision] = values.VersionRevision;
-    slots[Slot::NumericVersion] = values.NumericVersion;
-    slots[Slot::WizardBitmap] = values.WizardBitmap;
-    slots[Slot::HeaderBitmap] = values.HeaderBitmap;
-    slots[Slot::InstallIcon] = values.InstallIcon;
-    slots[Slot::UninstallIcon] = values.UninstallIcon;
-    slots[Slot::LicensePrefix] = values.LicensePrefix;
-    return slots;
-}
-
 // The texts of one row that the installer reads when it runs, "$" doubled: its file
 // name (for the link and the target) and its folder below $INSTDIR with a "\\" after it.
 class RowTexts {
 public:
     void Fill(const FileEntry& file, SlotValues& slots) {
-        slots[Slot::FileName] = EscapeDollars(FileNamePart(file.path), name_);
+        slots[RowPart::FileName] = EscapeDollars(FileNamePart(file.path), name_);
         if (file.folder != folder_) { // rows of one folder mostly come together
             folder_ = file.folder;
             prefix_.clear();
@@ -49,7 +29,7 @@ public:
                 prefix_ += '\\';
             }
         }
-        slots[Slot::FolderPrefix] = prefix_;
+        slots[RowPart::FolderPrefix] = prefix_;
     }
 
 private:
@@ -72,7 +52,7 @@ public:
         if (folder.empty()) {
             lines.Append(Expand(layout.outPathInstallFolder, slots));
         } else {
-            slots[Slot::Folder] = EscapeDollars(folder, escaped_);
+            slots[RowPart::Folder] = EscapeDollars(folder, escaped_);
             lines.Append(Expand(layout.outPathFolder, slots));
         }
     }
@@ -87,7 +67,7 @@ void AppendFileLines(const ScriptLayout& layout, const FileEntries& files, OutPa
                      SlotValues& slots, ScriptLines& lines) {
     for (const FileEntry& file : files) {
         outPath.MoveTo(file.folder, layout, slots, lines);
-        slots[Slot::Path] = file.path;
+        slots[RowPart::Path] = file.path;
         lines.Append(Expand(layout.fileLine, slots));
     }
 }
@@ -106,7 +86,7 @@ void AppendShortcutLines(const ScriptLayout& layout, const FileEntries& files, O
         texts.Fill(file, slots);
         link.clear();
         AppendExpanded(layout.link, slots, link);
-        slots[Slot::Link] = link;
+        slots[RowPart::Link] = link;
         lines.Append(Expand(layout.shortcutLine, slots));
     }
     outPath.MoveTo({}, layout, slots, lines);
@@ -123,7 +103,7 @@ void AppendRemovalLines(const ScriptLayout& layout, const FileEntries& files, Sl
     const auto appendRemoval = [&](const TemplateElement& entryTemplate) {
         entry.clear();
         AppendExpanded(entryTemplate, slots, entry);
-        slots[Slot::Entry] = entry;
+        slots[RowPart::Entry] = entry;
         lines.Append(Expand(layout.removalLine, slots));
     };
     for (const FileEntry& file : files) {
@@ -177,8 +157,19 @@ void AppendFolderRemovalLines(const ScriptLayout& layout, const FileEntries& fil
                               SlotValues& slots, ScriptLines& lines) {
     std::string escaped;
     for (const std::string_view folder : FoldersToRemove(files)) {
-        slots[Slot::Folder] = EscapeDollars(folder, escaped);
+        slots[RowPart::Folder] = EscapeDollars(folder, escaped);
         lines.Append(Expand(layout.folderRemovalLine, slots));
+    }
+}
+
+// The rows fields.ini adds, each as a define of its key, in the order of fields.ini.
+void AppendExtraDefines(const ScriptLayout& layout, const Project& project,
+                        const StartupData& startup, SlotValues& slots, ScriptLines& lines) {
+    for (const ExtraSetupRow& row : ExtraSetupRows(startup)) {
+        const std::string value = project.setup.Read(row.label);
+        slots[RowPart::Define] = row.define;
+        slots[RowPart::Value] = value;
+        lines.Append(Expand(layout.extraDefineLine, slots));
     }
 }
 
@@ -206,32 +197,34 @@ void CreateScript(const Project& project, const StartupData& startup, ScriptLine
     const ScriptValues values = ReadScriptValues(project.setup, startup);
 
     const ScriptLayout& layout = TheScriptLayout();
-    lines.Reserve(layout.script.size() + CountRowElements(project.files));
+    lines.Reserve(layout.script.size() + startup.FieldKeys.size() +
+                  CountRowElements(project.files));
 
-    SlotValues slots = SlotsOf(values);
+    SlotValues slots(values);
     OutPath outPath;
     for (const TemplateElement& element : layout.script) {
+        if (!element.conditions.empty() && !element.IsWritten(slots)) {
+            continue;
+        }
         switch (element.block) {
-        case Slot::FileLines:
+        case Block::FileLines:
             AppendFileLines(layout, project.files, outPath, slots, lines);
             break;
-        case Slot::ShortcutLines:
+        case Block::ShortcutLines:
             AppendShortcutLines(layout, project.files, outPath, slots, lines);
             break;
-        case Slot::RemovalLines:
+        case Block::RemovalLines:
             AppendRemovalLines(layout, project.files, slots, lines);
             break;
-        case Slot::FolderRemovalLines:
+        case Block::FolderRemovalLines:
             AppendFolderRemovalLines(layout, project.files, slots, lines);
             break;
-        case Slot::ParentFolderRemoval:
-            // RMDir removes the publisher's folder only when nothing else is left in it.
-            if (values.InstallPath == kPublisherInstallPath) {
-                lines.Append(Expand(layout.parentFolderRemovalLine, slots));
-            }
+        case Block::ExtraDefines:
+            AppendExtraDefines(layout, project, startup, slots, lines);
             break;
-        default:
+        case Block::None:
             lines.Append(Expand(element, slots));
+            break;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "model/ClearAll.h"
 #include "model/DestinationFolder.h"
 #include "model/PathParts.h"
+#include "model/SetupRowTable.h"
 #include "model/Strings.h"
 #include "script/DollarEscape.h"
 #include "script/ImportNameIndex.h"
@@ -16,6 +17,7 @@ namespace quarix {
 namespace {
 
 using Strings::StartsWithKeyword;
+using Strings::TrimView;
 using Strings::ValueAfterKeywordView;
 
 constexpr std::string_view kDefineKeyword = "!define";
@@ -27,6 +29,71 @@ constexpr std::string_view kShortcutKeyword = "CreateShortCut";
 // after the bare word.
 constexpr std::string_view kDeleteMatch = "Delete \"$INSTDIR";
 constexpr std::string_view kDeleteKeyword = "Delete";
+
+constexpr std::string_view kSectionKeyword = "Section";
+constexpr std::string_view kSectionEndKeyword = "SectionEnd";
+constexpr std::string_view kFunctionKeyword = "Function";
+constexpr std::string_view kFunctionEndKeyword = "FunctionEnd";
+constexpr std::string_view kUninstallSectionName = "Uninstall";
+constexpr std::string_view kUninstallPrefix = "un.";
+
+// The line, trimmed, begins with the command word and nothing else joins it: FileOpen and
+// FileRead are not File, nor SectionEnd Section.
+bool StartsWithWord(std::string_view line, std::string_view word) {
+    const std::string_view trimmed = TrimView(line);
+    return trimmed.starts_with(word) && (trimmed.size() == word.size() ||
+                                         static_cast<unsigned char>(trimmed[word.size()]) <= ' ');
+}
+
+// Where a line stands: the import reads each kind of line only where the generator
+// writes it, so a line of some other part of a script (a function, the other section)
+// never becomes a row or a flag. Lines outside every section and function are read as
+// they always were: the installer's commands cannot stand there, so only a bare list of
+// lines has them.
+class ScriptPlace {
+public:
+    void Step(std::string_view line) {
+        if (StartsWithWord(line, kSectionKeyword)) {
+            place_ = IsUninstallSection(ValueAfterKeywordView(line, kSectionKeyword))
+                         ? Place::UninstallSection
+                         : Place::InstallSection;
+        } else if (StartsWithWord(line, kFunctionKeyword)) {
+            place_ = Place::Function;
+        } else if (StartsWithWord(line, kSectionEndKeyword) ||
+                   StartsWithWord(line, kFunctionEndKeyword)) {
+            place_ = Place::Outside;
+        }
+    }
+
+    // File, SetOutPath and CreateShortCut lines: the install section.
+    bool Installs() const { return place_ == Place::Outside || place_ == Place::InstallSection; }
+    // Delete lines: the uninstall section.
+    bool Uninstalls() const {
+        return place_ == Place::Outside || place_ == Place::UninstallSection;
+    }
+
+private:
+    enum class Place { Outside, InstallSection, UninstallSection, Function };
+
+    // makensis puts a section in the uninstaller when it is named "Uninstall" or its
+    // name begins with "un." (after the "-" of a hidden or the "!" of a bold section).
+    static bool IsUninstallSection(std::string_view rest) {
+        if (rest.starts_with("/o")) {
+            rest = TrimView(rest.substr(2));
+            if (rest.starts_with('"')) {
+                rest.remove_prefix(1);
+            }
+        }
+        rest = rest.substr(0, rest.find_first_of("\" \t"));
+        if (rest.starts_with('-') || rest.starts_with('!')) {
+            rest.remove_prefix(1);
+        }
+        return SameLabel(rest, kUninstallSectionName) ||
+               SameLabel(rest.substr(0, kUninstallPrefix.size()), kUninstallPrefix);
+    }
+
+    Place place_ = Place::Outside;
+};
 
 bool IsFieldKey(const StartupData& startup, std::string_view name) {
     for (const std::string& key : startup.FieldKeys) {
@@ -42,17 +109,25 @@ bool IsFieldKey(const StartupData& startup, std::string_view name) {
 void ReadDefine(std::string_view line, const StartupData& startup, Project& project) {
     const std::vector<std::string> parts =
         Strings::SplitText(ValueAfterKeywordView(line, kDefineKeyword), " ", 2);
-    if (parts.size() != 2 || !IsFieldKey(startup, parts[0])) {
+    if (parts.size() != 2) {
         return;
     }
-    project.setup.Write(startup.FieldLabels.Read(parts[0]),
-                        Strings::StripEnclosing(parts[1], "\""));
+    std::string label;
+    if (IsFieldKey(startup, parts[0])) {
+        label = startup.FieldLabels.Read(parts[0]);
+    } else if (const SetupRowDefinition* row = SetupRowOfDefine(parts[0]);
+               row != nullptr && project.setup.IndexOf(row->label) >= 0) {
+        label = row->label; // a known row that the reset makes without fields.ini
+    } else {
+        return;
+    }
+    project.setup.Write(label, Strings::StripEnclosing(parts[1], "\""));
 }
 
 size_t CountFileLines(const ScriptLines& lines) {
     size_t count = 0;
     for (const std::string& line : lines.Elements()) {
-        if (StartsWithKeyword(line, kFileKeyword)) {
+        if (StartsWithWord(line, kFileKeyword)) {
             ++count;
         }
     }
@@ -86,13 +161,18 @@ std::string OutPathFolder(std::string_view value) {
 void ReadDefinesAndFiles(const ScriptLines& lines, const StartupData& startup, Project& project) {
     project.files.reserve(project.files.size() + CountFileLines(lines));
     std::string folder;
+    ScriptPlace place;
     for (const std::string& line : lines.Elements()) {
-        if (StartsWithKeyword(line, kDefineKeyword)) {
+        place.Step(line);
+        if (StartsWithWord(line, kDefineKeyword)) {
             ReadDefine(line, startup, project);
         }
-        if (StartsWithKeyword(line, kOutPathKeyword)) {
+        if (!place.Installs()) {
+            continue;
+        }
+        if (StartsWithWord(line, kOutPathKeyword)) {
             folder = OutPathFolder(ValueAfterKeywordView(line, kOutPathKeyword));
-        } else if (StartsWithKeyword(line, kFileKeyword)) {
+        } else if (StartsWithWord(line, kFileKeyword)) {
             project.files.push_back(
                 FileEntry{std::string(ValueAfterKeywordView(line, kFileKeyword)), std::string(kNo),
                           std::string(kNo), folder});
@@ -153,11 +233,13 @@ void ReadFlags(const ScriptLines& lines, FileEntries& files) {
             groupFlags[group] |= bit;
         }
     };
+    ScriptPlace place;
     for (const std::string& line : lines.Elements()) {
-        if (StartsWithKeyword(line, kShortcutKeyword)) {
+        place.Step(line);
+        if (place.Installs() && StartsWithWord(line, kShortcutKeyword)) {
             mark(line, kShortcutKeyword, kShortcutBit);
         }
-        if (StartsWithKeyword(line, kDeleteMatch)) {
+        if (place.Uninstalls() && StartsWithKeyword(line, kDeleteMatch)) {
             mark(line, kDeleteKeyword, kUninstallBit);
         }
     }

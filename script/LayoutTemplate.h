@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/ScriptValues.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -8,70 +10,83 @@
 
 namespace quarix {
 
-// The places in the script text that a run fills: the values of the run, the parts
-// of one file row, and the blocks that the file rows and the choices make.
-enum class Slot : unsigned char {
-    AppName,
-    AppVersion,
-    AppPublisher,
-    AppWebSite,
-    LicenseFile,
-    InstallPath,
-    GraphicsTheme,
-    VersionMajor,
-    VersionMinor,
-    VersionRevision,
-    NumericVersion,
-    WizardBitmap,
-    HeaderBitmap,
-    InstallIcon,
-    UninstallIcon,
-    LicensePrefix,
-    Path,                // a file row's path
-    FileName,            // its file-name part, "$" doubled
-    Folder,              // a destination folder, "$" doubled
-    FolderPrefix,        // the row's folder and a "\\", "$" doubled; empty for $INSTDIR
-    Link,                // its Start-menu link, quoted
-    Entry,               // one quoted path the uninstaller deletes
-    FileLines,           // block: the output paths and File lines
-    ShortcutLines,       // block: the output paths and shortcut lines of the rows
-    RemovalLines,        // block: the Delete lines of the files and links
-    FolderRemovalLines,  // block: the RMDir lines of the destination folders
-    ParentFolderRemoval, // block: the RMDir line of the publisher's folder, when chosen
+// The parts of one file row (or one added setup row) that the pieces of the blocks name.
+enum class RowPart : unsigned char {
+    Path,         // a file row's path
+    FileName,     // its file-name part, "$" doubled
+    Folder,       // a destination folder, "$" doubled
+    FolderPrefix, // the row's folder and a "\\", "$" doubled; empty for $INSTDIR
+    Link,         // its Start-menu link, quoted
+    Entry,        // one quoted path the uninstaller deletes
+    Define,       // an added setup row's define
+    Value,        // its value
     Count
 };
 
-inline constexpr size_t kSlotCount = static_cast<size_t>(Slot::Count);
-
-// The text of each slot for one expansion.
-class SlotValues {
-public:
-    std::string_view& operator[](Slot slot) { return values_[static_cast<size_t>(slot)]; }
-    std::string_view operator[](Slot slot) const { return values_[static_cast<size_t>(slot)]; }
-
-private:
-    std::array<std::string_view, kSlotCount> values_{};
+// The lines the rows make, each at the place of its block line.
+enum class Block : unsigned char {
+    None,
+    FileLines,          // the output paths and File lines
+    ShortcutLines,      // the output paths and shortcut lines of the rows
+    RemovalLines,       // the Delete lines of the files and links
+    FolderRemovalLines, // the RMDir lines of the destination folders
+    ExtraDefines,       // the defines of the rows fields.ini adds
 };
 
-// One element of a template: fixed text with slots between, or a line that is
-// wholly the place of a block.
+// The text of each run value and row part for one expansion. The texts are views: what
+// they show must outlive the expansion.
+class SlotValues {
+public:
+    explicit SlotValues(const ScriptValues& run);
+    std::string_view Run(size_t index) const { return run_[index]; }
+    std::string_view& operator[](RowPart part) { return parts_[static_cast<size_t>(part)]; }
+    std::string_view operator[](RowPart part) const { return parts_[static_cast<size_t>(part)]; }
+
+private:
+    std::vector<std::string_view> run_;
+    std::array<std::string_view, static_cast<size_t>(RowPart::Count)> parts_{};
+};
+
+// A test of a run value: set (not empty), or equal to a text; either may be negated.
+struct TemplateCondition {
+    size_t value = 0; // ScriptValues index
+    bool negated = false;
+    bool comparesText = false;
+    std::string_view text;
+
+    bool Holds(const SlotValues& values) const;
+};
+
+// One element of a template: fixed text with slots between, or a line that is wholly the
+// place of a block; written only where all its conditions hold.
 struct TemplateElement {
+    enum class PieceKind : unsigned char { Text, RunValue, RowPart };
     struct Piece {
-        std::string_view text; // fixed text; empty for a slot
-        Slot slot = Slot::Count;
-        bool IsSlot() const { return slot != Slot::Count; }
+        PieceKind kind = PieceKind::Text;
+        std::string_view text; // fixed text
+        size_t index = 0;      // the run value or the row part
     };
     std::vector<Piece> pieces;
     bool endsInLineBreak = false; // the element ends in "\r\n"
-    Slot block = Slot::Count;     // one of the block slots for a block line
+    Block block = Block::None;
+    std::vector<TemplateCondition> conditions;
 
-    bool IsBlock() const { return block != Slot::Count; }
+    bool IsBlock() const { return block != Block::None; }
+    bool IsWritten(const SlotValues& values) const;
 };
 
-// Reads a template: one element per line of text; "<Name>" is a slot; a line that
-// ends in the four characters \r\n stands for an element ending in CR LF; a line that
-// is only a block slot (<FileLines>, <RemovalLines>...) marks a block. The pieces point into
-// `text`, which must outlive them. An unknown slot name is a fault of the program and throws
+// Reads a template: one element per line of text.
+// - "<Name>" is a value of the run (ScriptValues: a known row's define such as
+//   <APPLICATION_NAME>, or a worked-out value such as <NumericVersion>) or a row part
+//   (<Path>, <FileName>...).
+// - A line that ends in the four characters \r\n stands for an element ending in CR LF.
+// - A line that is only a block name (<FileLines>, <RemovalLines>...) marks a block.
+// - A line that begins with "<?Name>" is written only when that value is not empty,
+//   "<?Name=text>" only when it is exactly the text; "<!Name>" and "<!Name=text>" the
+//   opposite. A line that is nothing but such a test opens a block of lines that hold
+//   only under it, up to a line "<end>"; blocks nest.
+// The pieces point into `text`, which must outlive them. An unknown name, an <end>
+// without its test or a test without its <end> is a fault of the program and throws
 // std::logic_error.
 std::vector<TemplateElement> ParseTemplate(std::string_view text);
 

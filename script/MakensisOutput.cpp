@@ -1,41 +1,17 @@
 #include "script/MakensisOutput.h"
 
 #include "model/PathParts.h"
-#include "model/SetupLabels.h"
+#include "model/SetupRowTable.h"
 #include "model/Strings.h"
 #include "script/DollarEscape.h"
 
-#include <array>
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
 namespace quarix {
 
 namespace {
-
-// The defines of a generated script and the setup row each one carries.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kDefineRows = {{
-    {"APPLICATION_NAME", kAppNameLabel},
-    {"APPLICATION_VERSION", kAppVersionLabel},
-    {"APPLICATION_VERSION_MAJOR", kAppVersionLabel},
-    {"APPLICATION_VERSION_MINOR", kAppVersionLabel},
-    {"APPLICATION_VERSION_REVISION", kAppVersionLabel},
-    {"APPLICATION_PUBLISHER", kAppPublisherLabel},
-    {"APPLICATION_WEB_SITE", kAppWebSiteLabel},
-    {"INSTALL_LICENSE", kLicenseLabel},
-    {"INSTALL_PATH", kPathLabel},
-    {"INSTALL_GRAPHICS", kGraphicsLabel},
-    {"MUI_WELCOMEFINISHPAGE_BITMAP", kGraphicsLabel},
-    {"MUI_HEADERIMAGE_BITMAP", kGraphicsLabel},
-    {"MUI_HEADERIMAGE_BITMAP_RTL", kGraphicsLabel},
-}};
-
-// Commands whose value comes from one setup row.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kCommandRows = {{
-    {"VIProductVersion ", kAppVersionLabel},
-    {"Icon ", kGraphicsLabel},
-    {"UninstallIcon ", kGraphicsLabel},
-}};
 
 constexpr std::string_view kFileCommand = "File \"";
 constexpr std::string_view kInstallFolder = "\"$INSTDIR\\";
@@ -48,10 +24,27 @@ std::string_view TrimLeft(std::string_view text) {
     return text;
 }
 
+// The setup row a define of a generated script carries or is made from.
 std::optional<std::string_view> RowOfDefine(std::string_view name) {
-    for (const auto& [define, label] : kDefineRows) {
-        if (define == name) {
-            return label;
+    for (const SetupRowDefinition& row : kSetupRowTable) {
+        if (row.define == name || std::find(row.alsoDefines.begin(), row.alsoDefines.end(), name) !=
+                                      row.alsoDefines.end()) {
+            return row.label;
+        }
+    }
+    return std::nullopt;
+}
+
+// The setup row whose value a command's argument is made from.
+std::optional<std::string_view> RowOfCommand(std::string_view line) {
+    const std::string_view command = line.substr(0, line.find_first_of(" \t"));
+    if (command.size() == line.size()) {
+        return std::nullopt;
+    }
+    for (const SetupRowDefinition& row : kSetupRowTable) {
+        if (std::find(row.alsoCommands.begin(), row.alsoCommands.end(), command) !=
+            row.alsoCommands.end()) {
+            return row.label;
         }
     }
     return std::nullopt;
@@ -210,10 +203,8 @@ std::optional<ProblemPlace> PlaceOfScriptLine(const std::vector<std::string>& li
             return SetupPlace(*label);
         }
     }
-    for (const auto& [command, label] : kCommandRows) {
-        if (line.starts_with(command)) {
-            return SetupPlace(label);
-        }
+    if (const auto label = RowOfCommand(line)) {
+        return SetupPlace(*label);
     }
     if (line.starts_with("CreateShortCut ") || line.starts_with("Delete ")) {
         if (const auto target = BelowInstallFolder(line)) {

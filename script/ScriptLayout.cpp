@@ -6,22 +6,25 @@ namespace quarix {
 
 namespace {
 
-// The script, one element per line, as the file shows it. <Name> is a value of the
-// run. A line ending in \r\n is an element that itself ends in CR LF: the file shows
+// The script, one element per line, as the file shows it (the notation is ParseTemplate's).
+// <Name> is a value of the run: a setup row by its define, or a value worked out from
+// the rows. A line ending in \r\n is an element that itself ends in CR LF: the file shows
 // an empty line after it. An empty line here is an empty element. A line that is only a
-// block slot (<FileLines>, <ShortcutLines>...) is where the rows' lines go.
+// block name (<FileLines>, <ShortcutLines>...) is where the rows' lines go. A line that
+// begins with <?Name> is written only when that value is set, <!Name> only when it is not.
 constexpr std::string_view kScript = R"nsi(;Created by QUARIX
-;<AppName> <AppVersion>
-;<AppPublisher>\r\n
+;<APPLICATION_NAME> <APPLICATION_VERSION>
+;<APPLICATION_PUBLISHER>\r\n
 ;--------------------------------
 ;Defines\r\n
-  !define APPLICATION_NAME "<AppName>"
-  !define APPLICATION_VERSION "<AppVersion>"
-  !define APPLICATION_PUBLISHER "<AppPublisher>"
-  !define APPLICATION_WEB_SITE "<AppWebSite>"
-  !define INSTALL_LICENSE "<LicenseFile>"
-  !define INSTALL_PATH "<InstallPath>"
-  !define INSTALL_GRAPHICS "<GraphicsTheme>"
+  !define APPLICATION_NAME "<APPLICATION_NAME>"
+  !define APPLICATION_VERSION "<APPLICATION_VERSION>"
+  !define APPLICATION_PUBLISHER "<APPLICATION_PUBLISHER>"
+  !define APPLICATION_WEB_SITE "<APPLICATION_WEB_SITE>"
+  !define INSTALL_LICENSE "<INSTALL_LICENSE>"
+  !define INSTALL_PATH "<INSTALL_PATH>"
+  !define INSTALL_GRAPHICS "<INSTALL_GRAPHICS>"
+<ExtraDefines>
 
   !define APPLICATION_VERSION_MAJOR <VersionMajor>
   !define APPLICATION_VERSION_MINOR <VersionMinor>
@@ -76,7 +79,8 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
 ;--------------------------------
 ;Installer Pages\r\n
   !insertmacro MUI_PAGE_WELCOME
-  <LicensePrefix>!insertmacro MUI_PAGE_LICENSE "${INSTALL_LICENSE}"
+<?LicensePage>  !insertmacro MUI_PAGE_LICENSE "${INSTALL_LICENSE}"
+<!LicensePage>  ;!insertmacro MUI_PAGE_LICENSE "${INSTALL_LICENSE}"
   ;!insertmacro MUI_PAGE_COMPONENTS
   !insertmacro MUI_PAGE_DIRECTORY
   !insertmacro MUI_PAGE_STARTMENU Application $STARTMENU_FOLDER
@@ -137,7 +141,7 @@ Section "Uninstall"\r\n
   Delete "$INSTDIR\Uninstall.exe"
 <FolderRemovalLines>
   RMDir "$INSTDIR\"
-<ParentFolderRemoval>
+<?PublisherFolder>  RMDir "$INSTDIR\.."
 
   DeleteRegValue HKCU "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}" "Start Menu Folder"
   DeleteRegValue HKCU "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}" ""
@@ -171,7 +175,8 @@ constexpr std::string_view kRemovalLine = R"nsi(  Delete <Entry>)nsi";
 // The destination folders, each removed only when nothing is left in it.
 constexpr std::string_view kFolderRemovalLine = R"nsi(  RMDir "$INSTDIR\<Folder>")nsi";
 
-constexpr std::string_view kParentFolderRemovalLine = R"nsi(  RMDir "$INSTDIR\..")nsi";
+// A row that fields.ini adds, carried by its key as the define's name.
+constexpr std::string_view kExtraDefineLine = R"nsi(  !define <Define> "<Value>")nsi";
 
 TemplateElement OneElement(std::string_view text) {
     return ParseTemplate(text).at(0);
@@ -190,7 +195,7 @@ const ScriptLayout& TheScriptLayout() {
         .installedFile = OneElement(kInstalledFile),
         .removalLine = OneElement(kRemovalLine),
         .folderRemovalLine = OneElement(kFolderRemovalLine),
-        .parentFolderRemovalLine = OneElement(kParentFolderRemovalLine),
+        .extraDefineLine = OneElement(kExtraDefineLine),
     };
     return layout;
 }

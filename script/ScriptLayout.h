@@ -10,15 +10,15 @@ namespace quarix {
 // and the pieces those blocks are made of.
 struct ScriptLayout {
     std::vector<TemplateElement> script;
-    TemplateElement outPathInstallFolder;    // the install folder becomes the output path
-    TemplateElement outPathFolder;           // a destination folder becomes the output path
-    TemplateElement fileLine;                // one per file row
-    TemplateElement shortcutLine;            // one per row with a shortcut
-    TemplateElement link;                    // a row's Start-menu link
-    TemplateElement installedFile;           // a row's installed file
-    TemplateElement removalLine;             // one per entry the uninstaller deletes
-    TemplateElement folderRemovalLine;       // one per destination folder and its parents
-    TemplateElement parentFolderRemovalLine; // the publisher's folder
+    TemplateElement outPathInstallFolder; // the install folder becomes the output path
+    TemplateElement outPathFolder;        // a destination folder becomes the output path
+    TemplateElement fileLine;             // one per file row
+    TemplateElement shortcutLine;         // one per row with a shortcut
+    TemplateElement link;                 // a row's Start-menu link
+    TemplateElement installedFile;        // a row's installed file
+    TemplateElement removalLine;          // one per entry the uninstaller deletes
+    TemplateElement folderRemovalLine;    // one per destination folder and its parents
+    TemplateElement extraDefineLine;      // one per row that fields.ini adds
 };
 
 // Parsed once, on first use.

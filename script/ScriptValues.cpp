@@ -1,11 +1,11 @@
 #include "script/ScriptValues.h"
 
-#include "model/ClearAll.h"
 #include "model/PathParts.h"
 #include "model/Startup.h"
 #include "model/Strings.h"
 #include "platform/IniFile.h"
 
+#include <stdexcept>
 #include <vector>
 
 namespace quarix {
@@ -17,11 +17,12 @@ constexpr size_t kVersionPartCount = 4;
 // Reads the theme's pictures. The reader lives only for these four reads.
 void ReadGraphics(const StartupData& startup, ScriptValues& values) {
     const IniFile graphics(ConfigFile(startup, "graphics.ini"));
-    const std::string_view theme = values.GraphicsTheme;
-    values.WizardBitmap = graphics.ReadString(theme, "wizard", kDefaultGraphic);
-    values.HeaderBitmap = graphics.ReadString(theme, "header", kDefaultGraphic);
-    values.InstallIcon = graphics.ReadString(theme, "icon", kDefaultGraphic);
-    values.UninstallIcon = UninstallIconFor(graphics.ReadString(theme, "icon", kDefaultGraphic));
+    const std::string theme = values.Get("INSTALL_GRAPHICS");
+    values.Set("WizardBitmap", graphics.ReadString(theme, "wizard", kDefaultGraphic));
+    values.Set("HeaderBitmap", graphics.ReadString(theme, "header", kDefaultGraphic));
+    values.Set("InstallIcon", graphics.ReadString(theme, "icon", kDefaultGraphic));
+    values.Set("UninstallIcon",
+               UninstallIconFor(graphics.ReadString(theme, "icon", kDefaultGraphic)));
 }
 
 } // namespace
@@ -85,34 +86,64 @@ std::string UninstallIconFor(std::string_view installIcon) {
            ReplaceFirst(name, "install", "uninstall");
 }
 
-std::string LicensePrefixFor(std::string_view licenseFile) {
-    return licenseFile.empty() || licenseFile == kNoneValue ? ";" : "";
+bool HasLicensePage(std::string_view licenseFile) {
+    return !licenseFile.empty() && licenseFile != kNoneValue;
+}
+
+size_t ScriptValues::IndexOf(std::string_view name) {
+    for (size_t index = 0; index < kSetupRowTable.size(); ++index) {
+        if (kSetupRowTable[index].define == name) {
+            return index;
+        }
+    }
+    for (size_t index = 0; index < kWorkedOut.size(); ++index) {
+        if (kWorkedOut[index] == name) {
+            return kSetupRowTable.size() + index;
+        }
+    }
+    return kUnknown;
+}
+
+const std::string& ScriptValues::Get(std::string_view name) const {
+    const size_t index = IndexOf(name);
+    if (index == kUnknown) {
+        throw std::logic_error("no script value " + std::string(name));
+    }
+    return texts_[index];
+}
+
+void ScriptValues::Set(std::string_view name, std::string text) {
+    const size_t index = IndexOf(name);
+    if (index == kUnknown) {
+        throw std::logic_error("no script value " + std::string(name));
+    }
+    texts_[index] = std::move(text);
 }
 
 ScriptValues ReadScriptValues(const SetupRows& setup, const StartupData& startup) {
     ScriptValues values;
-    values.AppName = setup.Read(kAppNameLabel);
-    values.AppVersion = setup.Read(kAppVersionLabel);
-    values.AppPublisher = setup.Read(kAppPublisherLabel);
-    values.AppWebSite = setup.Read(kAppWebSiteLabel);
-    values.GraphicsTheme = setup.Read(kGraphicsLabel);
-    values.InstallPath = setup.Read(kPathLabel);
-    values.LicenseFile = setup.Read(kLicenseLabel);
-
-    VersionParts version = NormaliseVersion(values.AppVersion);
-    values.VersionMajor = std::move(version.Major);
-    values.VersionMinor = std::move(version.Minor);
-    values.VersionRevision = std::move(version.Revision);
-    values.NumericVersion = std::move(version.Numeric);
-
-    if (values.GraphicsTheme == kDefaultValue) {
-        values.GraphicsTheme = kDefaultTheme;
+    for (const SetupRowDefinition& row : kSetupRowTable) {
+        std::string text = setup.Read(row.label);
+        // The only place "(default)" turns into what the script carries.
+        if (!row.defaultInScript.empty() && text == kDefaultValue) {
+            text = row.defaultInScript;
+        }
+        values.Set(row.define, std::move(text));
     }
-    if (values.InstallPath == kDefaultValue) {
-        values.InstallPath = kDefaultInstallPath;
-    }
+
+    VersionParts version = NormaliseVersion(values.Get("APPLICATION_VERSION"));
+    values.Set("VersionMajor", std::move(version.Major));
+    values.Set("VersionMinor", std::move(version.Minor));
+    values.Set("VersionRevision", std::move(version.Revision));
+    values.Set("NumericVersion", std::move(version.Numeric));
+
     ReadGraphics(startup, values);
-    values.LicensePrefix = LicensePrefixFor(values.LicenseFile);
+    const std::string_view yes = "yes";
+    values.Set("LicensePage",
+               HasLicensePage(values.Get("INSTALL_LICENSE")) ? std::string(yes) : "");
+    // RMDir removes the publisher's folder only when nothing else is left in it.
+    values.Set("PublisherFolder",
+               values.Get("INSTALL_PATH") == kPublisherInstallPath ? std::string(yes) : "");
     return values;
 }
 

@@ -1,38 +1,55 @@
 #pragma once
 
 #include "model/SetupLabels.h"
+#include "model/SetupRowTable.h"
 #include "model/SetupRows.h"
 #include "model/StartupData.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarix {
 
-inline constexpr std::string_view kDefaultTheme = "nsis";
-inline constexpr std::string_view kDefaultInstallPath = "$PROGRAMFILES\\${APPLICATION_NAME}";
 inline constexpr std::string_view kDefaultGraphic = "nsis.bmp";
 
-// The values of one generator run, each as it goes into the script: nothing is
-// trimmed, quoted or escaped.
-struct ScriptValues {
-    std::string AppName;
-    std::string AppVersion; // as typed; the "v" goes only from the parts below
-    std::string AppPublisher;
-    std::string AppWebSite;
-    std::string LicenseFile;
-    std::string InstallPath;
-    std::string GraphicsTheme;
-    std::string VersionMajor; // first three version parts, as typed
-    std::string VersionMinor;
-    std::string VersionRevision;
-    std::string NumericVersion; // four integers joined with "."
-    std::string WizardBitmap;
-    std::string HeaderBitmap;
-    std::string InstallIcon;
-    std::string UninstallIcon; // the icon with "install" read as "uninstall" in its name
-    std::string LicensePrefix; // ";" comments the license page out
+// The values of one generator run, each as it goes into the script: nothing is trimmed,
+// quoted or escaped. One list names them all, and the script layout uses these names:
+// first the known setup rows by their defines (kSetupRowTable, "(default)" already
+// mapped to what the script carries), then the values worked out from them.
+class ScriptValues {
+public:
+    static constexpr size_t kUnknown = static_cast<size_t>(-1);
+
+    // The worked-out values, after the rows.
+    static constexpr std::array<std::string_view, 10> kWorkedOut = {
+        "VersionMajor",    // first three version parts, as typed
+        "VersionMinor",    //
+        "VersionRevision", //
+        "NumericVersion",  // four integers joined with "."
+        "WizardBitmap",    // the theme's pictures, from graphics.ini
+        "HeaderBitmap",    //
+        "InstallIcon",     //
+        "UninstallIcon",   // the icon with "install" read as "uninstall" in its name
+        "LicensePage",     // set when the installer shows the license page
+        "PublisherFolder", // set when the install folder lies in the publisher's folder
+    };
+
+    ScriptValues() : texts_(Count()) {}
+
+    static size_t Count() { return kSetupRowTable.size() + kWorkedOut.size(); }
+    // The index of a value's name, or kUnknown.
+    static size_t IndexOf(std::string_view name);
+
+    const std::string& At(size_t index) const { return texts_[index]; }
+    // By name; an unknown name is a fault of the program (std::logic_error).
+    const std::string& Get(std::string_view name) const;
+    void Set(std::string_view name, std::string text);
+
+private:
+    std::vector<std::string> texts_;
 };
 
 // The version parts of a typed version: the three raw parts and the numeric form.
@@ -64,7 +81,7 @@ std::string ReplaceFirst(std::string_view text, std::string_view what, std::stri
 // "installer-art/app-uninstall.ico").
 std::string UninstallIconFor(std::string_view installIcon);
 
-// ";" when the license value is empty or exactly "(none)", else empty.
-std::string LicensePrefixFor(std::string_view licenseFile);
+// The license page is shown unless the license value is empty or exactly "(none)".
+bool HasLicensePage(std::string_view licenseFile);
 
 } // namespace quarix

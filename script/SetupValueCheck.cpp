@@ -4,6 +4,7 @@
 #include "model/DestinationFolder.h"
 #include "model/LabelledRows.h"
 #include "model/SetupLabels.h"
+#include "model/SetupRowTable.h"
 #include "model/Strings.h"
 #include "script/CheckContext.h"
 #include "script/NsisVariables.h"
@@ -21,12 +22,6 @@ constexpr size_t kVersionParts = 4;
 constexpr unsigned long kLargestVersionPart = 65535;
 constexpr std::string_view kVersionAdvice =
     "Use up to four numbers from 0 to 65535 separated by dots, such as 1.2.3.4.";
-
-// The seven values the script carries, in the order they are checked.
-constexpr std::array<std::string_view, 7> kScriptLabels = {
-    kAppNameLabel, kAppVersionLabel, kAppPublisherLabel, kAppWebSiteLabel,
-    kLicenseLabel, kGraphicsLabel,   kPathLabel,
-};
 
 // The values whose "$" the installer reads when it runs.
 constexpr std::array<std::string_view, 4> kRunTimeLabels = {
@@ -206,9 +201,12 @@ void CheckRunTimeVariables(CheckContext& context, std::string_view label,
 
 void CheckSetupValues(CheckContext& context) {
     const SetupRows& setup = context.project.setup;
-    std::array<bool, kScriptLabels.size()> unsafe{};
-    for (size_t index = 0; index < kScriptLabels.size(); ++index) {
-        const std::string_view label = kScriptLabels[index];
+    // The values the script carries: the known rows first, in the order of their table
+    // (name, version, publisher, web site, license...), then those fields.ini adds.
+    const std::vector<std::string> labels = CarriedLabels(context.startup);
+    std::vector<bool> unsafe(labels.size());
+    for (size_t index = 0; index < labels.size(); ++index) {
+        const std::string_view label = labels[index];
         const std::string what = UnsafeCharacterIn(setup.Read(label));
         unsafe[index] = !what.empty();
         if (unsafe[index]) {

@@ -33,8 +33,8 @@ void CheckTheme(CheckContext& context) {
         return; // said already
     }
     const ScriptValues values = ReadScriptValues(context.project.setup, context.startup);
-    if (!ThemeIsNamed(context.startup, values.GraphicsTheme)) {
-        const std::string theme = Quoted(values.GraphicsTheme);
+    if (!ThemeIsNamed(context.startup, values.Get("INSTALL_GRAPHICS"))) {
+        const std::string theme = Quoted(values.Get("INSTALL_GRAPHICS"));
         context.SetupProblem(
             Severity::Error, kGraphicsLabel,
             (typed == kDefaultValue
@@ -49,10 +49,10 @@ void CheckTheme(CheckContext& context) {
         bool icon;
     };
     const std::array<Picture, 4> pictures = {{
-        {"wizard picture", values.WizardBitmap, false},
-        {"header picture", values.HeaderBitmap, false},
-        {"installer icon", values.InstallIcon, true},
-        {"uninstaller icon", values.UninstallIcon, true},
+        {"wizard picture", values.Get("WizardBitmap"), false},
+        {"header picture", values.Get("HeaderBitmap"), false},
+        {"installer icon", values.Get("InstallIcon"), true},
+        {"uninstaller icon", values.Get("UninstallIcon"), true},
     }};
     for (const Picture& picture : pictures) {
         if (picture.value.empty()) {

@@ -6,19 +6,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
+
 namespace quarix::testing {
 namespace {
 
-std::string Golden(const std::string& name) {
-    return ReadBytes(std::string(QUARIX_SOURCE_DIR) + "/tests/script/golden/" + name);
+std::string GoldenPath(const std::string& name) {
+    return std::string(QUARIX_SOURCE_DIR) + "/tests/script/golden/" + name;
 }
 
-size_t LineCount(const std::string& text) {
-    size_t count = 0;
-    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
-        ++count;
+std::string Golden(const std::string& name) {
+    return ReadBytes(GoldenPath(name));
+}
+
+// With QUARIX_UPDATE_GOLDEN=1 in the environment the script is written over the golden
+// file instead (review the change with git diff); otherwise it must equal it byte for byte.
+void ExpectGolden(const std::string& text, const std::string& name) {
+    const char* update = std::getenv("QUARIX_UPDATE_GOLDEN");
+    if (update != nullptr && std::string_view(update) == "1") {
+        std::ofstream(GoldenPath(name), std::ios::binary | std::ios::trunc) << text;
     }
-    return count;
+    EXPECT_EQ(text, Golden(name)) << name;
 }
 
 // The shipped configuration, as start-up reads it beside the program.
@@ -66,16 +76,13 @@ TEST_F(GeneratorGoldenTest, WorkedExampleIsByteForByteTheGoldenScript) {
     ScriptLines lines;
     CreateScript(WorkedExample(), StartupIn(dir_.Path()), lines);
 
-    const std::string text = lines.ToFileText();
-    EXPECT_EQ(lines.Count(), 137u);
-    EXPECT_EQ(LineCount(text), 163u);
-    EXPECT_EQ(text, Golden("worked-example.nsi"));
+    ExpectGolden(lines.ToFileText(), "worked-example.nsi");
 }
 
 TEST_F(GeneratorGoldenTest, TreeProjectIsByteForByteTheGoldenScript) {
     ScriptLines lines;
     CreateScript(TreeProject(), StartupIn(dir_.Path()), lines);
-    EXPECT_EQ(lines.ToFileText(), Golden("tree-project.nsi"));
+    ExpectGolden(lines.ToFileText(), "tree-project.nsi");
 }
 
 TEST_F(GeneratorGoldenTest, ResetProjectWithShippedConfigurationIsTheGoldenScript) {
@@ -86,10 +93,7 @@ TEST_F(GeneratorGoldenTest, ResetProjectWithShippedConfigurationIsTheGoldenScrip
     ScriptLines lines;
     CreateScript(project, startup, lines);
 
-    const std::string text = lines.ToFileText();
-    EXPECT_EQ(lines.Count(), 131u);
-    EXPECT_EQ(LineCount(text), 157u);
-    EXPECT_EQ(text, Golden("empty-project.nsi"));
+    ExpectGolden(lines.ToFileText(), "empty-project.nsi");
 }
 
 TEST_F(GeneratorGoldenTest, SecondRunReplacesTheFirst) {

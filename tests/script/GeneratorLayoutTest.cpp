@@ -76,7 +76,7 @@ const StartupData kNoGraphics = StartupIn("/nonexistent-quarix-folder");
 TEST(GeneratorLayoutTest, WithoutFilesTheBlocksAreEmpty) {
     const Lines lines = Generate(DemoProject(), kNoGraphics);
 
-    ASSERT_EQ(lines.size(), 131u);
+    EXPECT_EQ(SplitScript(lines).fixed, lines) << "every element is a fixed one";
     const size_t setOutPath = IndexOf(lines, kSetOutPath);
     EXPECT_EQ(lines[setOutPath + 1], "");
     EXPECT_EQ(lines[setOutPath + 2], kCreateUninstaller);
@@ -89,7 +89,7 @@ TEST(GeneratorLayoutTest, WithoutFilesTheBlocksAreEmpty) {
 struct FlagMix {
     const char* name;
     FileEntries rows;
-    size_t elements; // 131 + files + shortcuts + uninstalled + both flags
+    size_t rowElements; // files + shortcuts + uninstalled + both flags
     size_t fileLines;
     size_t shortcutLines;
 };
@@ -101,7 +101,7 @@ TEST_P(GeneratorCountsTest, ElementCountAndFixedElementsHold) {
     const Lines fixed = Generate(DemoProject(), kNoGraphics);
     const Lines lines = Generate(DemoProject(mix.rows), kNoGraphics);
 
-    EXPECT_EQ(lines.size(), mix.elements);
+    EXPECT_EQ(lines.size(), fixed.size() + mix.rowElements);
     const Split split = SplitScript(lines);
     EXPECT_EQ(split.fixed, fixed) << "every fixed element, in order, whatever the rows";
 
@@ -118,36 +118,36 @@ TEST_P(GeneratorCountsTest, ElementCountAndFixedElementsHold) {
 
 INSTANTIATE_TEST_SUITE_P(
     FlagMixes, GeneratorCountsTest,
-    ::testing::Values(FlagMix{"NoRows", {}, 131, 0, 0},
+    ::testing::Values(FlagMix{"NoRows", {}, 0, 0, 0},
                       FlagMix{"WorkedExample",
                               {Row("C:\\Build\\demo.exe", "yes", "yes"),
                                Row("C:\\Build\\readme.txt", "no", "yes")},
-                              137,
+                              6,
                               2,
                               1},
                       FlagMix{"NeitherFlag",
                               {Row("a", "no", "no"), Row("b", "no", "no"), Row("c", "no", "no")},
-                              134,
+                              3,
                               3,
                               0},
-                      FlagMix{"ShortcutOnly", {Row("a.exe", "yes", "no")}, 133, 1, 1},
-                      FlagMix{"UninstallOnly", {Row("a.dll", "no", "yes")}, 133, 1, 0},
+                      FlagMix{"ShortcutOnly", {Row("a.exe", "yes", "no")}, 2, 1, 1},
+                      FlagMix{"UninstallOnly", {Row("a.dll", "no", "yes")}, 2, 1, 0},
                       FlagMix{
                           "BothFlagsThrice",
                           {Row("a", "yes", "yes"), Row("b", "yes", "yes"), Row("c", "yes", "yes")},
-                          143,
+                          12,
                           3,
                           3},
                       FlagMix{"FlagsOtherThanLowerCaseYesAreNotSet",
                               {Row("a", "Yes", "YES"), Row("b", "YES", "Yes"), Row("c", "", ""),
                                Row("d", "yes ", " yes")},
-                              135,
+                              4,
                               4,
                               0},
                       FlagMix{"Mixed",
                               {Row("a", "no", "yes"), Row("b", "yes", "no"), Row("c", "yes", "yes"),
                                Row("d", "no", "no")},
-                              140,
+                              9,
                               4,
                               2}),
     [](const ::testing::TestParamInfo<FlagMix>& mixInfo) {
@@ -339,6 +339,7 @@ TEST(GeneratorLayoutTest, OnlyThePublisherFolderChoiceRemovesTheFolderAboveTheIn
         {"$PROGRAMFILES\\${APPLICATION_PUBLISHER}\\${APPLICATION_NAME}\\", false},
         {"C:\\Example Soft\\Demo", false},
     };
+    const size_t fixedCount = Generate(DemoProject(), kNoGraphics).size();
     for (const auto& c : cases) {
         Project project = DemoProject();
         project.setup.Write("Installation Path", c.path);
@@ -346,23 +347,62 @@ TEST(GeneratorLayoutTest, OnlyThePublisherFolderChoiceRemovesTheFolderAboveTheIn
         const size_t removeInstallFolder = IndexOf(lines, kRemoveInstallFolder);
         EXPECT_EQ(lines[removeInstallFolder + 1] == "  RMDir \"$INSTDIR\\..\"", c.removesParent)
             << c.path;
-        EXPECT_EQ(lines.size(), c.removesParent ? 132u : 131u) << c.path;
+        EXPECT_EQ(lines.size(), fixedCount + (c.removesParent ? 1 : 0)) << c.path;
     }
 }
 
 TEST(LayoutTemplateTest, ReadsLinesMarksAndSlots) {
-    const std::vector<TemplateElement> elements =
-        ParseTemplate("a <AppName>!\\r\\n\n\n<FileLines>\nC:\\x\\r\\n\\r\\n\n");
-    ASSERT_EQ(elements.size(), 4u);
-    SlotValues values;
-    values[Slot::AppName] = "Demo";
+    const std::vector<TemplateElement> elements = ParseTemplate(
+        "a <APPLICATION_NAME>!\\r\\n\n\n<FileLines>\nC:\\x\\r\\n\\r\\n\n  File \"<Path>\"\n");
+    ASSERT_EQ(elements.size(), 5u);
+    ScriptValues run;
+    run.Set("APPLICATION_NAME", "Demo");
+    SlotValues values(run);
+    values[RowPart::Path] = "C:\\a.exe";
     EXPECT_EQ(Expand(elements[0], values), "a Demo!\r\n");
     EXPECT_EQ(Expand(elements[1], values), "");
-    EXPECT_EQ(elements[2].block, Slot::FileLines);
+    EXPECT_EQ(elements[2].block, Block::FileLines);
     EXPECT_EQ(Expand(elements[3], values), "C:\\x\\r\\n\r\n") << "only the last mark counts";
+    EXPECT_EQ(Expand(elements[4], values), "  File \"C:\\a.exe\"");
 
     EXPECT_THROW(ParseTemplate("  Name <AppNmae>"), std::logic_error);
     EXPECT_THROW(ParseTemplate("x<FileLines>"), std::logic_error);
+}
+
+// Which lines of a template a run writes, for a few values of the path row.
+std::vector<std::string> Written(std::string_view text, std::string_view path) {
+    ScriptValues run;
+    run.Set("INSTALL_PATH", std::string(path));
+    const SlotValues values(run);
+    std::vector<std::string> written;
+    for (const TemplateElement& element : ParseTemplate(text)) {
+        if (element.IsWritten(values)) {
+            written.push_back(Expand(element, values));
+        }
+    }
+    return written;
+}
+
+TEST(LayoutTemplateTest, TestedLinesAndBlocksFollowTheirValue) {
+    const std::string_view text = "first\n"
+                                  "<?INSTALL_PATH>set <INSTALL_PATH>\n"
+                                  "<!INSTALL_PATH>unset\n"
+                                  "<?INSTALL_PATH=C:\\x>is C:\\x\n"
+                                  "<!INSTALL_PATH=C:\\x>\n"
+                                  "not C:\\x\n"
+                                  "<?INSTALL_PATH>\n"
+                                  "nested, set and not C:\\x\n"
+                                  "<end>\n"
+                                  "<end>\n"
+                                  "last\n";
+    EXPECT_EQ(Written(text, ""), (Lines{"first", "unset", "not C:\\x", "last"}));
+    EXPECT_EQ(Written(text, "C:\\x"), (Lines{"first", "set C:\\x", "is C:\\x", "last"}));
+    EXPECT_EQ(Written(text, "D:\\y"), (Lines{"first", "set D:\\y", "not C:\\x",
+                                             "nested, set and not C:\\x", "last"}));
+
+    EXPECT_THROW(ParseTemplate("<?NoSuchValue>x"), std::logic_error);
+    EXPECT_THROW(ParseTemplate("<?INSTALL_PATH>\nx"), std::logic_error) << "no <end>";
+    EXPECT_THROW(ParseTemplate("x\n<end>"), std::logic_error) << "no test to end";
 }
 
 } // namespace

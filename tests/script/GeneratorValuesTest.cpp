@@ -105,17 +105,17 @@ TEST_F(ScriptValuesTest, DefaultsAreReplacedOnlyWhenExact) {
         project.setup.Write("Installation Graphics", c.typed);
         project.setup.Write("Installation Path", c.typed);
         const ScriptValues values = Read(project);
-        EXPECT_EQ(values.GraphicsTheme, c.theme) << '"' << c.typed << '"';
-        EXPECT_EQ(values.InstallPath, c.path) << '"' << c.typed << '"';
+        EXPECT_EQ(values.Get("INSTALL_GRAPHICS"), c.theme) << '"' << c.typed << '"';
+        EXPECT_EQ(values.Get("INSTALL_PATH"), c.path) << '"' << c.typed << '"';
     }
 }
 
 TEST_F(ScriptValuesTest, MissingGraphicsFileGivesNsisBmpFourTimes) {
     const ScriptValues values = Read(DemoProject());
-    EXPECT_EQ(values.WizardBitmap, "nsis.bmp");
-    EXPECT_EQ(values.HeaderBitmap, "nsis.bmp");
-    EXPECT_EQ(values.InstallIcon, "nsis.bmp");
-    EXPECT_EQ(values.UninstallIcon, "nsis.bmp");
+    EXPECT_EQ(values.Get("WizardBitmap"), "nsis.bmp");
+    EXPECT_EQ(values.Get("HeaderBitmap"), "nsis.bmp");
+    EXPECT_EQ(values.Get("InstallIcon"), "nsis.bmp");
+    EXPECT_EQ(values.Get("UninstallIcon"), "nsis.bmp");
 }
 
 TEST_F(ScriptValuesTest, ThemeSectionGivesPicturesAndUninstallIcon) {
@@ -126,14 +126,14 @@ TEST_F(ScriptValuesTest, ThemeSectionGivesPicturesAndUninstallIcon) {
     project.setup.Write("Installation Graphics", "Blue");
 
     const ScriptValues values = Read(project);
-    EXPECT_EQ(values.GraphicsTheme, "Blue");
-    EXPECT_EQ(values.WizardBitmap, "C:\\G\\blue wiz.bmp");
-    EXPECT_EQ(values.HeaderBitmap, "") << "a key present with an empty value";
-    EXPECT_EQ(values.InstallIcon, "C:\\install\\blue-install.ico");
-    EXPECT_EQ(values.UninstallIcon, "C:\\install\\blue-uninstall.ico") << "in the file name only";
+    EXPECT_EQ(values.Get("INSTALL_GRAPHICS"), "Blue");
+    EXPECT_EQ(values.Get("WizardBitmap"), "C:\\G\\blue wiz.bmp");
+    EXPECT_EQ(values.Get("HeaderBitmap"), "") << "a key present with an empty value";
+    EXPECT_EQ(values.Get("InstallIcon"), "C:\\install\\blue-install.ico");
+    EXPECT_EQ(values.Get("UninstallIcon"), "C:\\install\\blue-uninstall.ico") << "in the file name only";
 
     project.setup.Write("Installation Graphics", "missing");
-    EXPECT_EQ(Read(project).WizardBitmap, "nsis.bmp");
+    EXPECT_EQ(Read(project).Get("WizardBitmap"), "nsis.bmp");
 }
 
 TEST(UninstallIconTest, FirstLowerCaseInstallOfTheFileNameBecomesUninstall) {
@@ -158,18 +158,18 @@ TEST(ScriptValuesShippedTest, ShippedThemesPointIntoTheNsisGraphics) {
     Project project = DemoProject();
     project.setup.Write("Installation Graphics", "win");
     const ScriptValues values = ReadScriptValues(project.setup, StartupIn(QUARIX_CONFIG_DIR));
-    EXPECT_EQ(values.WizardBitmap, "${NSISDIR}\\Contrib\\Graphics\\Wizard\\win.bmp");
-    EXPECT_EQ(values.HeaderBitmap, "${NSISDIR}\\Contrib\\Graphics\\Header\\win.bmp");
-    EXPECT_EQ(values.InstallIcon, "${NSISDIR}\\Contrib\\Graphics\\Icons\\win-install.ico");
-    EXPECT_EQ(values.UninstallIcon, "${NSISDIR}\\Contrib\\Graphics\\Icons\\win-uninstall.ico");
+    EXPECT_EQ(values.Get("WizardBitmap"), "${NSISDIR}\\Contrib\\Graphics\\Wizard\\win.bmp");
+    EXPECT_EQ(values.Get("HeaderBitmap"), "${NSISDIR}\\Contrib\\Graphics\\Header\\win.bmp");
+    EXPECT_EQ(values.Get("InstallIcon"), "${NSISDIR}\\Contrib\\Graphics\\Icons\\win-install.ico");
+    EXPECT_EQ(values.Get("UninstallIcon"), "${NSISDIR}\\Contrib\\Graphics\\Icons\\win-uninstall.ico");
 }
 
-TEST(LicensePrefixTest, OnlyEmptyOrExactNoneCommentsThePageOut) {
-    EXPECT_EQ(LicensePrefixFor(""), ";");
-    EXPECT_EQ(LicensePrefixFor("(none)"), ";");
-    EXPECT_EQ(LicensePrefixFor(" (none)"), "");
-    EXPECT_EQ(LicensePrefixFor("(None)"), "");
-    EXPECT_EQ(LicensePrefixFor("license.txt"), "");
+TEST(LicensePageTest, OnlyEmptyOrExactNoneCommentsThePageOut) {
+    EXPECT_FALSE(HasLicensePage(""));
+    EXPECT_FALSE(HasLicensePage("(none)"));
+    EXPECT_TRUE(HasLicensePage(" (none)"));
+    EXPECT_TRUE(HasLicensePage("(None)"));
+    EXPECT_TRUE(HasLicensePage("license.txt"));
 }
 
 TEST_F(ScriptValuesTest, LabelsAreTheGeneratorsOwnAndFoundWithoutCase) {
@@ -177,10 +177,10 @@ TEST_F(ScriptValuesTest, LabelsAreTheGeneratorsOwnAndFoundWithoutCase) {
     project.setup.Write("application name", "Lower");
     project.setup.Write("Program Version", "9.9"); // not a label the generator reads
     const ScriptValues values = Read(project);
-    EXPECT_EQ(values.AppName, "Lower");
-    EXPECT_EQ(values.AppVersion, "");
-    EXPECT_EQ(values.NumericVersion, "0.0.0.0");
-    EXPECT_EQ(values.LicensePrefix, ";");
+    EXPECT_EQ(values.Get("APPLICATION_NAME"), "Lower");
+    EXPECT_EQ(values.Get("APPLICATION_VERSION"), "");
+    EXPECT_EQ(values.Get("NumericVersion"), "0.0.0.0");
+    EXPECT_EQ(values.Get("LicensePage"), "");
 }
 
 // --- Where the values land in the script -----------------------------------------
