@@ -30,10 +30,32 @@ std::vector<std::string> ExampleScripts() {
     return paths;
 }
 
+// The first word of the line, as makensis splits commands.
+std::string FirstWord(const std::string& line) {
+    const std::string trimmed = Strings::Trim(line);
+    return trimmed.substr(0, trimmed.find_first_of(" \t"));
+}
+
+// The File commands that install files: those of the installer's sections, and those
+// outside any section or function (in macros that sections use). A File line of a
+// function (such as .onInit unpacking a splash picture to $PLUGINSDIR) installs nothing.
 size_t CountFileLines(const ScriptLines& lines) {
-    return static_cast<size_t>(std::count_if(
-        lines.Elements().begin(), lines.Elements().end(),
-        [](const std::string& line) { return Strings::StartsWithKeyword(line, "File"); }));
+    size_t count = 0;
+    bool installs = true;
+    for (const std::string& line : lines.Elements()) {
+        const std::string word = FirstWord(line);
+        if (word == "Section") {
+            const std::string name = Strings::ValueAfterKeyword(line, "Section");
+            installs = name.find("un.") == std::string::npos && name != "Uninstall";
+        } else if (word == "Function") {
+            installs = false;
+        } else if (word == "SectionEnd" || word == "FunctionEnd") {
+            installs = true;
+        } else if (word == "File" && installs) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 TEST(ForeignScripts, EveryNsisExampleImportsAndWritesAScriptThatOpensAgain) {

@@ -66,12 +66,55 @@ void SetEveryRowNamed(FileEntries& files, const std::string& text, std::string F
     }
 }
 
+// The trimmed line is the word, or the word and a blank or control byte after it.
+bool StartsWithWord(const std::string& line, const std::string& word) {
+    const std::string trimmed = Strings::Trim(line);
+    return trimmed == word ||
+           (trimmed.rfind(word + " ", 0) == 0 || trimmed.rfind(word + "\t", 0) == 0 ||
+            (trimmed.size() > word.size() && trimmed.rfind(word, 0) == 0 &&
+             static_cast<unsigned char>(trimmed[word.size()]) < ' '));
+}
+
+// Where each line stands: 'o' outside sections and functions, 'i' in an install section,
+// 'u' in an uninstall section, 'f' in a function.
+std::string PlacesOf(const ScriptLines& lines) {
+    std::string places;
+    char place = 'o';
+    for (const std::string& line : lines.Elements()) {
+        if (StartsWithWord(line, "Section")) {
+            std::string name = ValueAfterKeyword(line, "Section");
+            if (name.rfind("/o", 0) == 0) {
+                name = Strings::Trim(name.substr(2));
+                if (!name.empty() && name[0] == '"') {
+                    name.erase(0, 1);
+                }
+            }
+            name = name.substr(0, name.find_first_of("\" \t"));
+            if (!name.empty() && (name[0] == '-' || name[0] == '!')) {
+                name.erase(0, 1);
+            }
+            const bool uninstall =
+                SameLabel(name, "Uninstall") || SameLabel(name.substr(0, 3), "un.");
+            place = uninstall ? 'u' : 'i';
+        } else if (StartsWithWord(line, "Function")) {
+            place = 'f';
+        } else if (StartsWithWord(line, "SectionEnd") || StartsWithWord(line, "FunctionEnd")) {
+            place = 'o';
+        }
+        places += place;
+    }
+    return places;
+}
+
 Project PlainImport(const ScriptLines& lines, const StartupData& startup) {
     Project project;
     ClearAll(project, startup);
+    const std::string places = PlacesOf(lines);
     std::string folder;
-    for (const std::string& line : lines.Elements()) {
-        if (StartsWithKeyword(line, "!define")) {
+    for (size_t i = 0; i < lines.Count(); ++i) {
+        const std::string& line = lines.Elements()[i];
+        const bool installs = places[i] == 'o' || places[i] == 'i';
+        if (StartsWithWord(line, "!define")) {
             const auto parts = Strings::SplitText(ValueAfterKeyword(line, "!define"), " ", 2);
             bool known = false;
             for (const std::string& key : startup.FieldKeys) {
@@ -82,21 +125,22 @@ Project PlainImport(const ScriptLines& lines, const StartupData& startup) {
                                     Strings::StripEnclosing(parts[1], "\""));
             }
         }
-        if (StartsWithKeyword(line, "SetOutPath")) {
+        if (installs && StartsWithWord(line, "SetOutPath")) {
             const std::string value = ValueAfterKeyword(line, "SetOutPath");
             folder =
                 value.starts_with("$INSTDIR\\") ? PlainFolder(value.substr(9)).value_or("") : "";
         }
-        if (StartsWithKeyword(line, "File")) {
+        if (installs && StartsWithWord(line, "File")) {
             project.files.push_back(FileEntry{ValueAfterKeyword(line, "File"), "no", "no", folder});
         }
     }
-    for (const std::string& line : lines.Elements()) {
-        if (StartsWithKeyword(line, "CreateShortCut")) {
+    for (size_t i = 0; i < lines.Count(); ++i) {
+        const std::string& line = lines.Elements()[i];
+        if ((places[i] == 'o' || places[i] == 'i') && StartsWithWord(line, "CreateShortCut")) {
             SetEveryRowNamed(project.files, ValueAfterKeyword(line, "CreateShortCut"),
                              &FileEntry::shortcut);
         }
-        if (StartsWithKeyword(line, "Delete \"$INSTDIR")) {
+        if ((places[i] == 'o' || places[i] == 'u') && StartsWithKeyword(line, "Delete \"$INSTDIR")) {
             SetEveryRowNamed(project.files, ValueAfterKeyword(line, "Delete"),
                              &FileEntry::uninstall);
         }
@@ -152,6 +196,12 @@ private:
     inline static const std::vector<std::string> kValues = {
         "\"v\"", "\"a b=c\"", "\"\"", "\"", "plain", " \"lead\"", "\"x\" ;c", "\"in\"ner\"", ""};
     inline static const std::vector<std::string> kSeparators = {" ", "  ", "\t", ""};
+    // Lines that open and close sections and functions.
+    inline static const std::vector<std::string> kPlaces = {
+        "Section \"Install\"",  "Section \"Uninstall\"", "Section \"un.Files\" SEC02",
+        "Section /o \"-un.x\"",  "Section",               "SectionEnd",
+        "SectionIn RO",          "Function .onInit",      "FunctionEnd",
+        "Section \"Uninstaller\""};
 
     size_t Below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
     const std::string& Pick(const std::vector<std::string>& from) {
@@ -179,7 +229,7 @@ private:
     }
 
     std::string Body() {
-        switch (Below(13)) {
+        switch (Below(15)) {
         case 0:
             return "!define " + Pick(kDefineNames) + Pick(kSeparators) + Pick(kValues);
         case 1:
@@ -203,6 +253,8 @@ private:
         case 11:
         case 12:
             return "SetOutPath" + Pick(kSeparators) + Quoted(Pick(kOutPaths));
+        case 13:
+            return Pick(kPlaces);
         default:
             return Pick({"File", "CreateShortCut", "Delete \"$INSTDIR", "!define", "SetOutPath"}) +
                    Noise();

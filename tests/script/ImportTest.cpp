@@ -135,8 +135,11 @@ TEST(ImportFiles, PathReadingRules) {
         {"File \"\"", {""}},
         {"File", {""}},
         {"File /r \"dir\\*.*\"", {"/r \"dir\\*.*\""}},
-        {"FileClose $0", {"Close $0"}},
-        {"\tFileOpen $0 \"x.txt\" r", {"Open $0 \"x.txt\" r"}},
+        // Other commands that begin with the letters of File are not File lines.
+        {"FileClose $0", {}},
+        {"\tFileOpen $0 \"x.txt\" r", {}},
+        {"File\"a.exe\"", {}},
+        {"File\t\"a.exe\"", {"a.exe"}},
         {"file \"a.exe\"", {}},
         {";File \"a.exe\"", {}},
         {"Fil", {}},
