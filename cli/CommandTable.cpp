@@ -75,7 +75,9 @@ Options:
 Sets setup values by the label of their row, as 'quarix-cli show FILE' lists them
 (for example "Application Version=1.2.0"). Letter case in a label does not count;
 the value is taken exactly as given. An unknown label is an error that names the
-labels there are, and then nothing is written.
+labels there are, and then nothing is written. A row whose drop-down offers fixed
+choices takes only one of them, and the error names them: Installation Graphics
+takes (default) or a theme of graphics.ini. Installation Path takes any path.
 
 Options:
 )") + std::string(kForceHelp),

@@ -142,6 +142,16 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
         {{"set", "own.nsi", "Application Name=New", "Colour=red"},
          2,
          "quarix-cli set: unknown label \"Colour\"; " + labels + " (see quarix-cli set --help)\n"},
+        // A row of strict choices takes only one of them, written as the list has it.
+        {{"set", "own.nsi", "Application Name=New", "Installation Graphics=banana"},
+         2,
+         "quarix-cli set: \"banana\" is not a choice of \"Installation Graphics\"; the choices "
+         "are: \"(default)\", \"nsis\", \"win\", \"orange\", \"orange-nsis\", \"nsis3-metro\", "
+         "\"nsis3-grey\", \"nsis3-vintage\", \"nsis3-branding\" (see quarix-cli set --help)\n"},
+        {{"set", "own.nsi", "installation graphics=Win"},
+         2,
+         "\"nsis3-grey\", \"nsis3-vintage\", \"nsis3-branding\" (see quarix-cli set --help)\n",
+         false},
         {{"set", "own.nsi", "Application Name=two\nlines"},
          2,
          "quarix-cli set: the value of \"Application Name\" holds a line break (see quarix-cli "
@@ -240,6 +250,17 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
         }
         EXPECT_EQ(Snapshot(), before) << "a refused command wrote";
     }
+}
+
+// Strict choices take any of their entries; suggestions take any text.
+TEST_F(CliProgramTest, SetTakesAChoiceOfAStrictRowAndAnyPath) {
+    Expect(
+        Cli({"set", "own.nsi", "Installation Graphics=win", "Installation Path=D:\\Tools\\Demo"}),
+        0);
+    const CliRun shown = Cli({"show", "own.nsi"});
+    EXPECT_NE(shown.out.find("win"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("D:\\Tools\\Demo"), std::string::npos) << shown.out;
+    Expect(Cli({"set", "own.nsi", "Installation Graphics=(default)"}), 0);
 }
 
 TEST_F(CliProgramTest, ForceRewritesAForeignScriptAsTheWindowWouldAfterYes) {
