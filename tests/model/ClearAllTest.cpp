@@ -29,6 +29,19 @@ Texts Labels(const SetupRows& rows) {
 const Texts kPathChoices{"(default)", "$PROGRAMFILES\\${APPLICATION_NAME}",
                          "$PROGRAMFILES\\${APPLICATION_PUBLISHER}\\${APPLICATION_NAME}"};
 
+// Graphics takes only its choices (a theme is a section of graphics.ini); the path's
+// choices are suggestions.
+TEST(ClearAll, OnlyTheGraphicsChoicesAreStrict) {
+    Project project;
+    ClearAll(project, Startup({}, {"nsis"}));
+    const auto strict = [&](std::string_view label) {
+        return project.setup.AidAt(static_cast<size_t>(project.setup.IndexOf(label))).strict;
+    };
+    EXPECT_TRUE(strict("Installation Graphics"));
+    EXPECT_FALSE(strict("Installation Path"));
+    EXPECT_FALSE(strict("Installation License"));
+}
+
 TEST(ClearAll, FieldRowsInFileOrderThenTheThreeFixedRows) {
     const StartupData startup = Startup({{"APPLICATION_NAME", "Application Name"},
                                          {"APPLICATION_VERSION", "Application Version"},

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace quarix {
 namespace {
@@ -57,6 +58,43 @@ TEST(Startup, QuotedLabelsAndTheFilesOrder) {
     EXPECT_EQ(startup.FieldKeys, (Texts{"INSTALL_PATH", "EXTRA"}));
     EXPECT_EQ(startup.FieldLabels.Read("extra"), "Extra Row");
     EXPECT_EQ(startup.GraphicsThemes, (Texts{"second", "first"}));
+}
+
+// A key of fields.ini is the define that carries its row in the script. A key the script
+// cannot carry back would lose the row's value on the next save: start-up refuses it and
+// names the file and the key.
+TEST(Startup, RefusesAKeyTheScriptCannotCarry) {
+    const struct {
+        const char* fields;
+        const char* named; // in the message
+    } cases[] = {
+        {"APPLICATION_NAME=Program Name\n", "APPLICATION_NAME is labelled \"Program Name\""},
+        {"SUPPORT MAIL=Support Mail\n", "\"SUPPORT MAIL\""},
+        {"SUPPORT\"MAIL=Support Mail\n", "SUPPORT\"MAIL"},
+        {"APPLICATION_VERSION_MAJOR=Major\n", "APPLICATION_VERSION_MAJOR names a define"},
+        {"mui_abortwarning=Warn\n", "mui_abortwarning names a define"},
+        {"SUPPORT_MAIL=\n", "SUPPORT_MAIL gives its row no label"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string fields = dir.Write("fields.ini", std::string("[Basic]\n") + c.fields);
+        try {
+            (void)LoadStartupData(dir.File("quarix"), "");
+            ADD_FAILURE() << "accepted: " << c.fields;
+        } catch (const std::runtime_error& error) {
+            const std::string message = error.what();
+            EXPECT_TRUE(message.starts_with(fields + ": ")) << message;
+            EXPECT_NE(message.find(c.named), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(Startup, AcceptsAddedRowsAndKnownKeysInAnyLetterCase) {
+    TempDir dir;
+    dir.Write("fields.ini", "[Basic]\napplication_name=APPLICATION NAME\n"
+                            "SUPPORT_MAIL=Support Mail\nOTHER=application name\n");
+    const StartupData startup = LoadStartupData(dir.File("quarix"), "");
+    EXPECT_EQ(startup.FieldKeys, (Texts{"application_name", "SUPPORT_MAIL", "OTHER"}));
 }
 
 // An installed copy: the program in bin/, its configuration in share/quarix/.

@@ -156,6 +156,39 @@ TEST(ImportFiles, PathReadingRules) {
     }
 }
 
+// Each kind of line counts only where the generator writes it: File, SetOutPath and
+// CreateShortCut in the install section, Delete in the uninstall section. A function's
+// lines (such as an upgrade check in .onInit reading a file) never become rows or flags,
+// and neither does a command that merely begins with the letters of File.
+TEST(ImportFiles, LinesCountOnlyWhereTheGeneratorWritesThem) {
+    const Project project = Imported(Lines({
+        "FileOpen $0 \"$INSTDIR\\old.txt\" r",
+        "FileRead $0 $1",
+        "Function .onInit",
+        "  File \"/oname=$PLUGINSDIR\\splash.bmp\" \"splash.bmp\"",
+        "  CreateShortCut \"$DESKTOP\\a.lnk\" \"$INSTDIR\\a.exe\"",
+        "  Delete \"$INSTDIR\\b.txt\"",
+        "FunctionEnd",
+        "Section \"Install\"",
+        "  FileWrite $0 \"x\"",
+        "  File \"C:\\a.exe\"",
+        "  File \"C:\\b.txt\"",
+        "  Delete \"$INSTDIR\\a.exe\"",
+        "SectionEnd",
+        "Section \"Uninstall\"",
+        "  File \"C:\\in-uninstaller.dll\"",
+        "  CreateShortCut \"$DESKTOP\\b.lnk\" \"$INSTDIR\\b.txt\"",
+        "  Delete \"$INSTDIR\\b.txt\"",
+        "SectionEnd",
+        "Section /o \"-un.Extra\"",
+        "  File \"C:\\in-un-section.dll\"",
+        "SectionEnd",
+    }));
+    ASSERT_EQ(project.files.size(), 2u);
+    EXPECT_EQ(project.files[0], (FileEntry{"C:\\a.exe", "no", "no", ""}));
+    EXPECT_EQ(project.files[1], (FileEntry{"C:\\b.txt", "no", "yes", ""}));
+}
+
 TEST(ImportFiles, RowsKeepTheOrderOfTheLinesAndRepeatedPaths) {
     const Project project =
         Imported(Lines({"File \"b.txt\"", "File \"a.txt\"", "Section", "File \"b.txt\""}));
