@@ -397,8 +397,8 @@ TEST(LayoutTemplateTest, TestedLinesAndBlocksFollowTheirValue) {
                                   "last\n";
     EXPECT_EQ(Written(text, ""), (Lines{"first", "unset", "not C:\\x", "last"}));
     EXPECT_EQ(Written(text, "C:\\x"), (Lines{"first", "set C:\\x", "is C:\\x", "last"}));
-    EXPECT_EQ(Written(text, "D:\\y"), (Lines{"first", "set D:\\y", "not C:\\x",
-                                             "nested, set and not C:\\x", "last"}));
+    EXPECT_EQ(Written(text, "D:\\y"),
+              (Lines{"first", "set D:\\y", "not C:\\x", "nested, set and not C:\\x", "last"}));
 
     EXPECT_THROW(ParseTemplate("<?NoSuchValue>x"), std::logic_error);
     EXPECT_THROW(ParseTemplate("<?INSTALL_PATH>\nx"), std::logic_error) << "no <end>";

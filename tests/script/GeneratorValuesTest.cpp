@@ -130,7 +130,8 @@ TEST_F(ScriptValuesTest, ThemeSectionGivesPicturesAndUninstallIcon) {
     EXPECT_EQ(values.Get("WizardBitmap"), "C:\\G\\blue wiz.bmp");
     EXPECT_EQ(values.Get("HeaderBitmap"), "") << "a key present with an empty value";
     EXPECT_EQ(values.Get("InstallIcon"), "C:\\install\\blue-install.ico");
-    EXPECT_EQ(values.Get("UninstallIcon"), "C:\\install\\blue-uninstall.ico") << "in the file name only";
+    EXPECT_EQ(values.Get("UninstallIcon"), "C:\\install\\blue-uninstall.ico")
+        << "in the file name only";
 
     project.setup.Write("Installation Graphics", "missing");
     EXPECT_EQ(Read(project).Get("WizardBitmap"), "nsis.bmp");
@@ -161,7 +162,8 @@ TEST(ScriptValuesShippedTest, ShippedThemesPointIntoTheNsisGraphics) {
     EXPECT_EQ(values.Get("WizardBitmap"), "${NSISDIR}\\Contrib\\Graphics\\Wizard\\win.bmp");
     EXPECT_EQ(values.Get("HeaderBitmap"), "${NSISDIR}\\Contrib\\Graphics\\Header\\win.bmp");
     EXPECT_EQ(values.Get("InstallIcon"), "${NSISDIR}\\Contrib\\Graphics\\Icons\\win-install.ico");
-    EXPECT_EQ(values.Get("UninstallIcon"), "${NSISDIR}\\Contrib\\Graphics\\Icons\\win-uninstall.ico");
+    EXPECT_EQ(values.Get("UninstallIcon"),
+              "${NSISDIR}\\Contrib\\Graphics\\Icons\\win-uninstall.ico");
 }
 
 TEST(LicensePageTest, OnlyEmptyOrExactNoneCommentsThePageOut) {
@@ -185,9 +187,17 @@ TEST_F(ScriptValuesTest, LabelsAreTheGeneratorsOwnAndFoundWithoutCase) {
 
 // --- Where the values land in the script -----------------------------------------
 
-// Element n of the script (1-based, counted as the layout numbers them).
-const std::string& Element(const std::vector<std::string>& lines, size_t n) {
-    return lines.at(n - 1);
+// The first element of the script that begins with the text (after its blanks), found
+// in the script rather than by its number, so that new fixed lines change no test here.
+std::string Element(const std::vector<std::string>& lines, std::string_view start) {
+    for (const std::string& line : lines) {
+        const size_t text = line.find_first_not_of(' ');
+        if (text != std::string::npos && std::string_view(line).substr(text).starts_with(start)) {
+            return line;
+        }
+    }
+    ADD_FAILURE() << "no element begins with " << start;
+    return {};
 }
 
 TEST_F(ScriptValuesTest, ValuesLandUnchangedInTheirElements) {
@@ -199,29 +209,40 @@ TEST_F(ScriptValuesTest, ValuesLandUnchangedInTheirElements) {
     project.setup.Write("Installation Path", "  $PROGRAMFILES\\My App  ");
 
     const std::vector<std::string> lines = Generate(project, StartupIn(dir_.Path()));
-    EXPECT_EQ(Element(lines, 2), ";My \"Best\" App v1.08 beta");
-    EXPECT_EQ(Element(lines, 6), "  !define APPLICATION_NAME \"My \"Best\" App\"");
-    EXPECT_EQ(Element(lines, 7), "  !define APPLICATION_VERSION \"v1.08 beta\"");
-    EXPECT_EQ(Element(lines, 9), "  !define APPLICATION_WEB_SITE \"http://x.example/?a=1&b=$2\"");
-    EXPECT_EQ(Element(lines, 10), "  !define INSTALL_LICENSE \"C:\\Docs\\license.txt\"");
-    EXPECT_EQ(Element(lines, 11), "  !define INSTALL_PATH \"  $PROGRAMFILES\\My App  \"");
-    EXPECT_EQ(Element(lines, 14), "  !define APPLICATION_VERSION_MAJOR 1");
-    EXPECT_EQ(Element(lines, 15), "  !define APPLICATION_VERSION_MINOR 08 beta");
-    EXPECT_EQ(Element(lines, 16), "  !define APPLICATION_VERSION_REVISION 0");
-    EXPECT_EQ(Element(lines, 30), "  VIProductVersion \"1.0.0.0\"");
-    EXPECT_EQ(Element(lines, 67), "  !insertmacro MUI_PAGE_LICENSE \"${INSTALL_LICENSE}\"");
-    EXPECT_EQ(Element(lines, 83), "  Icon \"nsis.bmp\"");
+    EXPECT_EQ(lines.at(1), ";My \"Best\" App v1.08 beta");
+    EXPECT_EQ(Element(lines, "!define APPLICATION_NAME "),
+              "  !define APPLICATION_NAME \"My \"Best\" App\"");
+    EXPECT_EQ(Element(lines, "!define APPLICATION_VERSION "),
+              "  !define APPLICATION_VERSION \"v1.08 beta\"");
+    EXPECT_EQ(Element(lines, "!define APPLICATION_WEB_SITE "),
+              "  !define APPLICATION_WEB_SITE \"http://x.example/?a=1&b=$2\"");
+    EXPECT_EQ(Element(lines, "!define INSTALL_LICENSE "),
+              "  !define INSTALL_LICENSE \"C:\\Docs\\license.txt\"");
+    EXPECT_EQ(Element(lines, "!define INSTALL_PATH "),
+              "  !define INSTALL_PATH \"  $PROGRAMFILES\\My App  \"");
+    EXPECT_EQ(Element(lines, "!define APPLICATION_VERSION_MAJOR "),
+              "  !define APPLICATION_VERSION_MAJOR 1");
+    EXPECT_EQ(Element(lines, "!define APPLICATION_VERSION_MINOR "),
+              "  !define APPLICATION_VERSION_MINOR 08 beta");
+    EXPECT_EQ(Element(lines, "!define APPLICATION_VERSION_REVISION "),
+              "  !define APPLICATION_VERSION_REVISION 0");
+    EXPECT_EQ(Element(lines, "VIProductVersion "), "  VIProductVersion \"1.0.0.0\"");
+    EXPECT_EQ(Element(lines, "!insertmacro MUI_PAGE_LICENSE"),
+              "  !insertmacro MUI_PAGE_LICENSE \"${INSTALL_LICENSE}\"");
+    EXPECT_EQ(Element(lines, "Icon "), "  Icon \"nsis.bmp\"");
 }
 
 TEST_F(ScriptValuesTest, EmptyProjectStillGivesACompleteScript) {
     const std::vector<std::string> lines = Generate(Project{}, StartupIn(dir_.Path()));
-    ASSERT_EQ(lines.size(), 131u);
-    EXPECT_EQ(Element(lines, 2), "; ");
-    EXPECT_EQ(Element(lines, 11), "  !define INSTALL_PATH \"\"");
-    EXPECT_EQ(Element(lines, 12), "  !define INSTALL_GRAPHICS \"\"");
-    EXPECT_EQ(Element(lines, 30), "  VIProductVersion \"0.0.0.0\"");
-    EXPECT_EQ(Element(lines, 67), "  ;!insertmacro MUI_PAGE_LICENSE \"${INSTALL_LICENSE}\"");
-    EXPECT_EQ(Element(lines, 84), "  UninstallIcon \"nsis.bmp\"");
+    EXPECT_EQ(lines.size(), Generate(DemoProject(), StartupIn(dir_.Path())).size());
+    EXPECT_EQ(lines.back(), "SectionEnd\r\n");
+    EXPECT_EQ(lines.at(1), "; ");
+    EXPECT_EQ(Element(lines, "!define INSTALL_PATH "), "  !define INSTALL_PATH \"\"");
+    EXPECT_EQ(Element(lines, "!define INSTALL_GRAPHICS "), "  !define INSTALL_GRAPHICS \"\"");
+    EXPECT_EQ(Element(lines, "VIProductVersion "), "  VIProductVersion \"0.0.0.0\"");
+    EXPECT_EQ(Element(lines, ";!insertmacro MUI_PAGE_LICENSE"),
+              "  ;!insertmacro MUI_PAGE_LICENSE \"${INSTALL_LICENSE}\"");
+    EXPECT_EQ(Element(lines, "UninstallIcon "), "  UninstallIcon \"nsis.bmp\"");
 }
 
 } // namespace

@@ -140,7 +140,8 @@ Project PlainImport(const ScriptLines& lines, const StartupData& startup) {
             SetEveryRowNamed(project.files, ValueAfterKeyword(line, "CreateShortCut"),
                              &FileEntry::shortcut);
         }
-        if ((places[i] == 'o' || places[i] == 'u') && StartsWithKeyword(line, "Delete \"$INSTDIR")) {
+        if ((places[i] == 'o' || places[i] == 'u') &&
+            StartsWithKeyword(line, "Delete \"$INSTDIR")) {
             SetEveryRowNamed(project.files, ValueAfterKeyword(line, "Delete"),
                              &FileEntry::uninstall);
         }
@@ -197,11 +198,16 @@ private:
         "\"v\"", "\"a b=c\"", "\"\"", "\"", "plain", " \"lead\"", "\"x\" ;c", "\"in\"ner\"", ""};
     inline static const std::vector<std::string> kSeparators = {" ", "  ", "\t", ""};
     // Lines that open and close sections and functions.
-    inline static const std::vector<std::string> kPlaces = {
-        "Section \"Install\"",  "Section \"Uninstall\"", "Section \"un.Files\" SEC02",
-        "Section /o \"-un.x\"",  "Section",               "SectionEnd",
-        "SectionIn RO",          "Function .onInit",      "FunctionEnd",
-        "Section \"Uninstaller\""};
+    inline static const std::vector<std::string> kPlaces = {"Section \"Install\"",
+                                                            "Section \"Uninstall\"",
+                                                            "Section \"un.Files\" SEC02",
+                                                            "Section /o \"-un.x\"",
+                                                            "Section",
+                                                            "SectionEnd",
+                                                            "SectionIn RO",
+                                                            "Function .onInit",
+                                                            "FunctionEnd",
+                                                            "Section \"Uninstaller\""};
 
     size_t Below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
     const std::string& Pick(const std::vector<std::string>& from) {

@@ -1,8 +1,8 @@
 // The table of setup rows against the script layout and the import: every row the script
 // carries comes back, every define the script writes is known, and no fixed line of the
 // script becomes a row.
-#include "model/ClearAll.h"
 #include "model/SetupRowTable.h"
+#include "model/ClearAll.h"
 #include "model/Startup.h"
 #include "model/Strings.h"
 #include "script/Generator.h"
@@ -30,8 +30,8 @@ StartupData ShippedStartup() {
 StartupData StartupWithAddedRows(const TempDir& dir, const std::string& addedRows) {
     std::filesystem::copy_file(std::string(QUARIX_CONFIG_DIR) + "/graphics.ini",
                                dir.File("graphics.ini"));
-    dir.Write("fields.ini", testing::ReadBytes(std::string(QUARIX_CONFIG_DIR) + "/fields.ini") + "\n" +
-                                addedRows);
+    dir.Write("fields.ini", testing::ReadBytes(std::string(QUARIX_CONFIG_DIR) + "/fields.ini") +
+                                "\n" + addedRows);
     return LoadStartupData(dir.File("quarix"), "");
 }
 
