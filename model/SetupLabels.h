@@ -4,8 +4,9 @@
 
 namespace quarix {
 
-// The setup rows other parts of the program read or write by label. The generator
-// reads them by these fixed texts, not through the field labels of fields.ini.
+// The labels of the known setup rows. The table of rows (SetupRowTable.h) names each row
+// by one of these; code that reads or writes a row by label uses the same constant.
+// Start-up refuses a fields.ini that gives a known row's key another label.
 inline constexpr std::string_view kAppNameLabel = "Application Name";
 inline constexpr std::string_view kAppVersionLabel = "Application Version";
 inline constexpr std::string_view kAppPublisherLabel = "Application Publisher";
@@ -14,7 +15,8 @@ inline constexpr std::string_view kLicenseLabel = "Installation License";
 inline constexpr std::string_view kGraphicsLabel = "Installation Graphics";
 inline constexpr std::string_view kPathLabel = "Installation Path";
 
-// The default values the reset writes; the generator gives them their meaning.
+// The default values the reset writes (the table says where); the generator gives them
+// their meaning.
 inline constexpr std::string_view kNoneValue = "(none)";
 inline constexpr std::string_view kDefaultValue = "(default)";
 
