@@ -74,7 +74,9 @@ std::vector<ExtraSetupRow> ExtraSetupRows(const StartupData& startup) {
 std::vector<std::string> CarriedLabels(const StartupData& startup) {
     std::vector<std::string> labels;
     for (const SetupRowDefinition& row : kSetupRowTable) {
-        labels.emplace_back(row.label);
+        if (row.carriedByScript) {
+            labels.emplace_back(row.label);
+        }
     }
     for (ExtraSetupRow& row : ExtraSetupRows(startup)) {
         labels.push_back(std::move(row.label));

@@ -32,6 +32,10 @@ struct SetupRowDefinition {
     bool strict = false;
     // The reset makes the row even when fields.ini does not list it.
     bool alwaysPresent = false;
+    // The script carries the value in its define and the import reads it back. Every known
+    // row does today; a row kept outside the script (a setting of the build, say) would
+    // be left out of the import and of the checks of script text.
+    bool carriedByScript = true;
     // What "(default)" stands for in the script. Empty: the value is written as it stands.
     // The generator maps it here and nowhere else, so a later row that moves the default
     // install path (a 64-bit or current-user install) changes only this mapping: the path

@@ -116,7 +116,7 @@ void ReadDefine(std::string_view line, const StartupData& startup, Project& proj
     if (IsFieldKey(startup, parts[0])) {
         label = startup.FieldLabels.Read(parts[0]);
     } else if (const SetupRowDefinition* row = SetupRowOfDefine(parts[0]);
-               row != nullptr && project.setup.IndexOf(row->label) >= 0) {
+               row != nullptr && row->carriedByScript && project.setup.IndexOf(row->label) >= 0) {
         label = row->label; // a known row that the reset makes without fields.ini
     } else {
         return;

@@ -74,6 +74,7 @@ void ExpectSameSetup(const SetupRows& actual, const SetupRows& expected) {
 TEST(SetupRowTable, EveryKnownRowHasItsDefineLineAndEveryDefineOfTheScriptIsKnown) {
     const Lines script = Script(Project{}, ShippedStartup());
     for (const SetupRowDefinition& row : kSetupRowTable) {
+        ASSERT_TRUE(row.carriedByScript) << row.define;
         const std::string line = "  !define " + std::string(row.define) + " \"\"";
         EXPECT_EQ(std::count(script.begin(), script.end(), line), 1) << line;
         for (const std::string_view command : row.alsoCommands) {
