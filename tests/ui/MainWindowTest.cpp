@@ -141,8 +141,9 @@ private slots:
         window.AddFiles({"/app/setup.exe", "/app/README.TXT", "/app/APP.INI", "/app/data.bin"});
         window.Dialogs().addAnswers.push_back({}); // cancelled
         window.Form().findChild<QPushButton*>("AddFiles")->click();
-        QCOMPARE(window.FileRows(), (QStringList{"/app/setup.exe|yes|yes", "/app/README.TXT|yes|yes",
-                                                 "/app/APP.INI|no|no", "/app/data.bin|no|yes"}));
+        QCOMPARE(window.FileRows(),
+                 (QStringList{"/app/setup.exe|yes|yes", "/app/README.TXT|yes|yes",
+                              "/app/APP.INI|no|no", "/app/data.bin|no|yes"}));
 
         // On the list, on the grid, on the side panel and on an open value editor.
         QVERIFY(
