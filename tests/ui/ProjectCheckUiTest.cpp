@@ -223,6 +223,13 @@ private slots:
         QVERIFY(running->IsRunning());
         const std::string script = ReadBytes(saved);
 
+        // Closing the main window would end that compile: it asks, and No keeps both.
+        window.Dialogs().yesNoAnswers.push_back(false);
+        QVERIFY(!window.Form().close());
+        QCOMPARE(window.Dialogs().questions.size(), size_t(1));
+        QVERIFY(window.Form().isVisible());
+        QVERIFY(running->IsRunning());
+
         // The user goes back to the main window, changes the project and presses F9.
         window.Form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window.Form()));
