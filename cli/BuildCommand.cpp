@@ -17,9 +17,8 @@ const std::string kInstallNsis = "Install the package nsis (on Debian: sudo apt 
 
 // The same refusal as Create Executable: a name and at least one file.
 void RefuseIncompleteProject(const Project& project) {
-    if (!HasEnoughToCompile(project)) {
-        throw CommandFailure("You have not entered enough information: the project needs an "
-                             "Application Name and at least one file");
+    if (const std::string missing = MissingForCompile(project); !missing.empty()) {
+        throw CommandFailure(missing);
     }
 }
 

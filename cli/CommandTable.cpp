@@ -129,9 +129,10 @@ Options:
          std::string(R"(Usage: quarix-cli check FILE
 
 Prints the problems of the project in FILE, one a line, as Check Project lists
-them: errors (what makes makensis fail or crash, or builds a wrong installer) and
-warnings (what compiles but is likely a mistake), each with its setup row or file
-row, then their count. Relative paths are taken from FILE's folder, where makensis
+them: errors (what makes makensis fail or crash, builds a wrong installer, or makes
+build refuse the project: no name, no files, no version) and warnings (what
+compiles but is likely a mistake), each with its setup row or file row, then their
+count. Relative paths are taken from FILE's folder, where makensis
 compiles it. Exits with 1 when there are errors, else with 0.
 )"),
          RunCheck},

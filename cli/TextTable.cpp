@@ -1,19 +1,10 @@
 #include "cli/TextTable.h"
 
+#include "model/DisplayWidth.h"
+
 #include <algorithm>
 
 namespace quarix::cli {
-
-namespace {
-
-// Characters, not bytes: continuation bytes of UTF-8 do not count.
-size_t DisplayWidth(const std::string& text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
-    }));
-}
-
-} // namespace
 
 TextTable::TextTable(std::vector<std::string> header) {
     rows_.push_back(std::move(header));

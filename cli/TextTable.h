@@ -7,7 +7,8 @@
 namespace quarix::cli {
 
 // Rows of text in aligned columns, two blanks apart, for a terminal: each column as
-// wide as its widest cell (counted in UTF-8 characters), the last one not padded.
+// wide as its widest cell, counted in the columns a terminal gives the characters (a
+// CJK character takes two, a combining accent none), the last one not padded.
 class TextTable {
 public:
     explicit TextTable(std::vector<std::string> header);

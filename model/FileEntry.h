@@ -28,7 +28,7 @@ struct FileEntry {
 using FileEntries = std::vector<FileEntry>;
 
 // The entry a path gets when it is added: a shortcut for ".exe", ".doc" and ".txt",
-// kept at uninstall for ".ini" (letter case counts).
+// kept at uninstall for ".ini", in any letter case.
 FileEntry NewFileEntry(std::string path);
 
 // Appends one entry per path, in order, with the default flags, for the install folder.

@@ -46,6 +46,8 @@ private:
 void CheckSetupValues(CheckContext& context);
 void CheckTheme(CheckContext& context);
 void CheckFileRows(CheckContext& context);
+// A version, and at least one file; the name is CheckSetupValues' to judge.
+void CheckCompleteness(CheckContext& context);
 
 // The first character of the text that a script line cannot hold inside quotes (a
 // double quote, CR, LF or NUL), described for a message; empty when there is none.

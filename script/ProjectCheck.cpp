@@ -1,6 +1,5 @@
 #include "script/ProjectCheck.h"
 
-#include "model/SetupLabels.h"
 #include "platform/FileProbe.h"
 #include "platform/NsisLocation.h"
 #include "script/CheckContext.h"
@@ -143,6 +142,7 @@ std::vector<Problem> CheckProject(const Project& project, const StartupData& sta
     CheckContext context(project, startup, scriptFolder, problems);
     CheckSetupValues(context);
     CheckTheme(context);
+    CheckCompleteness(context);
     // The setup rows' problems in the order the grid shows the rows.
     const auto gridOrder = [&project](const Problem& problem) {
         const long long index = project.setup.IndexOf(problem.place.label);
@@ -153,10 +153,6 @@ std::vector<Problem> CheckProject(const Project& project, const StartupData& sta
     });
     CheckFileRows(context);
     return problems;
-}
-
-bool HasEnoughToCompile(const Project& project) {
-    return !project.setup.Read(kAppNameLabel).empty() && !project.files.empty();
 }
 
 bool HasErrors(const std::vector<Problem>& problems) {

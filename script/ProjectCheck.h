@@ -37,6 +37,11 @@ struct Problem {
 // What a compile needs before anything else: an application name and at least one file.
 bool HasEnoughToCompile(const Project& project);
 
+// Why a compile cannot start, as one sentence without its closing period: "You have not
+// entered enough information: the project needs an Application Name and at least one
+// file" (or just the one that is missing). Empty when the project has both.
+std::string MissingForCompile(const Project& project);
+
 // Checks the project as makensis will see its script. Relative paths are taken from
 // `scriptFolder`, where the script is compiled (the current folder when empty).
 // Setup problems come first, in the order of the grid's rows, then the file rows' in

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace quarix {
 
 DesktopLauncher::DesktopLauncher(QWidget* owner) : owner_(owner) {}
@@ -30,6 +32,12 @@ bool DesktopLauncher::RaiseRunningCompile(const QString& scriptPath) {
         }
     }
     return false;
+}
+
+bool DesktopLauncher::AnyCompileRunning() {
+    compileWindows_.removeAll(nullptr);
+    return std::any_of(compileWindows_.cbegin(), compileWindows_.cend(),
+                       [](const QPointer<CompileWindow>& window) { return window->IsRunning(); });
 }
 
 void DesktopLauncher::StartCompiler(const CompileRequest& request) {

@@ -20,6 +20,7 @@ public:
     bool OpenDocument(const QString& path) override;
     bool OpenUrl(const QUrl& url) override;
     bool RaiseRunningCompile(const QString& scriptPath) override;
+    bool AnyCompileRunning() override;
     void StartCompiler(const CompileRequest& request) override;
 
 private:

@@ -100,7 +100,7 @@ bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int
     FolderCheck check = NormalizeDestinationFolder(
         std::string_view(typed.constData(), static_cast<size_t>(typed.size())));
     if (!check.refusal.empty()) {
-        emit FolderRefused(FromLocalBytes(check.refusal));
+        emit FolderRefused(index.row(), value.toString(), FromLocalBytes(check.refusal));
         return false;
     }
     std::string& folder = files_[static_cast<size_t>(index.row())].folder;

@@ -55,8 +55,8 @@ public:
     void ResetWith(const std::function<void()>& change);
 
 signals:
-    // A typed folder was refused; the text says why in one sentence.
-    void FolderRefused(const QString& message);
+    // A folder typed into a row was refused; the message says why in one sentence.
+    void FolderRefused(int row, const QString& typed, const QString& message);
 
 private:
     FileEntries& files_;

@@ -35,6 +35,8 @@ public:
     // Brings the window of a compile of this script that still runs to the front; false
     // when none runs.
     virtual bool RaiseRunningCompile(const QString& scriptPath) = 0;
+    // Whether a compile that this program started, and that ends with it, still runs.
+    virtual bool AnyCompileRunning() = 0;
     // Starts the NSIS compiler on the script, or shows why not, and returns at once.
     virtual void StartCompiler(const CompileRequest& request) = 0;
 };

@@ -101,8 +101,8 @@ MainWindow::MainWindow(const QString& executablePath, std::unique_ptr<UserDialog
     // Queued: the message comes after the cell's editor has closed.
     connect(
         fileModel_, &FileListModel::FolderRefused, this,
-        [this](const QString& message) {
-            RunHandler(*dialogs_, [&] { ShowFolderRefusal(message); });
+        [this](int row, const QString& typed, const QString& message) {
+            RunHandler(*dialogs_, [&] { ShowFolderRefusal(row, typed, message); });
         },
         Qt::QueuedConnection);
 

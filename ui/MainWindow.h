@@ -94,7 +94,9 @@ private:
     // Adds each path in order: a folder's contents, or (unless `onlyFolders`) the path
     // itself as a row. What could not be added is told once, at the end.
     void AddFilesAndFolders(const QStringList& paths, bool onlyFolders);
-    void ShowFolderRefusal(const QString& message);
+    // Tells why a typed folder was refused, then opens the cell's editor again with the
+    // typed text, to be corrected rather than typed anew.
+    void ShowFolderRefusal(int row, const QString& typed, const QString& message);
     void ShowSelectedFlags();
     void SetShortcutFlag(bool checked);
     void SetUninstallFlag(bool checked);

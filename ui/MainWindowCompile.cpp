@@ -31,16 +31,24 @@ std::string MainWindow::CompileTarget() const {
 
 void MainWindow::CreateExecutable() {
     setupGrid_->CommitPendingEdit();
-    const std::string target = CompileTarget();
     // A second makensis on the same script would write the same installer at once; the
     // script is not even rewritten under the running one.
-    if (launcher_->RaiseRunningCompile(FromLocalBytes(target))) {
+    if (launcher_->RaiseRunningCompile(FromLocalBytes(CompileTarget()))) {
         return;
     }
-    if (!HasEnoughToCompile(project_)) {
-        dialogs_->ShowWarning("Warning", "You have not entered enough information");
+    if (const std::string missing = MissingForCompile(project_); !missing.empty()) {
+        dialogs_->ShowWarning("Warning", FromLocalBytes(missing) + ".");
         return;
     }
+    // A new project is saved first, where the user says, as any editor saves a new
+    // document before it builds from it; the script and the installer go beside it.
+    if (currentScriptPath_.empty()) {
+        SaveAs();
+        if (currentScriptPath_.empty()) {
+            return; // cancelled: nothing is written or compiled
+        }
+    }
+    const std::string target = CompileTarget();
     CompileRequest request{FromLocalBytes(startup_.NsisDir), FromLocalBytes(target),
                            quarix::CheckProject(project_, startup_, DirectoryPart(target)),
                            [this](const ProblemPlace& place) { SelectPlace(place); }};

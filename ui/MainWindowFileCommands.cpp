@@ -58,7 +58,8 @@ std::optional<std::string> MainWindow::ChooseFileToSave() {
     std::error_code ec;
     if (std::filesystem::exists(NativePath(path), ec) &&
         !dialogs_->AskYesNo("Warning",
-                            FileNameText(path) + " already exists.\nDo you want to replace it?")) {
+                            FileNameText(path) + " already exists.\nDo you want to replace it?",
+                            QuestionIcon::Warning)) {
         return std::nullopt;
     }
     return path;
@@ -118,9 +119,10 @@ void MainWindow::OpenPath(const std::string& path) {
         return;
     }
     const bool createdByQuarix = IsCreatedByQuarix(scriptLines_);
-    if (!createdByQuarix &&
-        !dialogs_->AskYesNo("Warning", "This file is not created by QUARIX.\n"
-                                       "Do you want to try to import it anyway ?")) {
+    if (!createdByQuarix && !dialogs_->AskYesNo("Warning",
+                                                "This file is not created by QUARIX.\n"
+                                                "Do you want to try to import it anyway ?",
+                                                QuestionIcon::None)) {
         return;
     }
     currentScriptPath_ = path;

@@ -8,6 +8,9 @@
 #include "ui/LocalText.h"
 #include "ui/UserDialogs.h"
 
+#include <QLineEdit>
+#include <QTreeView>
+
 namespace quarix {
 
 namespace {
@@ -90,8 +93,17 @@ void MainWindow::AddFilesAndFolders(const QStringList& paths, bool onlyFolders) 
     }
 }
 
-void MainWindow::ShowFolderRefusal(const QString& message) {
+void MainWindow::ShowFolderRefusal(int row, const QString& typed, const QString& message) {
     dialogs_->ShowWarning(kWarningCaption, message);
+    if (row >= fileModel_->rowCount()) {
+        return;
+    }
+    const QModelIndex cell = fileModel_->index(row, FileListModel::Folder);
+    fileListView_->edit(cell);
+    // The editor starts with the folder the row keeps; the refused text replaces it.
+    if (auto* editor = qobject_cast<QLineEdit*>(fileListView_->indexWidget(cell))) {
+        editor->setText(typed);
+    }
 }
 
 } // namespace quarix

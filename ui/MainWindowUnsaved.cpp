@@ -1,10 +1,11 @@
 // Unsaved changes: the mark in the title, the question before they are thrown away,
-// and File > Quit.
+// File > Quit, and the question before closing stops a running compile.
 #include "ui/MainWindow.h"
 
 #include "platform/FileIo.h"
 #include "ui/ErrorBox.h"
 #include "ui/FileNameText.h"
+#include "ui/Launcher.h"
 #include "ui/LocalText.h"
 #include "ui/ModifiedState.h"
 #include "ui/SetupGridView.h"
@@ -62,10 +63,12 @@ bool MainWindow::ConfirmReplacingBoundFile() {
         return true;
     }
     // The import kept only what Quarix understands of someone else's script.
-    return dialogs_->AskYesNo("Warning", FileNameText(currentScriptPath_) +
-                                             " was not created by QUARIX.\n"
-                                             "Its content will be replaced by the generated "
-                                             "script.\nDo you want to save it anyway?");
+    return dialogs_->AskYesNo("Warning",
+                              FileNameText(currentScriptPath_) +
+                                  " was not created by QUARIX.\n"
+                                  "Its content will be replaced by the generated "
+                                  "script.\nDo you want to save it anyway?",
+                              QuestionIcon::Warning);
 }
 
 void MainWindow::Quit() {
@@ -74,7 +77,17 @@ void MainWindow::Quit() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     bool confirmed = false;
-    RunHandler(*dialogs_, [&] { confirmed = ConfirmUnsavedChanges(); });
+    RunHandler(*dialogs_, [&] {
+        // The compiles this window started end with it, so makensis would stop half way;
+        // that is worth a question even when nothing is unsaved.
+        const bool compileMayStop =
+            !launcher_->AnyCompileRunning() ||
+            dialogs_->AskYesNo("Warning",
+                               "A compile is still running.\nClosing QUARIX stops it. Do you "
+                               "want to close anyway?",
+                               QuestionIcon::Warning);
+        confirmed = compileMayStop && ConfirmUnsavedChanges();
+    });
     if (confirmed) {
         event->accept();
     } else {

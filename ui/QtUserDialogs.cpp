@@ -129,9 +129,9 @@ std::optional<QString> QtUserDialogs::ChooseFileToSave() {
     return NativePath(saveName_);
 }
 
-bool QtUserDialogs::AskYesNo(const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No,
-                    parent_);
+bool QtUserDialogs::AskYesNo(const QString& caption, const QString& text, QuestionIcon icon) {
+    QMessageBox box(icon == QuestionIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                    caption, text, QMessageBox::Yes | QMessageBox::No, parent_);
     return box.exec() == QMessageBox::Yes;
 }
 

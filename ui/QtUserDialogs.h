@@ -26,7 +26,7 @@ public:
     std::optional<QString> ChooseFileToOpen(OpenFilter filter) override;
     void SetSaveFileName(const QString& path) override;
     std::optional<QString> ChooseFileToSave() override;
-    bool AskYesNo(const QString& caption, const QString& text) override;
+    bool AskYesNo(const QString& caption, const QString& text, QuestionIcon icon) override;
     SaveChoice AskSaveChanges(const QString& text) override;
     void ShowWarning(const QString& caption, const QString& text) override;
     void ShowError(const QString& text) override;

@@ -12,6 +12,10 @@ namespace quarix {
 // Filter entries of the open dialog, in its list order.
 enum class OpenFilter { NsisFiles = 1, TextFiles = 2, AllFiles = 3 };
 
+// The icon of a Yes/No question: a warning where the answer Yes loses or stops
+// something, none where it only lets the user go on.
+enum class QuestionIcon { None, Warning };
+
 // The answers to the question about unsaved changes.
 enum class SaveChoice { Save, Discard, Cancel };
 
@@ -34,8 +38,8 @@ public:
     // names an existing file, the dialog has confirmed replacing it.
     virtual std::optional<QString> ChooseFileToSave() = 0;
 
-    // A question with Yes and No and no icon: true for Yes.
-    virtual bool AskYesNo(const QString& caption, const QString& text) = 0;
+    // A question with Yes and No: true for Yes.
+    virtual bool AskYesNo(const QString& caption, const QString& text, QuestionIcon icon) = 0;
     // The question about unsaved changes, with Save, Discard and Cancel.
     virtual SaveChoice AskSaveChanges(const QString& text) = 0;
     // A message with the exclamation icon and an OK button.

@@ -43,7 +43,7 @@ protected:
                    "Section\r\n  File \"app.exe\"\r\nSectionEnd\r\n");
         Expect(Cli({"new", "empty.nsi"}), 0);
         Expect(Cli({"new", "own.nsi"}), 0);
-        Expect(Cli({"set", "own.nsi", "Application Name=Demo",
+        Expect(Cli({"set", "own.nsi", "Application Name=Demo", "Application Version=1.0",
                     "Application Website=https://example.org/"}),
                0);
         Expect(Cli({"add", "own.nsi", "app.exe"}), 0);
@@ -96,6 +96,10 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
     const std::string silent = FakeMakensis("silent", "exit 0\n");
     const std::string lying = FakeMakensis("lying", "echo 'Output: \"/nonexistent/Setup.exe\"'\n");
     const std::string noMakensis = dir_.File("nobin");
+    Expect(Cli({"new", "nameless.nsi"}), 0);
+    Expect(Cli({"add", "nameless.nsi", "app.exe"}), 0);
+    Expect(Cli({"new", "fileless.nsi"}), 0);
+    Expect(Cli({"set", "fileless.nsi", "Application Name=Demo"}), 0);
     // A folder whose walk misses a part: a link that leads nowhere, a name Windows refuses.
     fs::create_directories(dir_.File("tree/sub"));
     fs::create_directories(dir_.File("tree/aux"));
@@ -201,6 +205,14 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
          1,
          "quarix-cli: You have not entered enough information: the project needs an Application "
          "Name and at least one file\n"},
+        {{"build", "nameless.nsi"},
+         1,
+         "quarix-cli: You have not entered enough information: the project needs an Application "
+         "Name\n"},
+        {{"build", "fileless.nsi"},
+         1,
+         "quarix-cli: You have not entered enough information: the project needs at least one "
+         "file\n"},
 
         // A foreign script is not rewritten without --force.
         {{"set", "foreign.nsi", "Application Name=Hand"}, 1, foreign},
@@ -278,7 +290,7 @@ TEST_F(CliProgramTest, ShowPrintsTablesAndNotesAForeignScript) {
     Expect(run, 0);
     EXPECT_EQ(run.out, "Setup                  Value\n"
                        "Application Name       Demo\n"
-                       "Application Version\n"
+                       "Application Version    1.0\n"
                        "Application Publisher\n"
                        "Application Website    https://example.org/\n"
                        "Installation License   (none)\n"
@@ -302,7 +314,7 @@ TEST_F(CliProgramTest, ShowPrintsTablesAndNotesAForeignScript) {
 TEST_F(CliProgramTest, BuildRunsMakensisOnTheAbsoluteScriptInItsFolder) {
     fs::create_directory(dir_.File("sub"));
     Expect(Cli({"new", "sub/p.nsi"}), 0);
-    Expect(Cli({"set", "sub/p.nsi", "Application Name=Demo"}), 0);
+    Expect(Cli({"set", "sub/p.nsi", "Application Name=Demo", "Application Version=1.0"}), 0);
     Expect(Cli({"add", "sub/p.nsi", "app.exe"}), 0);
     const std::string recorder = FakeMakensis(
         "recorder", "printf '%s\\n' \"$PWD\" \"$@\" > ../args.txt\n"
@@ -352,6 +364,59 @@ TEST_F(CliProgramTest, CheckNamesEachProblemsRowAndBuildStopsOnErrors) {
     Expect(warned, 0);
     EXPECT_TRUE(warned.err.starts_with("warning: Application Website: ")) << warned.err;
     EXPECT_TRUE(fs::exists(dir_.File("ran.txt")));
+}
+
+// What build refuses, check reports as an error: a project without files, without a
+// name, or without a version (which would build 0.0.0.0 and list "Demo " as installed).
+TEST_F(CliProgramTest, CheckFailsWhereBuildWouldRefuse) {
+    const CliRun empty = Cli({"check", "empty.nsi"});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_TRUE(empty.out.starts_with("error: Application Name: No application name is given"))
+        << empty.out;
+    EXPECT_NE(empty.out.find("\nerror: Application Version: No version is given, so the "
+                             "installer would carry the version 0.0.0.0 and be listed among the "
+                             "installed programs as \" \". Type the version, such as 1.0.\n"),
+              std::string::npos)
+        << empty.out;
+    EXPECT_NE(empty.out.find("\nerror: file list: You have not entered enough information: the "
+                             "project needs at least one file. Add the files the installer is "
+                             "to install.\n"),
+              std::string::npos)
+        << empty.out;
+    EXPECT_TRUE(empty.out.ends_with("\nempty.nsi: 3 errors, 1 warning\n")) << empty.out;
+
+    Expect(Cli({"set", "own.nsi", "Application Version="}), 0);
+    const CliRun versionless = Cli({"check", "own.nsi"});
+    EXPECT_EQ(versionless.exitCode, 1);
+    EXPECT_EQ(versionless.out,
+              "error: Application Version: No version is given, so the installer would carry "
+              "the version 0.0.0.0 and be listed among the installed programs as \"Demo \". "
+              "Type the version, such as 1.0.\nown.nsi: 1 error\n");
+    const CliRun refused = Cli({"build", "own.nsi"}, dir_.File("nobin"));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.starts_with(versionless.out.substr(0, versionless.out.find('\n'))))
+        << refused.err;
+}
+
+// A terminal gives a CJK character two columns and a combining accent none: the columns
+// of show line up by that, not by the count of characters.
+TEST_F(CliProgramTest, ShowAlignsColumnsByDisplayWidth) {
+    const std::string wide = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.exe"; // 3 CJK: 10 columns
+    const std::string accented = "cafe\xCC\x81.txt";                     // e + U+0301: 8
+    dir_.Write(wide, "MZ");
+    dir_.Write(accented, "text");
+    Expect(Cli({"add", "own.nsi", wide, accented}), 0);
+    const CliRun run = Cli({"show", "own.nsi"});
+    Expect(run, 0);
+    const std::string files = run.out.substr(run.out.find("\nFile") + 1);
+    const std::string folder = dir_.Path() + "/";
+    const size_t column = folder.size() + 10 + 2; // the widest name, then two blanks
+    EXPECT_EQ(files, "File" + std::string(column - 4, ' ') + "Folder  Shortcut  Uninstall\n" +
+                         folder + "app.exe" + std::string(column - folder.size() - 7, ' ') +
+                         std::string(8, ' ') + "yes       yes\n" + folder + wide + "  " +
+                         std::string(8, ' ') + "yes       yes\n" + folder + accented +
+                         std::string(column - folder.size() - 8, ' ') + std::string(8, ' ') +
+                         "yes       yes\n");
 }
 
 TEST_F(CliProgramTest, EveryCommandHasHelpAndTheProgramAVersion) {

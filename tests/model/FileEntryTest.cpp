@@ -5,18 +5,22 @@
 namespace quarix {
 namespace {
 
-TEST(AddFilesToList, DefaultFlagsFollowTheExactExtension) {
+TEST(AddFilesToList, DefaultFlagsFollowTheExtensionInAnyLetterCase) {
     struct Case {
         std::string path, shortcut, uninstall;
     };
     const Case cases[] = {
         {"C:\\app\\setup.exe", "yes", "yes"},
-        {"C:\\app\\SETUP.EXE", "no", "yes"},
+        {"C:\\app\\SETUP.EXE", "yes", "yes"},
         {"C:\\app\\readme.txt", "yes", "yes"},
         {"C:\\app\\manual.doc", "yes", "yes"},
         {"C:\\app\\app.ini", "no", "no"},
-        {"C:\\app\\APP.INI", "no", "yes"},
-        {"C:\\app\\data.Txt", "no", "yes"},
+        {"C:\\app\\APP.INI", "no", "no"},
+        {"C:\\app\\data.Txt", "yes", "yes"},
+        {"C:\\app\\README.TXT", "yes", "yes"},
+        {"C:\\app\\Manual.Doc", "yes", "yes"},
+        {"C:\\app\\setup.exe.bak", "no", "yes"},
+        {"C:\\app\\a.ex", "no", "yes"},
         {"C:\\app\\LICENSE", "no", "yes"},
         {"C:\\app\\name.", "no", "yes"},
         {"C:\\tool.exe\\binary", "no", "yes"},    // the only "." is in a folder name

@@ -188,6 +188,14 @@ INSTANTIATE_TEST_SUITE_P(
                   SetupRow("Application Version"), "not a number from 0 to 65535"},
         CheckCase{"VersionWithCapitalV", [](Sample& s) { Set(s, "Application Version", "V1.2"); },
                   E, SetupRow("Application Version"), "would carry the version 0.2.0.0"},
+        // What a build refuses or builds wrongly: no version, no files.
+        CheckCase{"NoVersion", [](Sample& s) { Set(s, "Application Version", ""); }, E,
+                  SetupRow("Application Version"),
+                  "No version is given, so the installer would carry the version 0.0.0.0 and be "
+                  "listed among the installed programs as \"Demo \". Type the version"},
+        CheckCase{"NoFiles", [](Sample& s) { s.project.files.clear(); }, E, WholeList(),
+                  "You have not entered enough information: the project needs at least one file. "
+                  "Add the files"},
         // "$" read as a variable when the installer runs.
         CheckCase{"DollarInPublisher",
                   [](Sample& s) { Set(s, "Application Publisher", "Cost $100"); }, W,
@@ -292,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProjectCheck, ValuesThatCompileAsMeantPass) {
     Sample sample;
     EXPECT_TRUE(sample.Check().empty());
-    for (const char* version : {"v1.2", "1.2.3.4", "07.08", "65535.0.0.65535", "1.2.", ""}) {
+    for (const char* version : {"v1.2", "1.2.3.4", "07.08", "65535.0.0.65535", "1.2."}) {
         sample.project.setup.Write("Application Version", version);
         EXPECT_TRUE(sample.Check().empty()) << version;
     }
@@ -421,6 +429,45 @@ TEST(ProjectCheck, ValuesInMessagesAreQuotedOnOneLineAndKeepTheirEnds) {
         half += "\xC3\xA4";
     }
     EXPECT_EQ(Quoted(umlauts), "\"" + half + "..." + half + "\"");
+}
+
+// The one sentence the window and quarix-cli build refuse a compile with.
+TEST(ProjectCheck, MissingForCompileNamesWhatIsMissing) {
+    const struct {
+        const char* name;
+        bool withFile;
+        std::string missing;
+    } cases[] = {
+        {"Demo", true, ""},
+        {" ", true, ""}, // blanks are enough here; the check tells what is wrong with them
+        {"", true, "an Application Name"},
+        {"Demo", false, "at least one file"},
+        {"", false, "an Application Name and at least one file"},
+    };
+    for (const auto& c : cases) {
+        Project project =
+            DemoProject(c.withFile ? FileEntries{Row("a.exe", "yes", "yes")} : FileEntries{});
+        project.setup.Write("Application Name", c.name);
+        const std::string text = MissingForCompile(project);
+        EXPECT_EQ(text,
+                  c.missing.empty()
+                      ? ""
+                      : "You have not entered enough information: the project needs " + c.missing)
+            << c.name << c.withFile;
+        EXPECT_EQ(HasEnoughToCompile(project), c.missing.empty());
+    }
+}
+
+// Only a version row that the grid shows can be asked for.
+TEST(ProjectCheck, NoVersionRowAsksForNoVersion) {
+    Sample sample;
+    Project project;
+    project.setup.Write("Application Name", "Demo");
+    project.setup.Write("Application Website", "https://example.org/");
+    project.setup.Write("Installation Graphics", "(default)");
+    project.setup.Write("Installation Path", "(default)");
+    project.files = sample.project.files;
+    EXPECT_TRUE(CheckProject(project, sample.startup, sample.scriptFolder).empty());
 }
 
 TEST(ProjectCheck, CountsAndErrors) {

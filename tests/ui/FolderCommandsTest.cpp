@@ -164,16 +164,30 @@ private slots:
             {"docs.", "The folder name \"docs.\" ends in a dot, which Windows does not allow."},
             {"docs ", "The folder name \"docs \" ends in a blank, which Windows does not allow."},
         };
+        // After OK on the warning the editor is open again with the refused text, to be
+        // corrected; each next try types into it.
+        const QModelIndex cell = list.model()->index(1, FileListModel::Folder);
+        editor = EditFolderCell(list, 1);
         for (const auto& [typed, message] : refused) {
             window.Dialogs().warnings.clear();
-            editor = EditFolderCell(list, 1);
             QVERIFY(editor != nullptr);
             TypeAndCommit(editor, typed);
             QTRY_COMPARE(window.Dialogs().warnings.size(), size_t{1});
             QCOMPARE(window.Dialogs().warnings[0].caption, "Warning");
             QCOMPARE(window.Dialogs().warnings[0].text, message);
             QCOMPARE(window.FolderRows().at(1), "/src/tool.exe|tools\\bin"); // kept
+            editor = qobject_cast<QLineEdit*>(list.indexWidget(cell));
+            QVERIFY(editor != nullptr);
+            QCOMPARE(editor->text(), typed);
         }
+        // Corrected in the reopened editor: "docs " without its blank.
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(0);
+        QApplication::processEvents();
+        QCOMPARE(window.FolderRows().at(1), "/src/tool.exe|docs");
+        QVERIFY(list.indexWidget(cell) == nullptr);
+        QVERIFY(window.Dialogs().warnings.size() == 1);
 
         // F2 edits the Folder cell too; an empty folder is the install folder again. The
         // path is not edited in place.

@@ -137,11 +137,13 @@ private slots:
     void addsFilesByDialogAndByDropAnywhere() {
         WindowFixture window;
         QVERIFY(window.ShowActive());
-        window.AddFiles({"/app/setup.exe", "/app/SETUP.EXE", "/app/app.ini"});
+        // The default flags follow the extension in any letter case.
+        window.AddFiles({"/app/setup.exe", "/app/README.TXT", "/app/APP.INI", "/app/data.bin"});
         window.Dialogs().addAnswers.push_back({}); // cancelled
         window.Form().findChild<QPushButton*>("AddFiles")->click();
-        QCOMPARE(window.FileRows(), (QStringList{"/app/setup.exe|yes|yes", "/app/SETUP.EXE|no|yes",
-                                                 "/app/app.ini|no|no"}));
+        QCOMPARE(window.FileRows(),
+                 (QStringList{"/app/setup.exe|yes|yes", "/app/README.TXT|yes|yes",
+                              "/app/APP.INI|no|no", "/app/data.bin|no|yes"}));
 
         // On the list, on the grid, on the side panel and on an open value editor.
         QVERIFY(
@@ -152,7 +154,7 @@ private slots:
         QVERIFY(editor != nullptr);
         QVERIFY(DropLocalFiles(editor, {"/d/y.ini"}));
         QCOMPARE(qobject_cast<QLineEdit*>(editor)->text(), QString()); // no text was dropped in
-        QCOMPARE(window.FileRows().mid(3),
+        QCOMPARE(window.FileRows().mid(4),
                  (QStringList{"/d/one.txt|yes|yes", "/d/two|no|yes", "/d/one.txt|yes|yes",
                               "/d/folder|no|yes", "/d/x.doc|yes|yes", "/d/y.ini|no|no"}));
 
@@ -302,17 +304,17 @@ private slots:
         QCOMPARE(window.Form().SortState(), -1);
         QCOMPARE(window.FileRows(),
                  (QStringList{"b\\x.dat|no|yes", "A_\\x.exe|yes|yes", "a\\x.exe|yes|yes",
-                              "a\\X.EXE|no|yes", "AB\\y.dat|no|yes"}));
+                              "a\\X.EXE|yes|yes", "AB\\y.dat|no|yes"}));
         ClickHeader(list, 0);
         // Paths equal but for letter case keep their order.
         QCOMPARE(window.FileRows(),
-                 (QStringList{"AB\\y.dat|no|yes", "a\\x.exe|yes|yes", "a\\X.EXE|no|yes",
+                 (QStringList{"AB\\y.dat|no|yes", "a\\x.exe|yes|yes", "a\\X.EXE|yes|yes",
                               "A_\\x.exe|yes|yes", "b\\x.dat|no|yes"}));
         ClickHeader(list, FileListModel::Shortcut);
         QCOMPARE(window.Form().SortState(), 3);
         QCOMPARE(window.FileRows(),
-                 (QStringList{"AB\\y.dat|no|yes", "a\\X.EXE|no|yes", "b\\x.dat|no|yes",
-                              "a\\x.exe|yes|yes", "A_\\x.exe|yes|yes"}));
+                 (QStringList{"AB\\y.dat|no|yes", "b\\x.dat|no|yes", "a\\x.exe|yes|yes",
+                              "a\\X.EXE|yes|yes", "A_\\x.exe|yes|yes"}));
         ClickHeader(list, FileListModel::Shortcut);
         QCOMPARE(window.Form().SortState(), -3);
         QCOMPARE(window.FileRows().first(), "a\\x.exe|yes|yes");

@@ -92,6 +92,7 @@ private slots:
         QVERIFY(window.ShowActive());
         const std::string present = window.ProgramFolder().Write("demo.exe", "MZ");
         window.AddFiles({Q(present), Q(window.ProgramFolder().File("gone.txt"))});
+        window.SetValue("Application Version", "1.0");
         window.SetValue("Application Website", "https://example.org/");
         QTest::keyClick(&window.FileList(), Qt::Key_K, Qt::ControlModifier);
 
@@ -129,12 +130,35 @@ private slots:
         QVERIFY(window.Dialogs().unexpected.isEmpty());
     }
 
+    // What F9 and quarix-cli build refuse is an error of the check too.
+    void checkProjectAgreesWithCreateExecutable() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        window.SetValue("Application Name", "Demo");
+        window.SetValue("Application Website", "https://example.org/");
+        Trigger(window.Form(), "CheckProject");
+        auto* dialog = window.Form().findChild<QDialog*>("CheckProjectDialog");
+        QVERIFY(dialog != nullptr);
+        auto* list = dialog->findChild<ProblemList*>();
+        QCOMPARE(Entries(*list), (QStringList{"Error|Application Version", "Error|File list"}));
+        QCOMPARE(EntryAt(*list, "File list")->text(),
+                 "You have not entered enough information: the project needs at least one file. "
+                 "Add the files the installer is to install.");
+        QVERIFY(
+            EntryAt(*list, "Application Version")
+                ->text()
+                .startsWith("No version is given, so the installer would carry the version "
+                            "0.0.0.0 and be listed among the installed programs as \"Demo \"."));
+    }
+
     void anErrorOpensTheCompileWindowWithoutMakensis() {
         FakeMakensis makensis(false);
         WindowFixture window({}, {}, WindowFixture::Launching::Desktop);
         QVERIFY(window.ShowActive());
         window.SetValue("Application Name", "Demo");
+        window.SetValue("Application Version", "1.0");
         window.AddFiles({Q(window.ProgramFolder().File("gone.exe"))});
+        window.Dialogs().saveAnswers.push_back(Q(window.ProgramFolder().File("demo.nsi")));
         QTest::keyClick(&window.FileList(), Qt::Key_F9);
 
         const QList<CompileWindow*> compiles = window.Form().findChildren<CompileWindow*>();
@@ -150,6 +174,7 @@ private slots:
         QCOMPARE(makensis.Runs(), 0);
         QVERIFY(!std::filesystem::exists(window.ProgramFolder().File("test.nsi")));
         QVERIFY(window.Dialogs().warnings.empty());
+        QVERIFY(window.Dialogs().unexpected.isEmpty());
     }
 
     void onlyWarningsAreShownAboveTheOutputAndTheScriptCompiles() {
@@ -162,6 +187,7 @@ private slots:
         window.SetValue("Application Version", "1.0");
         // No web site, and a file that gets no shortcut: two warnings.
         window.AddFiles({Q(window.ProgramFolder().Write("data.dat", "data"))});
+        window.Dialogs().saveAnswers.push_back(Q(window.ProgramFolder().File("demo.nsi")));
         QTest::keyClick(&window.FileList(), Qt::Key_F9);
 
         const QList<CompileWindow*> compiles = window.Form().findChildren<CompileWindow*>();
@@ -185,14 +211,24 @@ private slots:
         WindowFixture window({}, {}, WindowFixture::Launching::Desktop);
         QVERIFY(window.ShowActive());
         window.SetValue("Application Name", "Demo");
+        window.SetValue("Application Version", "1.0");
         window.SetValue("Application Website", "https://example.org/");
         window.AddFiles({Q(window.ProgramFolder().Write("demo.exe", "MZ"))});
+        const std::string saved = window.ProgramFolder().File("demo.nsi");
+        window.Dialogs().saveAnswers.push_back(Q(saved));
         QTest::keyClick(&window.FileList(), Qt::Key_F9);
         QCOMPARE(window.Form().findChildren<CompileWindow*>().size(), 1);
         CompileWindow* running = window.Form().findChild<CompileWindow*>();
         QTRY_COMPARE_WITH_TIMEOUT(makensis.Runs(), 1, kCompileTimeoutMs);
         QVERIFY(running->IsRunning());
-        const std::string script = ReadBytes(window.ProgramFolder().File("test.nsi"));
+        const std::string script = ReadBytes(saved);
+
+        // Closing the main window would end that compile: it asks, and No keeps both.
+        window.Dialogs().yesNoAnswers.push_back(false);
+        QVERIFY(!window.Form().close());
+        QCOMPARE(window.Dialogs().questions.size(), size_t(1));
+        QVERIFY(window.Form().isVisible());
+        QVERIFY(running->IsRunning());
 
         // The user goes back to the main window, changes the project and presses F9.
         window.Form().activateWindow();
@@ -204,7 +240,7 @@ private slots:
         QCOMPARE(window.Form().findChildren<CompileWindow*>().size(), 1);
         QTest::qWait(200);
         QCOMPARE(makensis.Runs(), 1);
-        QCOMPARE(ReadBytes(window.ProgramFolder().File("test.nsi")), script);
+        QCOMPARE(ReadBytes(saved), script);
 
         // Once that compile is over, F9 compiles again.
         running->close();

@@ -84,6 +84,7 @@ private slots:
         Trigger(window.Form(), "Save1");
         QCOMPARE(dialogs.questions.size(), size_t(1));
         QCOMPARE(dialogs.questions[0].text, "kept.nsi already exists.\nDo you want to replace it?");
+        QCOMPARE(dialogs.questions[0].icon, QuestionIcon::Warning);
         QCOMPARE(ReadBytes(existing), "keep me");
         QVERIFY(window.Form().CurrentScriptPath().empty());
 
@@ -109,6 +110,7 @@ private slots:
         QCOMPARE(form.windowTitle(), "QUARIX - " + Q(foreign));
 
         window.SetName("Example");
+        window.SetValue("Application Version", "1.0");
         dialogs.yesNoAnswers.push_back(false);
         Trigger(form, "Save2");
         dialogs.yesNoAnswers.push_back(false);
@@ -119,6 +121,9 @@ private slots:
                  "example.nsi was not created by QUARIX.\n"
                  "Its content will be replaced by the generated script.\n"
                  "Do you want to save it anyway?");
+        // A warning, as the other warnings are; the question before the import has no icon.
+        QCOMPARE(dialogs.questions[1].icon, QuestionIcon::Warning);
+        QCOMPARE(dialogs.questions[0].icon, QuestionIcon::None);
         QCOMPARE(dialogs.questions[2].text, dialogs.questions[1].text);
         QCOMPARE(ReadBytes(foreign), kForeignScript);
         QVERIFY(window.Launcher().compilerStarts.empty());
@@ -143,6 +148,7 @@ private slots:
         MainWindow& form = window.Form();
         FakeDialogs& dialogs = window.Dialogs();
         window.SetName("Demo");
+        window.SetValue("Application Version", "1.0");
         // Files that exist, so that the project check lets F9 write and compile.
         window.AddFiles({Q(window.ProgramFolder().Write("app.exe", "MZ"))});
         const std::string bound = window.ProgramFolder().File("bound.nsi");

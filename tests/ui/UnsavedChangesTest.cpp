@@ -248,6 +248,50 @@ private slots:
         QCOMPARE(window.Dialogs().saveChangesQuestions.size(), size_t(1));
         QCOMPARE(window.Form().CurrentProject().setup.Read("Application Name"), "Typed");
     }
+
+    // Closing the window ends the compile it started: that is asked first, even with
+    // nothing unsaved. No keeps the window and the compile.
+    void closingWhileACompileRunsAsksFirst_data() {
+        QTest::addColumn<QString>("command");
+        for (const char* command : {"Close", "Quit"}) {
+            QTest::newRow(command) << QString(command);
+        }
+    }
+
+    void closingWhileACompileRunsAsksFirst() {
+        QFETCH(QString, command);
+        WindowFixture window;
+        MainWindow& form = window.Form();
+        FakeDialogs& dialogs = window.Dialogs();
+        QVERIFY(window.ShowActive());
+        const std::string path = SaveAs(window, "compiling.nsi");
+        window.Launcher().runningScripts.append(Q(path));
+
+        dialogs.yesNoAnswers.push_back(false);
+        QVERIFY(!Leave(window, command));
+        QVERIFY(form.isVisible());
+        QCOMPARE(dialogs.questions.size(), size_t(1));
+        QCOMPARE(dialogs.questions[0].caption, "Warning");
+        QCOMPARE(dialogs.questions[0].text, "A compile is still running.\nClosing QUARIX stops "
+                                            "it. Do you want to close anyway?");
+        QCOMPARE(dialogs.questions[0].icon, QuestionIcon::Warning);
+        QVERIFY(dialogs.saveChangesQuestions.empty());
+
+        // With changes as well, Yes leads to the question about them.
+        window.AddFiles({"/a.exe"});
+        dialogs.yesNoAnswers.push_back(true);
+        dialogs.saveChangesAnswers.push_back(SaveChoice::Cancel);
+        QVERIFY(!Leave(window, command));
+        QCOMPARE(dialogs.questions.size(), size_t(2));
+        QCOMPARE(dialogs.saveChangesQuestions.size(), size_t(1));
+
+        // Once the compile is over, only the changes are asked about.
+        window.Launcher().runningScripts.clear();
+        dialogs.saveChangesAnswers.push_back(SaveChoice::Discard);
+        QVERIFY(Leave(window, command));
+        QCOMPARE(dialogs.questions.size(), size_t(2));
+        QVERIFY(dialogs.unexpected.isEmpty());
+    }
 };
 
 QTEST_MAIN(UnsavedChangesTest)

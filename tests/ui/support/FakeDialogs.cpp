@@ -43,8 +43,8 @@ std::optional<QString> FakeDialogs::ChooseFileToSave() {
     return answer;
 }
 
-bool FakeDialogs::AskYesNo(const QString& caption, const QString& text) {
-    questions.push_back({caption, text});
+bool FakeDialogs::AskYesNo(const QString& caption, const QString& text, QuestionIcon icon) {
+    questions.push_back({caption, text, icon});
     if (yesNoAnswers.empty()) {
         unexpected.append("question: " + text);
         return false;

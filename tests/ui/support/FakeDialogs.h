@@ -19,6 +19,7 @@ public:
     struct Message {
         QString caption;
         QString text;
+        QuestionIcon icon = QuestionIcon::None; // of a question
     };
 
     std::deque<QStringList> addAnswers;
@@ -44,7 +45,7 @@ public:
     std::optional<QString> ChooseFileToOpen(OpenFilter filter) override;
     void SetSaveFileName(const QString& path) override { saveName_ = path; }
     std::optional<QString> ChooseFileToSave() override;
-    bool AskYesNo(const QString& caption, const QString& text) override;
+    bool AskYesNo(const QString& caption, const QString& text, QuestionIcon icon) override;
     SaveChoice AskSaveChanges(const QString& text) override;
     void ShowWarning(const QString& caption, const QString& text) override;
     void ShowError(const QString& text) override { errors.push_back(text); }

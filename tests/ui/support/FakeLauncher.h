@@ -33,6 +33,7 @@ public:
         raised.append(scriptPath);
         return true;
     }
+    bool AnyCompileRunning() override { return !runningScripts.isEmpty(); }
     void StartCompiler(const CompileRequest& request) override {
         compilerStarts.push_back(request);
     }
