@@ -121,7 +121,14 @@ void ReadDefine(std::string_view line, const StartupData& startup, Project& proj
     } else {
         return;
     }
-    project.setup.Write(label, Strings::StripEnclosing(parts[1], "\""));
+    std::string value = Strings::StripEnclosing(parts[1], "\"");
+    // The script carries what "(default)" stands for; the row shows "(default)" again, as
+    // it did before the save, so a value looks the same before and after a reopen.
+    if (const SetupRowDefinition* row = SetupRowOfDefine(parts[0]);
+        row != nullptr && !row->defaultInScript.empty() && value == row->defaultInScript) {
+        value = kDefaultValue;
+    }
+    project.setup.Write(label, std::move(value));
 }
 
 size_t CountFileLines(const ScriptLines& lines) {

@@ -294,8 +294,8 @@ TEST_F(CliProgramTest, ShowPrintsTablesAndNotesAForeignScript) {
                        "Application Publisher\n"
                        "Application Website    https://example.org/\n"
                        "Installation License   (none)\n"
-                       "Installation Graphics  nsis\n"
-                       "Installation Path      $PROGRAMFILES\\${APPLICATION_NAME}\n"
+                       "Installation Graphics  (default)\n"
+                       "Installation Path      (default)\n"
                        "\n"
                        "File" +
                            std::string(dir_.Path().size() + 11, ' ') +
@@ -486,8 +486,8 @@ TEST_F(CliProgramTest, TheReleasePipeline) {
     "Application Publisher": "Example Soft",
     "Application Website": "https://example.org/demo?a=b",
     "Installation License": "(none)",
-    "Installation Graphics": "nsis",
-    "Installation Path": "$PROGRAMFILES\\${APPLICATION_NAME}"
+    "Installation Graphics": "(default)",
+    "Installation Path": "(default)"
   },
   "files": [
     {"path": "DIR/app.exe", "folder": "", "shortcut": true, "uninstall": true},

@@ -175,11 +175,13 @@ TEST(RoundTrip, RandomProjectsComeBackWithTheDocumentedExceptions) {
         Project flagsShared = project;
         flagsShared.files = WithSharedFlags(project.files);
         Project expected = flagsShared;
-        if (project.setup.Read(kGraphicsLabel) == "(default)") {
-            expected.setup.Write(kGraphicsLabel, "nsis");
+        // The script carries what "(default)" stands for and reads it back as "(default)",
+        // so a value typed as what it stands for comes back as "(default)" too.
+        if (project.setup.Read(kGraphicsLabel) == "nsis") {
+            expected.setup.Write(kGraphicsLabel, "(default)");
         }
-        if (project.setup.Read(kPathLabel) == "(default)") {
-            expected.setup.Write(kPathLabel, "$PROGRAMFILES\\${APPLICATION_NAME}");
+        if (project.setup.Read(kPathLabel) == "$PROGRAMFILES\\${APPLICATION_NAME}") {
+            expected.setup.Write(kPathLabel, "(default)");
         }
 
         const Project opened = SavedAndOpened(project, dir);
