@@ -419,6 +419,16 @@ void ExpectUninstalled(const WinePrefix& prefix, const E2eCase& c, const FileEnt
     }
 }
 
+// No folder of a user profile may lead out of the prefix: an uninstaller that deletes in
+// Documents must not reach the home folder of the machine that runs the tests.
+void ExpectProfilesInsidePrefix(const WinePrefix& prefix) {
+    for (const auto& user : fs::directory_iterator(prefix.UnixPath("C:\\users"))) {
+        for (const auto& entry : fs::directory_iterator(user.path())) {
+            EXPECT_FALSE(entry.is_symlink()) << entry.path() << " links out of the prefix";
+        }
+    }
+}
+
 TEST_P(WineInstallTest, InstallsAndUninstallsLeavingNothingBehind) {
     const E2eCase& c = GetParam();
     TempDir work;
@@ -427,6 +437,7 @@ TEST_P(WineInstallTest, InstallsAndUninstallsLeavingNothingBehind) {
     ASSERT_TRUE(fs::is_regular_file(installer)) << installer;
 
     const WinePrefix prefix(wine_, TemplatePrefix(), work.File("prefix"));
+    ExpectProfilesInsidePrefix(prefix);
     const std::set<std::string> driveBefore = DriveC(prefix);
     ASSERT_TRUE(driveBefore.contains("users")) << "drive C: was not read";
     const RunResult install =
