@@ -2,6 +2,7 @@
 
 #include "model/PathParts.h"
 #include "model/SetupRowTable.h"
+#include "platform/AsciiText.h"
 #include "script/DollarEscape.h"
 #include "script/ScriptLayout.h"
 #include "script/ScriptValues.h"
@@ -62,13 +63,23 @@ private:
     std::string escaped_;
 };
 
-// The File lines: one per row, in row order.
+// The File lines: one per row, in row order. The rows the uninstaller keeps do not
+// replace a copy that is already there, which holds the user's settings or data.
 void AppendFileLines(const ScriptLayout& layout, const FileEntries& files, OutPath& outPath,
                      SlotValues& slots, ScriptLines& lines) {
+    bool keepingExisting = false;
     for (const FileEntry& file : files) {
         outPath.MoveTo(file.folder, layout, slots, lines);
+        if (file.IsUninstalled() == keepingExisting) {
+            keepingExisting = !keepingExisting;
+            lines.Append(Expand(
+                keepingExisting ? layout.keepExistingFiles : layout.replaceExistingFiles, slots));
+        }
         slots[RowPart::Path] = file.path;
         lines.Append(Expand(layout.fileLine, slots));
+    }
+    if (keepingExisting) {
+        lines.Append(Expand(layout.replaceExistingFiles, slots));
     }
 }
 
@@ -92,32 +103,44 @@ void AppendShortcutLines(const ScriptLayout& layout, const FileEntries& files, O
     outPath.MoveTo({}, layout, slots, lines);
 }
 
-// The removal list, written straight into the uninstall section instead of being
+// The removal lists, written straight into the uninstall section instead of being
 // collected on the way: the installed files of the rows marked for removal, then the
 // links of those rows that also have a shortcut, each in row order. So a link is
 // deleted after all files, however the rows are ordered.
-void AppendRemovalLines(const ScriptLayout& layout, const FileEntries& files, SlotValues& slots,
-                        ScriptLines& lines) {
+void AppendRemovalLines(const ScriptLayout& layout, const FileEntries& files, bool links,
+                        SlotValues& slots, ScriptLines& lines) {
     RowTexts texts;
     std::string entry;
-    const auto appendRemoval = [&](const TemplateElement& entryTemplate) {
-        entry.clear();
-        AppendExpanded(entryTemplate, slots, entry);
-        slots[RowPart::Entry] = entry;
-        lines.Append(Expand(layout.removalLine, slots));
-    };
+    const TemplateElement& entryTemplate = links ? layout.link : layout.installedFile;
     for (const FileEntry& file : files) {
-        if (file.IsUninstalled()) {
+        if (file.IsUninstalled() && (!links || file.HasShortcut())) {
             texts.Fill(file, slots);
-            appendRemoval(layout.installedFile);
+            entry.clear();
+            AppendExpanded(entryTemplate, slots, entry);
+            slots[RowPart::Entry] = entry;
+            lines.Append(Expand(layout.removalLine, slots));
         }
     }
+}
+
+// The program the Add/Remove entry shows the icon of: the first .exe row with a link
+// (the program users start), else the uninstaller. "$" doubled, as the installer reads it.
+std::string DisplayIconOf(const FileEntries& files) {
+    std::string escaped;
     for (const FileEntry& file : files) {
-        if (file.IsUninstalled() && file.HasShortcut()) {
-            texts.Fill(file, slots);
-            appendRemoval(layout.link);
+        const std::string_view name = FileNamePart(file.path);
+        if (file.HasShortcut() && name.size() > 4 &&
+            EqualIgnoringAsciiCase(name.substr(name.size() - 4), ".exe")) {
+            std::string icon = "$INSTDIR\\";
+            if (!file.folder.empty()) {
+                icon += EscapeDollars(file.folder, escaped);
+                icon += '\\';
+            }
+            icon += EscapeDollars(name, escaped);
+            return icon;
         }
     }
+    return "$INSTDIR\\Uninstall.exe";
 }
 
 // Every destination folder and every folder above it below the install folder, once
@@ -179,7 +202,7 @@ size_t CountRowElements(const FileEntries& files) {
     size_t count = 0;
     std::string_view folder;
     for (const FileEntry& file : files) {
-        count += 1 + (file.HasShortcut() ? 1 : 0) + (file.IsUninstalled() ? 1 : 0) +
+        count += 2 + (file.HasShortcut() ? 1 : 0) + (file.IsUninstalled() ? 1 : 0) +
                  (file.IsUninstalled() && file.HasShortcut() ? 1 : 0);
         if (file.folder != folder) {
             folder = file.folder;
@@ -194,7 +217,8 @@ size_t CountRowElements(const FileEntries& files) {
 void CreateScript(const Project& project, const StartupData& startup, ScriptLines& lines) {
     // Phase 1: the values of the run; phase 2: the script, element by element.
     lines.Clear();
-    const ScriptValues values = ReadScriptValues(project.setup, startup);
+    ScriptValues values = ReadScriptValues(project.setup, startup);
+    values.Set("DisplayIcon", DisplayIconOf(project.files));
 
     const ScriptLayout& layout = TheScriptLayout();
     lines.Reserve(layout.script.size() + startup.FieldKeys.size() +
@@ -213,8 +237,11 @@ void CreateScript(const Project& project, const StartupData& startup, ScriptLine
         case Block::ShortcutLines:
             AppendShortcutLines(layout, project.files, outPath, slots, lines);
             break;
-        case Block::RemovalLines:
-            AppendRemovalLines(layout, project.files, slots, lines);
+        case Block::FileRemovalLines:
+            AppendRemovalLines(layout, project.files, false, slots, lines);
+            break;
+        case Block::LinkRemovalLines:
+            AppendRemovalLines(layout, project.files, true, slots, lines);
             break;
         case Block::FolderRemovalLines:
             AppendFolderRemovalLines(layout, project.files, slots, lines);

@@ -22,10 +22,11 @@ constexpr std::array<std::pair<std::string_view, RowPart>, static_cast<size_t>(R
         {"Value", RowPart::Value},
     }};
 
-constexpr std::array<std::pair<std::string_view, Block>, 5> kBlockNames{{
+constexpr std::array<std::pair<std::string_view, Block>, 6> kBlockNames{{
     {"FileLines", Block::FileLines},
     {"ShortcutLines", Block::ShortcutLines},
-    {"RemovalLines", Block::RemovalLines},
+    {"FileRemovalLines", Block::FileRemovalLines},
+    {"LinkRemovalLines", Block::LinkRemovalLines},
     {"FolderRemovalLines", Block::FolderRemovalLines},
     {"ExtraDefines", Block::ExtraDefines},
 }};

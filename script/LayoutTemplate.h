@@ -28,7 +28,8 @@ enum class Block : unsigned char {
     None,
     FileLines,          // the output paths and File lines
     ShortcutLines,      // the output paths and shortcut lines of the rows
-    RemovalLines,       // the Delete lines of the files and links
+    FileRemovalLines,   // the Delete lines of the files
+    LinkRemovalLines,   // the Delete lines of their links
     FolderRemovalLines, // the RMDir lines of the destination folders
     ExtraDefines,       // the defines of the rows fields.ini adds
 };

@@ -38,7 +38,9 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
   Name "${APPLICATION_NAME} ${APPLICATION_VERSION}"
   OutFile "${APPLICATION_NAME}${APPLICATION_VERSION}.exe"\r\n
   ;Folder selection page
-  InstallDir "${INSTALL_PATH}"\r\n
+  InstallDir "${INSTALL_PATH}"
+  ;A drive root is refused with a message, not replaced by the default without a word
+  AllowRootDirInstall true\r\n
   ;Get install folder from registry if available
   InstallDirRegKey HKCU "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}" ""
 
@@ -82,6 +84,7 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
 <?LicensePage>  !insertmacro MUI_PAGE_LICENSE "${INSTALL_LICENSE}"
 <!LicensePage>  ;!insertmacro MUI_PAGE_LICENSE "${INSTALL_LICENSE}"
   ;!insertmacro MUI_PAGE_COMPONENTS
+  !define MUI_PAGE_CUSTOMFUNCTION_LEAVE RefuseUnsafeFolderOnPage
   !insertmacro MUI_PAGE_DIRECTORY
   !insertmacro MUI_PAGE_STARTMENU Application $STARTMENU_FOLDER
   !insertmacro MUI_PAGE_INSTFILES
@@ -100,8 +103,101 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
   UninstallIcon "<UninstallIcon>"
 
 ;--------------------------------
-;Installler Secions\r\n
+;Installer Functions\r\n
+  ;The uninstaller deletes in the install folder, so it must be a folder of the
+  ;product's own: never a drive root or a folder of Windows or of the user.
+  ;In: the folder in $R9. Out: $R9 is 1 for a refused folder, else 0.
+Function IsUnsafeInstallFolder
+  Push $R0
+  Push $R1
+  Push $R2
+  StrCpy $R0 $R9
+  StrCpy $R9 0
+  TrimBackslash:
+    StrCpy $R1 $R0 1 -1
+    StrCmp $R1 "\" 0 +3
+    StrCpy $R0 $R0 -1
+    Goto TrimBackslash
+  StrLen $R1 $R0
+  IntCmp $R1 3 Unsafe Unsafe
+  StrCpy $R1 0
+  FindParent:
+    StrCpy $R2 $R0 3 $R1
+    StrCmp $R2 "" ParentChecked
+    IntOp $R1 $R1 + 1
+    StrCmp $R2 "\.." 0 FindParent
+    IntOp $R2 $R1 + 2
+    StrCpy $R2 $R0 1 $R2
+    StrCmp $R2 "" Unsafe
+    StrCmp $R2 "\" Unsafe FindParent
+  ParentChecked:
+  StrCmp $R0 $WINDIR Unsafe
+  StrCmp $R0 $SYSDIR Unsafe
+  StrCmp $R0 $PROGRAMFILES Unsafe
+  StrCmp $R0 $PROGRAMFILES64 Unsafe
+  StrCmp $R0 $COMMONFILES Unsafe
+  StrCmp $R0 $COMMONFILES64 Unsafe
+  StrCmp $R0 $DESKTOP Unsafe
+  StrCmp $R0 $DOCUMENTS Unsafe
+  StrCmp $R0 $PROFILE Unsafe
+  StrCmp $R0 "$PROFILE\.." Unsafe
+  StrCmp $R0 $TEMP Unsafe
+  StrCmp $R0 $APPDATA Unsafe
+  StrCmp $R0 $LOCALAPPDATA Unsafe
+  StrCmp $R0 $SMPROGRAMS Unsafe
+  StrCmp $R0 $STARTMENU Unsafe
+  Goto Checked
+  Unsafe:
+    StrCpy $R9 1
+  Checked:
+  Pop $R2
+  Pop $R1
+  Pop $R0
+FunctionEnd\r\n
+  ;In: the folder in $R8. Stops the installer with a message when it is refused.
+Function RefuseUnsafeInstallFolder
+  StrCpy $R9 $R8
+  Call IsUnsafeInstallFolder
+  StrCmp $R9 1 0 +3
+    MessageBox MB_ICONSTOP|MB_OK "${APPLICATION_NAME} cannot be installed into $R8: its uninstaller deletes in its folder. Choose a folder of its own, such as $PROGRAMFILES\${APPLICATION_NAME}." /SD IDOK
+    Abort
+FunctionEnd\r\n
+  ;The folder from /D= or the registry, before any page
+Function .onInit
+  StrCpy $R8 $INSTDIR
+  Call RefuseUnsafeInstallFolder
+FunctionEnd\r\n
+  ;The folder page keeps the user there until the folder is one of the product's own
+Function RefuseUnsafeFolderOnPage
+  StrCpy $R8 $INSTDIR
+  Call RefuseUnsafeInstallFolder
+FunctionEnd\r\n
+  ;An installed version of the product is uninstalled first, silently, in its own
+  ;folder: an upgrade leaves no file, link or Add/Remove entry of it behind
+Function RemovePreviousInstallation
+  ReadRegStr $R0 HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "UninstallString"
+  ReadRegStr $R1 HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "InstallLocation"
+  StrCmp $R0 "" NothingInstalled
+  StrCmp $R1 "" NothingInstalled
+  IfFileExists "$R1\Uninstall.exe" 0 NothingInstalled
+  DetailPrint "Removing the installed version from $R1"
+  ClearErrors
+  ExecWait '$R0 /S _?=$R1' $R2
+  IfErrors RemovalFailed
+  StrCmp $R2 0 0 RemovalFailed
+  Delete "$R1\Uninstall.exe"
+  RMDir "$R1"
+  Goto NothingInstalled
+  RemovalFailed:
+    MessageBox MB_ICONSTOP|MB_OK "The installed version of ${APPLICATION_NAME} in $R1 could not be removed. Uninstall it, then run this installer again." /SD IDOK
+    Abort
+  NothingInstalled:
+FunctionEnd\r\n
+;--------------------------------
+;Installer Sections\r\n
 Section "Install"\r\n
+  ;Remove an installed version first
+  Call RemovePreviousInstallation\r\n
   ;Store install folder
   WriteRegStr HKCU "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}" "" $INSTDIR\r\n
   ;Files
@@ -120,24 +216,34 @@ Section "Install"\r\n
   WriteRegExpandStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
   WriteRegExpandStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "DisplayName" "${APPLICATION_NAME} ${APPLICATION_VERSION}"
-  ;WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "DisplayIcon" "$INSTDIR\Trelvix.exe,0"
+  WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "DisplayIcon" "<DisplayIcon>"
   WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "DisplayVersion" "${APPLICATION_VERSION}"
   ;WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "HelpLink" "${APP_URL}"
-  WriteRegDWORD HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "VersionMajor" "${APPLICATION_VERSION_MAJOR}"
-  WriteRegDWORD HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "VersionMinor" "${APPLICATION_VERSION_MINOR}.${APPLICATION_VERSION_REVISION}"
+  WriteRegDWORD HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "VersionMajor" <MajorNumber>
+  WriteRegDWORD HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "VersionMinor" <MinorNumber>
   WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "Publisher" "${APPLICATION_PUBLISHER}"
   WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "URLInfoAbout" "${APPLICATION_WEB_SITE}"
   WriteRegDWORD HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "NoModify" "1"
   WriteRegDWORD HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "NoRepair" "1"
+  ;The installed size in KB, as makensis counted the files of this section
+  SectionGetSize 0 $0
+  WriteRegDWORD HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "EstimatedSize" $0
 
 SectionEnd\r\n
 ;--------------------------------
 ;Uninstall Files\r\n
 Section "Uninstall"\r\n
-  !insertmacro MUI_STARTMENU_GETFOLDER Application $STARTMENU_FOLDER
-<RemovalLines>
+  ;Links only in the Start-menu folder the installer recorded: none when the user chose
+  ;"Do not create shortcuts"
+  ReadRegStr $STARTMENU_FOLDER HKCU "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}" "Start Menu Folder"
+<FileRemovalLines>
+  StrCmp $STARTMENU_FOLDER "" NoStartMenuLinks
+  StrCpy $0 $STARTMENU_FOLDER 1
+  StrCmp $0 ">" NoStartMenuLinks
+<LinkRemovalLines>
   Delete "$SMPROGRAMS\$STARTMENU_FOLDER\Uninstall ${APPLICATION_NAME}.lnk"
   RMDir "$SMPROGRAMS\$STARTMENU_FOLDER\"
+  NoStartMenuLinks:
   Delete "$INSTDIR\Uninstall.exe"
 <FolderRemovalLines>
   RMDir "$INSTDIR\"
@@ -160,6 +266,11 @@ constexpr std::string_view kOutPathInstallFolder = R"nsi(  SetOutPath "$INSTDIR"
 constexpr std::string_view kOutPathFolder = R"nsi(  SetOutPath "$INSTDIR\<Folder>")nsi";
 
 constexpr std::string_view kFileLine = R"nsi(  File "<Path>")nsi";
+
+// Kept files (settings, data) are installed only where no copy is: the user's edits
+// survive a reinstall and an upgrade.
+constexpr std::string_view kKeepExistingFiles = R"nsi(  SetOverwrite off)nsi";
+constexpr std::string_view kReplaceExistingFiles = R"nsi(  SetOverwrite on)nsi";
 
 constexpr std::string_view kShortcutLine =
     R"nsi(  CreateShortCut <Link> "$INSTDIR\<FolderPrefix><FileName>")nsi";
@@ -190,6 +301,8 @@ const ScriptLayout& TheScriptLayout() {
         .outPathInstallFolder = OneElement(kOutPathInstallFolder),
         .outPathFolder = OneElement(kOutPathFolder),
         .fileLine = OneElement(kFileLine),
+        .keepExistingFiles = OneElement(kKeepExistingFiles),
+        .replaceExistingFiles = OneElement(kReplaceExistingFiles),
         .shortcutLine = OneElement(kShortcutLine),
         .link = OneElement(kLink),
         .installedFile = OneElement(kInstalledFile),

@@ -135,6 +135,9 @@ ScriptValues ReadScriptValues(const SetupRows& setup, const StartupData& startup
     values.Set("VersionMajor", std::move(version.Major));
     values.Set("VersionMinor", std::move(version.Minor));
     values.Set("VersionRevision", std::move(version.Revision));
+    const std::vector<std::string> numbers = Strings::SplitText(version.Numeric, ".", 0);
+    values.Set("MajorNumber", numbers.at(0));
+    values.Set("MinorNumber", numbers.at(1));
     values.Set("NumericVersion", std::move(version.Numeric));
 
     ReadGraphics(startup, values);

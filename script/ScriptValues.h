@@ -24,17 +24,21 @@ public:
     static constexpr size_t kUnknown = static_cast<size_t>(-1);
 
     // The worked-out values, after the rows.
-    static constexpr std::array<std::string_view, 10> kWorkedOut = {
+    static constexpr std::array<std::string_view, 13> kWorkedOut = {
         "VersionMajor",    // first three version parts, as typed
         "VersionMinor",    //
         "VersionRevision", //
         "NumericVersion",  // four integers joined with "."
+        "MajorNumber",     // the first two of those integers
+        "MinorNumber",     //
         "WizardBitmap",    // the theme's pictures, from graphics.ini
         "HeaderBitmap",    //
         "InstallIcon",     //
         "UninstallIcon",   // the icon with "install" read as "uninstall" in its name
         "LicensePage",     // set when the installer shows the license page
         "PublisherFolder", // set when the install folder lies in the publisher's folder
+        "DisplayIcon",     // the program the Add/Remove entry shows, "$" doubled; set by
+                           // the generator, which knows the file rows
     };
 
     ScriptValues() : texts_(Count()) {}

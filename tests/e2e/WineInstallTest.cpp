@@ -17,8 +17,10 @@
 #include "platform/NsisLocation.h"
 #include "platform/WineRunner.h"
 #include "script/Generator.h"
+#include "tests/e2e/InstallerBuild.h"
 #include "tests/e2e/ShellLink.h"
 #include "tests/e2e/WinePrefix.h"
+#include "tests/e2e/WineSession.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -132,43 +134,16 @@ const E2eCase kCases[] = {
 
 class WineInstallTest : public ::testing::TestWithParam<E2eCase> {
 protected:
-    static void SetUpTestSuite() {
-        wine_ = FindWineOnPath();
-        nsisDir_ = FindNsisDir();
-        if (wine_.empty() || nsisDir_.empty()) {
-            return;
-        }
-        templateDir_ = std::make_unique<TempDir>();
-        const WineHost host = BootWineHost(wine_, TemplatePrefix());
-        wine_ = host.wine;
-        nsisTarget_ = host.nsisTarget;
-        bootError_ = host.bootError;
-    }
-    static void TearDownTestSuite() { templateDir_.reset(); }
-    static std::string TemplatePrefix() { return templateDir_->File("template prefix"); }
-
     void SetUp() override {
-        if (wine_.empty()) {
-            GTEST_SKIP() << "wine not found";
+        const std::string skip = session_.SkipReason();
+        if (!skip.empty()) {
+            GTEST_SKIP() << skip;
         }
-        if (nsisDir_.empty()) {
-            GTEST_SKIP() << "makensis not found";
-        }
-        ASSERT_EQ(bootError_, "");
+        ASSERT_EQ(session_.bootError, "");
     }
 
-    static std::string wine_;
-    static std::string nsisDir_;
-    static std::string nsisTarget_;
-    static std::unique_ptr<TempDir> templateDir_;
-    static std::string bootError_;
+    const WineSession& session_ = TheWineSession();
 };
-
-std::string WineInstallTest::wine_;
-std::string WineInstallTest::nsisDir_;
-std::string WineInstallTest::nsisTarget_;
-std::unique_ptr<TempDir> WineInstallTest::templateDir_;
-std::string WineInstallTest::bootError_;
 
 void ApplyFlags(const Row& row, FileEntry& entry) {
     if (row.shortcut) {
@@ -209,7 +184,7 @@ FileEntries MakeFiles(const TempDir& work, const E2eCase& c) {
 }
 
 std::string CompileInstaller(const TempDir& work, const E2eCase& c, const FileEntries& files,
-                             const std::string& nsisDir, const std::string& nsisTarget) {
+                             const WineSession& session) {
     Project project;
     project.setup.Write("Application Name", c.appName);
     project.setup.Write("Application Version", c.version);
@@ -219,25 +194,7 @@ std::string CompileInstaller(const TempDir& work, const E2eCase& c, const FileEn
     project.setup.Write("Installation Path", c.installPath);
     project.setup.Write("Installation License", "(none)");
     project.files = files;
-    StartupData startup;
-    startup.ProgramDir = QUARIX_CONFIG_DIR; // the shipped graphics.ini
-    startup.NsisDir = nsisDir;
-    ScriptLines lines;
-    CreateScript(project, startup, lines);
-
-    const std::string scriptDir = work.File("script folder");
-    fs::create_directories(scriptDir);
-    const std::string scriptPath = scriptDir + "/" + c.appName + ".nsi";
-    lines.WriteToFile(scriptPath);
-    std::vector<std::string> arguments;
-    if (!nsisTarget.empty()) {
-        arguments.push_back("-XTarget " + nsisTarget);
-    }
-    arguments.push_back(scriptPath);
-    const RunResult compile = RunProgram({MakensisProgram(nsisDir), arguments, {}}, {}, 120s);
-    EXPECT_EQ(compile.exitCode, 0) << compile.output;
-    // OutFile "${APPLICATION_NAME}${APPLICATION_VERSION}.exe", beside the script.
-    return scriptDir + "/" + c.appName + c.version + ".exe";
+    return BuildInstaller(project, work.File("script folder"), c.appName + ".nsi", session);
 }
 
 // The uninstaller as a user starts it: it runs from a copy in the temporary folder, and
@@ -419,22 +376,35 @@ void ExpectUninstalled(const WinePrefix& prefix, const E2eCase& c, const FileEnt
     }
 }
 
+// No folder of a user profile may lead out of the prefix: an uninstaller that deletes in
+// Documents must not reach the home folder of the machine that runs the tests.
+void ExpectProfilesInsidePrefix(const WinePrefix& prefix) {
+    for (const auto& user : fs::directory_iterator(prefix.UnixPath("C:\\users"))) {
+        for (const auto& entry : fs::directory_iterator(user.path())) {
+            EXPECT_FALSE(entry.is_symlink()) << entry.path() << " links out of the prefix";
+        }
+    }
+}
+
 TEST_P(WineInstallTest, InstallsAndUninstallsLeavingNothingBehind) {
     const E2eCase& c = GetParam();
     TempDir work;
     const FileEntries files = MakeFiles(work, c);
-    const std::string installer = CompileInstaller(work, c, files, nsisDir_, nsisTarget_);
+    const std::string installer =
+        CompileInstaller(work, c, files, session_);
     ASSERT_TRUE(fs::is_regular_file(installer)) << installer;
 
-    const WinePrefix prefix(wine_, TemplatePrefix(), work.File("prefix"));
+    const std::string& wine = session_.wine;
+    const WinePrefix prefix(wine, session_.templatePath, work.File("prefix"));
+    ExpectProfilesInsidePrefix(prefix);
     const std::set<std::string> driveBefore = DriveC(prefix);
     ASSERT_TRUE(driveBefore.contains("users")) << "drive C: was not read";
     const RunResult install =
-        prefix.Run(InstallerCall(wine_, installer, InstallerMode::Silent, c.target));
+        prefix.Run(InstallerCall(wine, installer, InstallerMode::Silent, c.target));
     ASSERT_EQ(install.exitCode, 0) << install.output;
     ExpectInstalled(prefix, c, files);
 
-    const RunResult uninstall = prefix.Run(Uninstall(wine_, c.target));
+    const RunResult uninstall = prefix.Run(Uninstall(wine, c.target));
     ASSERT_EQ(uninstall.exitCode, 0) << uninstall.output;
     ExpectUninstalled(prefix, c, files, driveBefore);
 }

@@ -137,5 +137,29 @@ TEST_F(GeneratorGoldenTest, SavedScriptOpensAsTheSameProject) {
     }
 }
 
+// Scripts that an earlier Quarix wrote, in the first layout, keep their golden files
+// here, and open as the same project as the one the script of today is made from.
+TEST_F(GeneratorGoldenTest, ScriptsOfTheFirstLayoutOpenAsTheSameProject) {
+    const StartupData startup = ShippedStartup();
+    for (const std::string name : {"empty-project.nsi", "worked-example.nsi", "tree-project.nsi"}) {
+        SCOPED_TRACE(name);
+        const auto open = [&](const std::string& path) {
+            ScriptLines lines;
+            lines.ReadFromFile(GoldenPath(path));
+            Project project;
+            AnalyzeScript(lines, startup, project);
+            return project;
+        };
+        const Project earlier = open("first-layout/" + name);
+        const Project today = open(name);
+        EXPECT_EQ(earlier.files, today.files);
+        ASSERT_EQ(earlier.setup.Count(), today.setup.Count());
+        for (size_t i = 0; i < today.setup.Count(); ++i) {
+            EXPECT_EQ(earlier.setup.LabelAt(i), today.setup.LabelAt(i));
+            EXPECT_EQ(earlier.setup.ValueAt(i), today.setup.ValueAt(i));
+        }
+    }
+}
+
 } // namespace
 } // namespace quarix::testing

@@ -17,8 +17,14 @@ const std::string kCreateDirectory = "  CreateDirectory \"$SMPROGRAMS\\$STARTMEN
 const std::string kUninstallerLink =
     "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\Uninstall ${APPLICATION_NAME}.lnk\" "
     "\"$INSTDIR\\Uninstall.exe\"";
-const std::string kGetFolder =
-    "  !insertmacro MUI_STARTMENU_GETFOLDER Application $STARTMENU_FOLDER";
+const std::string kReadStartMenuFolder =
+    "  ReadRegStr $STARTMENU_FOLDER HKCU \"Software\\${APPLICATION_PUBLISHER}\\"
+    "${APPLICATION_NAME}\" \"Start Menu Folder\"";
+const std::string kSkipLinksWithoutFolder = "  StrCmp $STARTMENU_FOLDER \"\" NoStartMenuLinks";
+const std::string kSkipLinksOfNoShortcuts = "  StrCmp $0 \">\" NoStartMenuLinks";
+const std::string kDisplayIcon = "  WriteRegStr HKLM "
+                                 "\"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+                                 "${APPLICATION_NAME}\" \"DisplayIcon\" ";
 const std::string kDeleteUninstallLink =
     "  Delete \"$SMPROGRAMS\\$STARTMENU_FOLDER\\Uninstall ${APPLICATION_NAME}.lnk\"";
 const std::string kDeleteUninstaller = "  Delete \"$INSTDIR\\Uninstall.exe\"";
@@ -32,15 +38,19 @@ size_t IndexOf(const Lines& lines, const std::string& element) {
 
 // The script split into its fixed elements and the blocks the file rows make: the files
 // after the first SetOutPath (up to the empty element before "Create uninstaller"), the
-// shortcuts between CreateDirectory and the uninstaller's link, the Delete lines after the
-// Start-menu folder is read, and the RMDir lines between the uninstaller's deletion and
-// the install folder's removal.
+// shortcuts between CreateDirectory and the uninstaller's link, the files' Delete lines
+// after the Start-menu folder is read and the links' before the uninstaller's link is
+// deleted, and the RMDir lines between the uninstaller's deletion and the install
+// folder's removal. The Add/Remove entry's icon, which names a row, stands apart.
 struct Split {
     Lines fixed;
     Lines fileBlock;
     Lines shortcutBlock;
-    Lines removalBlock;
+    Lines fileRemovalBlock;
+    Lines linkRemovalBlock;
     Lines folderBlock;
+    Lines displayIcon;
+    Lines removalBlock; // the files' Delete lines, then the links'
 };
 
 Split SplitScript(const Lines& lines) {
@@ -53,14 +63,16 @@ Split SplitScript(const Lines& lines) {
          &Split::fileBlock},
         {IndexOf(lines, kCreateDirectory) + 1, IndexOf(lines, kUninstallerLink),
          &Split::shortcutBlock},
-        {IndexOf(lines, kGetFolder) + 1, IndexOf(lines, kDeleteUninstallLink),
-         &Split::removalBlock},
+        {IndexOf(lines, kReadStartMenuFolder) + 1, IndexOf(lines, kSkipLinksWithoutFolder),
+         &Split::fileRemovalBlock},
+        {IndexOf(lines, kSkipLinksOfNoShortcuts) + 1, IndexOf(lines, kDeleteUninstallLink),
+         &Split::linkRemovalBlock},
         {IndexOf(lines, kDeleteUninstaller) + 1, IndexOf(lines, kRemoveInstallFolder),
          &Split::folderBlock},
     };
     Split split;
     for (size_t i = 0; i < lines.size(); ++i) {
-        Lines* block = &split.fixed;
+        Lines* block = lines[i].starts_with(kDisplayIcon) ? &split.displayIcon : &split.fixed;
         for (const Range& range : ranges) {
             if (i >= range.begin && i < range.end) {
                 block = &(split.*range.block);
@@ -68,6 +80,9 @@ Split SplitScript(const Lines& lines) {
         }
         block->push_back(lines[i]);
     }
+    split.removalBlock = split.fileRemovalBlock;
+    split.removalBlock.insert(split.removalBlock.end(), split.linkRemovalBlock.begin(),
+                              split.linkRemovalBlock.end());
     return split;
 }
 
@@ -76,22 +91,33 @@ const StartupData kNoGraphics = StartupIn("/nonexistent-quarix-folder");
 TEST(GeneratorLayoutTest, WithoutFilesTheBlocksAreEmpty) {
     const Lines lines = Generate(DemoProject(), kNoGraphics);
 
-    EXPECT_EQ(SplitScript(lines).fixed, lines) << "every element is a fixed one";
+    Lines fixedAndIcon = SplitScript(lines).fixed;
+    fixedAndIcon.insert(fixedAndIcon.begin() + static_cast<std::ptrdiff_t>(
+                                                   std::find_if(lines.begin(), lines.end(),
+                                                                [](const std::string& line) {
+                                                                    return line.starts_with(
+                                                                        kDisplayIcon);
+                                                                }) -
+                                                   lines.begin()),
+                        kDisplayIcon + "\"$INSTDIR\\Uninstall.exe\"");
+    EXPECT_EQ(fixedAndIcon, lines) << "every element is a fixed one, the icon the uninstaller's";
     const size_t setOutPath = IndexOf(lines, kSetOutPath);
     EXPECT_EQ(lines[setOutPath + 1], "");
     EXPECT_EQ(lines[setOutPath + 2], kCreateUninstaller);
     EXPECT_EQ(lines[IndexOf(lines, kCreateDirectory) + 1], kUninstallerLink)
         << "the uninstaller's link comes without a Shortcut row";
-    EXPECT_EQ(lines[IndexOf(lines, kGetFolder) + 1], kDeleteUninstallLink);
+    EXPECT_EQ(lines[IndexOf(lines, kReadStartMenuFolder) + 1], kSkipLinksWithoutFolder);
+    EXPECT_EQ(lines[IndexOf(lines, kSkipLinksOfNoShortcuts) + 1], kDeleteUninstallLink);
     EXPECT_EQ(lines[IndexOf(lines, kDeleteUninstaller) + 1], kRemoveInstallFolder);
 }
 
 struct FlagMix {
     const char* name;
     FileEntries rows;
-    size_t rowElements; // files + shortcuts + uninstalled + both flags
+    size_t rowElements; // files + shortcuts + uninstalled + both flags + overwrite switches
     size_t fileLines;
     size_t shortcutLines;
+    size_t overwriteSwitches; // SetOverwrite lines around the runs of kept rows
 };
 
 class GeneratorCountsTest : public ::testing::TestWithParam<FlagMix> {};
@@ -103,14 +129,17 @@ TEST_P(GeneratorCountsTest, ElementCountAndFixedElementsHold) {
 
     EXPECT_EQ(lines.size(), fixed.size() + mix.rowElements);
     const Split split = SplitScript(lines);
-    EXPECT_EQ(split.fixed, fixed) << "every fixed element, in order, whatever the rows";
+    EXPECT_EQ(split.fixed, SplitScript(fixed).fixed)
+        << "every fixed element, in order, whatever the rows";
 
     const auto startsWith = [](const Lines& block, const std::string& prefix) {
         return static_cast<size_t>(std::count_if(
             block.begin(), block.end(), [&](const auto& e) { return e.starts_with(prefix); }));
     };
     EXPECT_EQ(startsWith(split.fileBlock, "  File \""), mix.fileLines);
-    EXPECT_EQ(split.fileBlock.size(), mix.fileLines) << "flat rows set no output path";
+    EXPECT_EQ(startsWith(split.fileBlock, "  SetOverwrite "), mix.overwriteSwitches);
+    EXPECT_EQ(split.fileBlock.size(), mix.fileLines + mix.overwriteSwitches)
+        << "flat rows set no output path";
     EXPECT_EQ(startsWith(split.shortcutBlock, "  CreateShortCut "), mix.shortcutLines);
     EXPECT_EQ(split.shortcutBlock.size(), mix.shortcutLines);
     EXPECT_EQ(split.folderBlock, Lines{});
@@ -118,38 +147,43 @@ TEST_P(GeneratorCountsTest, ElementCountAndFixedElementsHold) {
 
 INSTANTIATE_TEST_SUITE_P(
     FlagMixes, GeneratorCountsTest,
-    ::testing::Values(FlagMix{"NoRows", {}, 0, 0, 0},
+    ::testing::Values(FlagMix{"NoRows", {}, 0, 0, 0, 0},
                       FlagMix{"WorkedExample",
                               {Row("C:\\Build\\demo.exe", "yes", "yes"),
                                Row("C:\\Build\\readme.txt", "no", "yes")},
                               6,
                               2,
-                              1},
+                              1,
+                              0},
                       FlagMix{"NeitherFlag",
                               {Row("a", "no", "no"), Row("b", "no", "no"), Row("c", "no", "no")},
+                              5,
                               3,
-                              3,
-                              0},
-                      FlagMix{"ShortcutOnly", {Row("a.exe", "yes", "no")}, 2, 1, 1},
-                      FlagMix{"UninstallOnly", {Row("a.dll", "no", "yes")}, 2, 1, 0},
+                              0,
+                              2},
+                      FlagMix{"ShortcutOnly", {Row("a.exe", "yes", "no")}, 4, 1, 1, 2},
+                      FlagMix{"UninstallOnly", {Row("a.dll", "no", "yes")}, 2, 1, 0, 0},
                       FlagMix{
                           "BothFlagsThrice",
                           {Row("a", "yes", "yes"), Row("b", "yes", "yes"), Row("c", "yes", "yes")},
                           12,
                           3,
-                          3},
+                          3,
+                          0},
                       FlagMix{"FlagsOtherThanLowerCaseYesAreNotSet",
                               {Row("a", "Yes", "YES"), Row("b", "YES", "Yes"), Row("c", "", ""),
                                Row("d", "yes ", " yes")},
+                              6,
                               4,
-                              4,
-                              0},
+                              0,
+                              2},
                       FlagMix{"Mixed",
                               {Row("a", "no", "yes"), Row("b", "yes", "no"), Row("c", "yes", "yes"),
                                Row("d", "no", "no")},
-                              9,
+                              13,
                               4,
-                              2}),
+                              2,
+                              4}),
     [](const ::testing::TestParamInfo<FlagMix>& mixInfo) {
         return std::string(mixInfo.param.name);
     });
@@ -169,13 +203,18 @@ TEST(GeneratorLayoutTest, FileRowsGiveFilesShortcutsAndDeletesInRowOrder) {
 
     EXPECT_EQ(split.fileBlock, (Lines{
                                    "  File \"/home/u/build/demo.exe\"",
+                                   "  SetOverwrite off",
                                    "  File \"C:\\Docs\\manual.doc\"",
+                                   "  SetOverwrite on",
                                    "  File \"C:readme.txt\"",
                                    "  File \"D:\\a\\same.dll\"",
                                    "  File \"D:\\b\\same.dll\"",
                                    "  File \"notes\"",
+                                   "  SetOverwrite off",
                                    "  File \"C:\\x\\odd.txt\"",
+                                   "  SetOverwrite on",
                                }));
+    EXPECT_EQ(split.displayIcon, Lines{kDisplayIcon + "\"$INSTDIR\\demo.exe\""});
     EXPECT_EQ(
         split.shortcutBlock,
         (Lines{
@@ -266,10 +305,12 @@ TEST(GeneratorLayoutTest, TreeRowsSetTheOutputPathWhereTheFolderChanges) {
                                    "  File \"/d/app.exe\"",
                                    "  SetOutPath \"$INSTDIR\\platforms\"",
                                    "  File \"/d/p/q.dll\"",
+                                   "  SetOverwrite off",
                                    "  File \"/d/p/r.dll\"",
                                    "  SetOutPath \"$INSTDIR\\tools\\bin\"",
                                    "  File \"/d/t/tool.exe\"",
                                    "  SetOutPath \"$INSTDIR\"",
+                                   "  SetOverwrite on",
                                    "  File \"/d/readme.txt\"",
                                    "  SetOutPath \"$INSTDIR\\tools\\bin\"",
                                    "  File \"/d/t/more.exe\"",
