@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (invocation.helpWanted) {
             return 0;
         }
-        for (const auto& [name, value] : invocation.options) {
+        for (const auto& [given, value] : invocation.options) {
+            const std::string& name = given; // a name a lambda can capture
             const auto known = std::find_if(command.options.begin(), command.options.end(),
                                             [&name](const quarix::cli::OptionDefinition& option) {
                                                 return option.name == name;
