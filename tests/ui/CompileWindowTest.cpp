@@ -343,10 +343,13 @@ void CompileWindowTest::EndingTheWindowEndsTheCompiler_data() {
 void CompileWindowTest::EndingTheWindowEndsTheCompiler() {
     QFETCH(bool, closeWindow);
     TempDir work;
-    // A "makensis" that takes its time and starts a child of its own.
+    // A "makensis" that begins the installer, then takes its time and starts a child of
+    // its own.
     const QString scriptPid = FromBytes(work.File("makensis.pid"));
     const QString childPid = FromBytes(work.File("child.pid"));
     work.WriteProgram("makensis", "#!/bin/sh\n"
+                                  "echo 'Output: \"Setup.exe\"'\n"
+                                  "printf MZ > Setup.exe\n"
                                   "echo $$ > '" +
                                       scriptPid.toStdString() +
                                       "'\n"
@@ -357,8 +360,8 @@ void CompileWindowTest::EndingTheWindowEndsTheCompiler() {
                                       "wait\n");
 
     auto* mainWindow = new QWidget;
-    QPointer<CompileWindow> window =
-        CompileWindow::Start(FromBytes(work.Path()), "script.nsi", mainWindow);
+    QPointer<CompileWindow> window = CompileWindow::Start(
+        FromBytes(work.Path()), FromBytes(work.File("script.nsi")), mainWindow);
     QTRY_VERIFY_WITH_TIMEOUT(ProcessRuns(scriptPid) && ProcessRuns(childPid), kCompileTimeoutMs);
     QVERIFY(window->IsRunning());
 
@@ -386,6 +389,8 @@ void CompileWindowTest::EndingTheWindowEndsTheCompiler() {
     QVERIFY(window.isNull());
     QTRY_VERIFY_WITH_TIMEOUT(!ProcessRuns(scriptPid), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!ProcessRuns(childPid), 5000);
+    // A build stopped half way has failed: what it wrote of the installer is gone.
+    QVERIFY(!QFileInfo::exists(FromBytes(work.File("Setup.exe"))));
 }
 
 QTEST_MAIN(CompileWindowTest)
