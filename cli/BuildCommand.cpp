@@ -2,10 +2,8 @@
 #include "cli/Commands.h"
 #include "cli/ProblemText.h"
 #include "cli/ScriptFile.h"
-#include "platform/FileIo.h"
-#include "platform/NsisLocation.h"
 #include "platform/ProcessRunner.h"
-#include "script/MakensisOutput.h"
+#include "script/BuildPipeline.h"
 #include "script/ProjectCheck.h"
 
 namespace quarix::cli {
@@ -22,57 +20,63 @@ void RefuseIncompleteProject(const Project& project) {
     }
 }
 
-// Runs makensis on the script in the script's folder, streaming its output through.
-// Returns the exit code of the build.
-int Compile(const std::string& nsisDir, const std::string& script, CommandContext& context) {
-    if (nsisDir.empty()) {
+// The build's end as quarix-cli tells it: makensis's own output has gone through just
+// before, so a failed run is named by its exit code, which the command also ends with.
+[[noreturn]] void FailBuild(const BuildOutcome& outcome) {
+    using Result = BuildOutcome::Result;
+    switch (outcome.result) {
+    case Result::CompilerMissing:
         throw CommandFailure("makensis, the NSIS compiler, was not found, so the installer "
                              "cannot be built. " +
                                  kInstallNsis,
                              kExitNoMakensis);
-    }
-    const std::string folder = FolderOf(script);
-    const ProgramCall call{MakensisProgram(nsisDir), {script}, {}};
-    std::string standardOutput;
-    const ProcessOutcome outcome =
-        RunProgram(call, folder, [&](OutputChannel channel, std::string_view text) {
-            std::ostream& stream = channel == OutputChannel::Standard ? context.out : context.err;
-            stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-            stream.flush();
-            if (channel == OutputChannel::Standard) {
-                standardOutput += text;
-            }
-        });
-    switch (outcome.end) {
-    case ProcessOutcome::End::NotStarted:
+    case Result::NotStarted:
         if (outcome.programMissing) {
             throw CommandFailure("makensis, the NSIS compiler, was not found (" +
                                      outcome.startError + "). " + kInstallNsis,
                                  kExitNoMakensis);
         }
         throw CommandFailure("makensis could not be started: " + outcome.startError);
-    case ProcessOutcome::End::Signalled:
-        throw CommandFailure("makensis was ended by signal " + std::to_string(outcome.exitCode),
-                             128 + outcome.exitCode);
-    case ProcessOutcome::End::Exited:
-        break;
+    case Result::Stopped:
+        throw CommandFailure("makensis was ended by signal " + std::to_string(outcome.code) +
+                                 BuildRemovalNote(outcome),
+                             128 + outcome.code);
+    case Result::Failed:
+        throw CommandFailure("makensis failed with exit code " + std::to_string(outcome.code) +
+                                 BuildRemovalNote(outcome),
+                             outcome.code);
+    default: {
+        // What went wrong after makensis's success is told as the window tells it,
+        // without the closing full stop of a status line.
+        std::string text = BuildStatusText(outcome);
+        if (text.ends_with('.')) {
+            text.pop_back();
+        }
+        throw CommandFailure(text);
     }
-    if (outcome.exitCode != 0) {
-        throw CommandFailure("makensis failed with exit code " + std::to_string(outcome.exitCode),
-                             outcome.exitCode);
     }
-    const std::string named = InstallerFromMakensisOutput(standardOutput);
-    if (named.empty()) {
-        // A success we cannot locate is not reported as one.
-        throw CommandFailure("makensis ended without naming the installer it wrote");
+}
+
+// Runs makensis on the script in the script's folder, streaming its output through.
+int Compile(const std::string& nsisDir, const std::string& script, CommandContext& context) {
+    BuildPipeline build(nsisDir, script);
+    ProcessOutcome end;
+    if (build.HasCompiler()) {
+        build.Started();
+        end = RunProgram(build.Call(), build.WorkingFolder(),
+                         [&](OutputChannel channel, std::string_view text) {
+                             std::ostream& stream =
+                                 channel == OutputChannel::Standard ? context.out : context.err;
+                             stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+                             stream.flush();
+                             build.Output(channel, text);
+                         });
     }
-    const std::string installer =
-        PathText((NativePath(folder) / NativePath(named)).lexically_normal());
-    if (!RegularFileExists(installer)) {
-        throw CommandFailure("makensis reported success, but the installer " + installer +
-                             " does not exist");
+    const BuildOutcome outcome = build.Finish(end);
+    if (!outcome.Succeeded()) {
+        FailBuild(outcome);
     }
-    context.out << "Installer created: " << installer << '\n';
+    context.out << "Installer created: " << outcome.installer << '\n';
     return kExitOk;
 }
 

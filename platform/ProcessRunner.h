@@ -21,6 +21,9 @@ struct ProcessOutcome {
     int exitCode = 0;
     std::string startError;
     bool programMissing = false; // NotStarted because no program is at that path
+    // A signal that asked this process to end while the program ran (SIGTERM, SIGINT,
+    // SIGHUP) and was passed on to the program; 0 when none came.
+    int interruptedBy = 0;
 
     bool Succeeded() const { return end == End::Exited && exitCode == 0; }
 };
@@ -33,6 +36,10 @@ using OutputHandler = std::function<void(OutputChannel, std::string_view)>;
 // when empty), with call.environment on top of this process's environment. Its
 // standard input is empty. Waits until it ends, passing its output to `onOutput` on
 // the way. Never throws for a program that fails; the outcome says what happened.
+// Where processes have signals (not on Windows), the program runs in a process group of
+// its own, and a SIGTERM, SIGINT or SIGHUP that this process receives meanwhile is
+// passed on to that whole group (what the program started ends with it; a group that
+// outlives the signal by a few seconds is killed): ending the caller ends the program.
 ProcessOutcome RunProgram(const ProgramCall& call, const std::string& workingDir,
                           const OutputHandler& onOutput);
 

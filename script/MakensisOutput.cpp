@@ -147,10 +147,12 @@ int MakensisWarningCount(std::string_view output) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) {
             line.remove_suffix(1);
         }
+        // Digits only: from_chars would take a sign, and a count is never below zero.
         int number = 0;
+        const bool digitFirst = !line.empty() && line.front() >= '0' && line.front() <= '9';
         const auto [next, error] = std::from_chars(line.data(), line.data() + line.size(), number);
         const std::string_view after(next, static_cast<size_t>(line.data() + line.size() - next));
-        if (error == std::errc() && (after == " warning:" || after == " warnings:")) {
+        if (digitFirst && error == std::errc() && (after == " warning:" || after == " warnings:")) {
             count = number;
         }
         start = end + 1;
@@ -161,23 +163,46 @@ int MakensisWarningCount(std::string_view output) {
 std::optional<size_t> MakensisErrorLine(std::string_view output, std::string_view scriptPath) {
     constexpr std::string_view kIntro = "Error in script \"";
     constexpr std::string_view kOnLine = "\" on line ";
+    const std::string_view scriptName = FileNamePart(scriptPath);
     std::optional<size_t> found;
+    // A name runs from its intro to the next " on line ". Many intros may share that one
+    // end; what depends only on the end (its number, the last path delimiter before it)
+    // is worked out once per end, so the whole search stays linear in the output.
+    size_t nameEnd = std::string_view::npos;
+    std::optional<size_t> number;
+    size_t lastDelimiter = std::string_view::npos;
     for (size_t at = output.find(kIntro); at != std::string_view::npos;
          at = output.find(kIntro, at + 1)) {
         const size_t nameStart = at + kIntro.size();
-        const size_t nameEnd = output.find(kOnLine, nameStart);
-        if (nameEnd == std::string_view::npos) {
-            break;
+        if (nameEnd == std::string_view::npos || nameEnd < nameStart) {
+            nameEnd = output.find(kOnLine, nameStart);
+            if (nameEnd == std::string_view::npos) {
+                break;
+            }
+            const size_t numberStart = nameEnd + kOnLine.size();
+            size_t line = 0;
+            const auto [next, error] =
+                std::from_chars(output.data() + numberStart, output.data() + output.size(), line);
+            (void)next;
+            number = error == std::errc() ? std::optional<size_t>(line) : std::nullopt;
+            lastDelimiter = std::string_view::npos;
+            for (size_t i = nameEnd; i > nameStart; --i) {
+                if (IsPathDelimiter(output[i - 1])) {
+                    lastDelimiter = i - 1;
+                    break;
+                }
+            }
+        }
+        if (!number) {
+            continue;
         }
         const std::string_view name = output.substr(nameStart, nameEnd - nameStart);
-        const size_t numberStart = nameEnd + kOnLine.size();
-        size_t line = 0;
-        const auto [next, error] =
-            std::from_chars(output.data() + numberStart, output.data() + output.size(), line);
-        (void)next;
-        if (error == std::errc() &&
-            (name == scriptPath || FileNamePart(name) == FileNamePart(scriptPath))) {
-            found = line;
+        const std::string_view fileName =
+            lastDelimiter != std::string_view::npos && lastDelimiter >= nameStart
+                ? output.substr(lastDelimiter + 1, nameEnd - lastDelimiter - 1)
+                : name;
+        if (name == scriptPath || fileName == scriptName) {
+            found = number;
         }
     }
     return found;

@@ -1,6 +1,7 @@
 #include "ui/CompileWindow.h"
 
 #include "model/ScriptLines.h"
+#include "platform/CompileFrontEnd.h"
 #include "platform/PlatformError.h"
 #include "script/MakensisOutput.h"
 #include "ui/LocalText.h"
@@ -25,9 +26,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#ifdef Q_OS_WIN
-#include "platform/StartProgram.h"
-#else
+#ifndef Q_OS_WIN
 #include <csignal>
 #include <unistd.h>
 #endif
@@ -36,25 +35,12 @@ namespace quarix {
 
 namespace {
 
-const QString kInstallNsis = QStringLiteral(
-    "Install the package \"nsis\" (for example: sudo apt install nsis) and start Quarix again.");
-
-// The installer makensis names in its output; a relative name is relative to the
-// script's folder, where makensis works.
-QString InstallerFromOutput(const QString& output, const QString& scriptDir) {
-    const QString named = FromLocalBytes(InstallerFromMakensisOutput(ToLocalBytes(output)));
-    return named.isEmpty() ? QString() : QDir::cleanPath(QDir(scriptDir).absoluteFilePath(named));
-}
-
-// makensis writes its errors to stderr, the cause first and "Error in script ... on
-// line N" last; the first line there says what went wrong.
-QString FirstNonEmptyLine(const QString& text) {
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (!line.trimmed().isEmpty()) {
-            return line.trimmed();
-        }
+QStringList ListFromLocalBytes(const std::vector<std::string>& texts) {
+    QStringList list;
+    for (const std::string& text : texts) {
+        list << FromLocalBytes(text);
     }
-    return {};
+    return list;
 }
 
 } // namespace
@@ -191,8 +177,6 @@ void CompileWindow::RefuseToCompile(const QString& scriptPath,
 
 void CompileWindow::Compile(const QString& nsisDir, const QString& scriptPath) {
     StopCompiler();
-    outputText_.clear();
-    errorText_.clear();
     installerPath_.clear();
     scriptPath_ = QFileInfo(scriptPath).absoluteFilePath();
     output_->clear();
@@ -200,24 +184,21 @@ void CompileWindow::Compile(const QString& nsisDir, const QString& scriptPath) {
     openFolder_->setEnabled(false);
     setWindowTitle(QStringLiteral("Compile %1").arg(QFileInfo(scriptPath).fileName()));
 
-    if (nsisDir.isEmpty()) {
-        EndWith(false, QStringLiteral("The NSIS compiler (makensis) was not found on this "
-                                      "computer, so the installer cannot be built. ") +
-                           kInstallNsis);
+    build_.emplace(ToLocalBytes(nsisDir), ToLocalBytes(scriptPath_));
+    if (!build_->HasCompiler()) {
+        Finish({});
         return;
     }
-    const QString program = QDir(nsisDir).filePath(QStringLiteral("makensis"));
+    const ProgramCall& call = build_->Call();
+    const QString program = FromLocalBytes(call.program);
     output_->appendPlainText(QStringLiteral("Running %1 on %2\n").arg(program, scriptPath));
     status_->setText(QStringLiteral("Compiling..."));
     busy_->show();
 
     process_ = new QProcess(this);
     process_->setProgram(program);
-    // makensis resolves the script's relative paths, and names its output, from there.
-    process_->setWorkingDirectory(QFileInfo(scriptPath_).absolutePath());
-    // One argument, whatever it contains; absolute, as the compiler works in the script's
-    // folder, and so never taken for one of its options.
-    process_->setArguments({QFileInfo(scriptPath).absoluteFilePath()});
+    process_->setWorkingDirectory(FromLocalBytes(build_->WorkingFolder()));
+    process_->setArguments(ListFromLocalBytes(call.arguments));
 #ifndef Q_OS_WIN
     // A process group of its own, so that stopping the compile ends whatever it started.
     process_->setChildProcessModifier([] { ::setpgid(0, 0); });
@@ -230,6 +211,7 @@ void CompileWindow::Compile(const QString& nsisDir, const QString& scriptPath) {
             ProcessFailedToStart();
         }
     });
+    build_->Started();
     process_->start();
 }
 
@@ -254,10 +236,13 @@ void CompileWindow::closeEvent(QCloseEvent* event) {
 }
 
 void CompileWindow::AppendOutput() {
-    const QString errors = errorDecoder_.decode(process_->readAllStandardError());
-    errorText_ += errors;
-    const QString text = outputDecoder_.decode(process_->readAllStandardOutput()) + errors;
-    outputText_ += text;
+    const QByteArray out = process_->readAllStandardOutput();
+    const QByteArray errors = process_->readAllStandardError();
+    if (build_) {
+        build_->Output(OutputChannel::Standard, std::string_view(out.constData(), out.size()));
+        build_->Output(OutputChannel::Error, std::string_view(errors.constData(), errors.size()));
+    }
+    const QString text = outputDecoder_.decode(out) + errorDecoder_.decode(errors);
     QScrollBar* bar = output_->verticalScrollBar();
     const bool atEnd = bar->value() == bar->maximum();
     output_->moveCursor(QTextCursor::End);
@@ -271,36 +256,37 @@ void CompileWindow::ProcessFinished(int exitCode, QProcess::ExitStatus exitStatu
     AppendOutput();
     process_->deleteLater();
     process_ = nullptr;
-    if (exitStatus != QProcess::NormalExit) {
-        ListErrorLine();
-        EndWith(false, QStringLiteral("makensis stopped unexpectedly."));
-        return;
-    }
-    if (exitCode != 0) {
-        ListErrorLine();
-        EndWith(false, QStringLiteral("makensis failed with exit code %1: %2")
-                           .arg(exitCode)
-                           .arg(FirstErrorLine()));
-        return;
-    }
-    installerPath_ = InstallerFromOutput(outputText_, QFileInfo(scriptPath_).absolutePath());
-    if (installerPath_.isEmpty()) {
-        // A success we cannot locate is not reported as one.
-        EndWith(false, QStringLiteral("makensis ended without naming the installer it wrote."));
-        return;
-    }
-    const int warnings = MakensisWarningCount(ToLocalBytes(outputText_));
-    EndWith(true, warnings == 0 ? QStringLiteral("Installer created: %1").arg(installerPath_)
-                                : QStringLiteral("Installer created, %1 %2: %3")
-                                      .arg(warnings)
-                                      .arg(warnings == 1 ? QStringLiteral("warning")
-                                                         : QStringLiteral("warnings"))
-                                      .arg(installerPath_));
+    ProcessOutcome end;
+    end.end = exitStatus == QProcess::NormalExit ? ProcessOutcome::End::Exited
+                                                 : ProcessOutcome::End::Signalled;
+    end.exitCode = exitCode;
+    Finish(end);
 }
 
-void CompileWindow::ListErrorLine() {
-    const std::optional<size_t> lineNumber =
-        MakensisErrorLine(ToLocalBytes(outputText_), ToLocalBytes(scriptPath_));
+void CompileWindow::ProcessFailedToStart() {
+    ProcessOutcome end;
+    end.end = ProcessOutcome::End::NotStarted;
+    end.startError =
+        ToLocalBytes(process_->program() + QStringLiteral(": ") + process_->errorString());
+    process_->deleteLater();
+    process_ = nullptr;
+    Finish(end);
+}
+
+void CompileWindow::Finish(const ProcessOutcome& end) {
+    const BuildOutcome outcome = build_->Finish(end);
+    build_.reset();
+    using Result = BuildOutcome::Result;
+    if (outcome.result == Result::Failed || outcome.result == Result::Stopped) {
+        ListErrorLine(outcome.errorLine);
+    }
+    if (outcome.Succeeded()) {
+        installerPath_ = FromLocalBytes(outcome.installer);
+    }
+    EndWith(outcome.Succeeded(), FromLocalBytes(BuildStatusText(outcome)));
+}
+
+void CompileWindow::ListErrorLine(std::optional<size_t> lineNumber) {
     if (!lineNumber) {
         return;
     }
@@ -323,27 +309,6 @@ void CompileWindow::ListErrorLine() {
     QTimer::singleShot(0, this, &CompileWindow::FitProblemsPane);
 }
 
-QString CompileWindow::FirstErrorLine() const {
-    const QString line = FirstNonEmptyLine(errorText_);
-    if (!line.isEmpty()) {
-        return line;
-    }
-    // Nothing on stderr: makensis's last word says most.
-    const QStringList lines = outputText_.trimmed().split(QLatin1Char('\n'));
-    return lines.isEmpty() ? QString() : lines.last().trimmed();
-}
-
-void CompileWindow::ProcessFailedToStart() {
-    const QString program = process_->program();
-    const QString reason = process_->errorString();
-    process_->deleteLater();
-    process_ = nullptr;
-    EndWith(
-        false,
-        QStringLiteral("The NSIS compiler could not be started (%1: %2). ").arg(program, reason) +
-            kInstallNsis);
-}
-
 void CompileWindow::EndWith(bool succeeded, const QString& status) {
     busy_->hide();
     status_->setText(status);
@@ -359,7 +324,14 @@ void CompileWindow::StopCompiler() {
     }
     // Nothing may report on a window that is going away.
     process_->disconnect(this);
+    // A compile that ended on its own just now is judged as it ended; one stopped half
+    // way is a failed build, and what it wrote of the installer goes.
+    ProcessOutcome end;
+    end.end = process_->exitStatus() == QProcess::NormalExit ? ProcessOutcome::End::Exited
+                                                             : ProcessOutcome::End::Signalled;
+    end.exitCode = process_->exitCode();
     if (process_->state() != QProcess::NotRunning) {
+        end.end = ProcessOutcome::End::Signalled;
 #ifdef Q_OS_WIN
         process_->kill();
 #else
@@ -372,6 +344,11 @@ void CompileWindow::StopCompiler() {
         }
 #endif
         process_->waitForFinished(2000);
+    }
+    if (build_) {
+        AppendOutput();
+        build_->Finish(end);
+        build_.reset();
     }
     delete process_;
     process_ = nullptr;
@@ -410,7 +387,9 @@ void CompileWindow::OpenFolder() {
 }
 
 CompileWindow* StartNsisCompiler(const CompileRequest& request, QWidget* parent) {
-#ifdef Q_OS_WIN
+    if (!NsisCompileWindowIsUsed()) {
+        return CompileWindow::Start(request, parent);
+    }
     // NSIS's own front end compiles and shows the result; a window of ours only lists
     // what the project check found.
     CompileWindow* window = nullptr;
@@ -420,13 +399,16 @@ CompileWindow* StartNsisCompiler(const CompileRequest& request, QWidget* parent)
             return window;
         }
     }
-    // The path is its one argument, so that blanks cannot split it into compiler options.
     // Paths cross into the core as ANSI text, as everywhere on Windows.
-    StartNsisFrontEnd(ToLocalBytes(request.nsisDir), ToLocalBytes(request.scriptPath));
+    if (StartNsisCompileWindow(ToLocalBytes(request.nsisDir), ToLocalBytes(request.scriptPath))) {
+        return window;
+    }
+    // Without its window, the build runs in ours, which says why if it cannot run either.
+    if (window == nullptr) {
+        window = CompileWindow::OpenWithProblems(request, parent);
+    }
+    window->Compile(request.nsisDir, request.scriptPath);
     return window;
-#else
-    return CompileWindow::Start(request, parent);
-#endif
 }
 
 } // namespace quarix

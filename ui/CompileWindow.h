@@ -6,20 +6,25 @@
 // For the main window:
 //   CompileWindow* StartNsisCompiler(const CompileRequest& request, QWidget* parent);
 // starts the compiler on the script and returns at once. The project check's problems
-// are listed above the output; with an error among them nothing is compiled. On Windows
-// it starts nsisDir\makensisw.exe with the path as its one argument (StartNsisFrontEnd, no
-// shell), and opens a window only to list problems; elsewhere it opens a CompileWindow (owned by
-// `parent`, deleted when closed). It returns the window it opened, if any. Closing the
-// window, or destroying `parent`, ends a compile that is still running, with everything
-// it started.
+// are listed above the output; with an error among them nothing is compiled. Where NSIS
+// has its own compile window (NsisCompileWindowIsUsed: on Windows) it starts
+// nsisDir\makensisw.exe with the path as its one argument (no shell), and opens a window
+// only to list problems, or to run the build itself when makensisw cannot be started;
+// elsewhere it opens a CompileWindow (owned by `parent`, deleted when closed) that runs
+// the build pipeline (script/BuildPipeline.h). It returns the window it opened, if any.
+// Closing the window, or destroying `parent`, ends a compile that is still running, with
+// everything it started, and removes what it wrote of the installer.
 
 #include "platform/WineRunner.h"
+#include "script/BuildPipeline.h"
 #include "ui/Launcher.h"
 
 #include <QDialog>
 #include <QProcess>
 #include <QString>
 #include <QStringDecoder>
+
+#include <optional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -52,7 +57,8 @@ public:
     // Says that the script is not compiled because the listed problems hold errors.
     void RefuseToCompile(const QString& scriptPath, const std::vector<Problem>& problems);
 
-    // Runs nsisDir/makensis with scriptPath as its one argument; returns at once.
+    // Runs the build pipeline: nsisDir/makensis with scriptPath as its one argument, the
+    // installer it names checked at the end; returns at once.
     void Compile(const QString& nsisDir, const QString& scriptPath);
 
     bool IsRunning() const;
@@ -60,7 +66,8 @@ public:
     QString ScriptPath() const { return scriptPath_; }
     // The line under the output: how the compile went.
     QString StatusText() const;
-    // The installer makensis wrote; empty until a compile has succeeded.
+    // The installer makensis wrote; empty unless the last compile succeeded (makensis
+    // exited 0 and wrote the Windows program it names).
     QString InstallerPath() const { return installerPath_; }
     // What "Test installer" starts; an empty program when it cannot be offered.
     ProgramCall TestInstallerCall() const;
@@ -79,8 +86,8 @@ private:
     void AppendOutput();
     void ProcessFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void ProcessFailedToStart();
-    QString FirstErrorLine() const;
-    void ListErrorLine();
+    void Finish(const ProcessOutcome& end);
+    void ListErrorLine(std::optional<size_t> lineNumber);
     void FitProblemsPane();
     void EndWith(bool succeeded, const QString& status);
     void StopCompiler();
@@ -99,8 +106,7 @@ private:
     QProcess* process_ = nullptr;
     QStringDecoder outputDecoder_{QStringDecoder::System};
     QStringDecoder errorDecoder_{QStringDecoder::System};
-    QString outputText_; // both channels, as shown
-    QString errorText_;  // stderr alone
+    std::optional<BuildPipeline> build_; // while a compile runs
     QString scriptPath_;
     QString installerPath_;
     std::string wine_;

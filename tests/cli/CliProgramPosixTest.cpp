@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
+#include <thread>
+
+#include <signal.h>
 
 namespace quarix::testing {
 namespace {
@@ -16,11 +21,35 @@ namespace {
 namespace fs = std::filesystem;
 using Words = std::vector<std::string>;
 
+// A shell command that writes the least a Windows program begins with to `name`: "MZ",
+// the PE header's offset (64) at 0x3C, and the PE header there.
+std::string WriteWindowsProgram(const std::string& name) {
+    return "printf 'MZ%058d\\100\\000\\000\\000PE\\000\\000' 0 > '" + name + "'\n";
+}
+
 struct CliRun {
     int exitCode = -1;
     std::string out;
     std::string err;
 };
+
+// True while the process whose number the file holds exists and has not ended (a
+// zombie runs no more).
+bool ProcessRuns(const std::string& pidFile) {
+    const std::string pid = ReadBytes(pidFile);
+    const std::string stat = ReadBytes("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
+    const size_t afterName = stat.rfind(')');
+    return afterName != std::string::npos && stat.size() > afterName + 2 &&
+           stat[afterName + 2] != 'Z';
+}
+
+// Waits up to 20 seconds for `done`, looking every 20 ms.
+template <typename Condition> bool WaitFor(Condition done) {
+    for (int i = 0; i < 1000 && !done(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
 
 std::string FormatWords(const Words& words) {
     std::string text;
@@ -95,6 +124,20 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
     const std::string crashing = FakeMakensis("crashing", "kill -SEGV $$\n");
     const std::string silent = FakeMakensis("silent", "exit 0\n");
     const std::string lying = FakeMakensis("lying", "echo 'Output: \"/nonexistent/Setup.exe\"'\n");
+    // An installer from an earlier build, and compilers that leave it as it was, write a
+    // file that is no Windows program, or fail half way through writing.
+    dir_.Write("old.exe", "MZ an earlier build's installer");
+    fs::last_write_time(dir_.File("old.exe"),
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const std::string stale = FakeMakensis("stale", "echo 'Output: \"old.exe\"'\n");
+    const std::string staleFailing =
+        FakeMakensis("stale-failing", "echo 'Output: \"old.exe\"'\n"
+                                      "echo \"Can't open output file\" >&2\nexit 1\n");
+    const std::string text =
+        FakeMakensis("text", "echo 'Output: \"Setup.exe\"'\necho 'not a program' > Setup.exe\n");
+    const std::string partial =
+        FakeMakensis("partial", "echo 'Output: \"Setup.exe\"'\nprintf MZ > Setup.exe\n"
+                                "echo 'Error: disk full' >&2\nexit 1\n");
     const std::string noMakensis = dir_.File("nobin");
     Expect(Cli({"new", "nameless.nsi"}), 0);
     Expect(Cli({"add", "nameless.nsi", "app.exe"}), 0);
@@ -249,6 +292,30 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
          "not exist\n",
          true,
          lying},
+        {{"build", "own.nsi"},
+         1,
+         "quarix-cli: makensis reported success, but did not write the installer " +
+             dir_.File("old.exe") + ": the file there is older than this build\n",
+         true,
+         stale},
+        {{"build", "own.nsi"},
+         1,
+         "Can't open output file\nquarix-cli: makensis failed with exit code 1\n",
+         true,
+         staleFailing},
+        {{"build", "own.nsi"},
+         1,
+         "quarix-cli: makensis reported success, but " + dir_.File("Setup.exe") +
+             " is not a Windows program; it was removed\n",
+         true,
+         text},
+        {{"build", "own.nsi"},
+         1,
+         "Error: disk full\nquarix-cli: makensis failed with exit code 1; the unfinished "
+         "installer " +
+             dir_.File("Setup.exe") + " was removed\n",
+         true,
+         partial},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("quarix-cli" + FormatWords(c.words));
@@ -260,6 +327,7 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
         } else {
             EXPECT_TRUE(run.err.ends_with(c.err)) << run.err;
         }
+        // Nothing written, and an earlier installer left as it was.
         EXPECT_EQ(Snapshot(), before) << "a refused command wrote";
     }
 }
@@ -316,9 +384,10 @@ TEST_F(CliProgramTest, BuildRunsMakensisOnTheAbsoluteScriptInItsFolder) {
     Expect(Cli({"new", "sub/p.nsi"}), 0);
     Expect(Cli({"set", "sub/p.nsi", "Application Name=Demo", "Application Version=1.0"}), 0);
     Expect(Cli({"add", "sub/p.nsi", "app.exe"}), 0);
-    const std::string recorder = FakeMakensis(
-        "recorder", "printf '%s\\n' \"$PWD\" \"$@\" > ../args.txt\n"
-                    "echo 'Processing...'\necho 'Output: \"Setup.exe\"'\n: > Setup.exe\n");
+    const std::string recorder =
+        FakeMakensis("recorder", "printf '%s\\n' \"$PWD\" \"$@\" > ../args.txt\n"
+                                 "echo 'Processing...'\necho 'Output: \"Setup.exe\"'\n" +
+                                     WriteWindowsProgram("Setup.exe"));
     const CliRun run = Cli({"build", "sub/p.nsi"}, recorder);
     Expect(run, 0);
     const std::string script = dir_.File("sub/p.nsi");
@@ -329,10 +398,43 @@ TEST_F(CliProgramTest, BuildRunsMakensisOnTheAbsoluteScriptInItsFolder) {
                            dir_.File("sub/Setup.exe") + "\n");
 }
 
+TEST_F(CliProgramTest, EndingBuildEndsMakensisAndWhatItStartedAndRemovesTheUnfinishedInstaller) {
+    // A makensis that names its installer, writes a part of it, and then takes its time
+    // in a child of its own.
+    const std::string slow =
+        FakeMakensis("slow", "echo $PPID > cli.pid\necho $$ > makensis.pid\n"
+                             "echo 'Output: \"Setup.exe\"'\nprintf MZ > Setup.exe\n"
+                             "/bin/sleep 600 &\necho $! > child.pid\nwait\n");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE("signal " + std::to_string(signal));
+        for (const char* name : {"cli.pid", "makensis.pid", "child.pid"}) {
+            fs::remove(dir_.File(name));
+        }
+        CliRun run;
+        std::thread build([&] { run = Cli({"build", "own.nsi"}, slow); });
+        const bool started = WaitFor([&] {
+            return fs::exists(dir_.File("child.pid")) && ProcessRuns(dir_.File("child.pid"));
+        });
+        if (started) {
+            const std::string cli = ReadBytes(dir_.File("cli.pid"));
+            ::kill(static_cast<pid_t>(std::stoi(cli)), signal);
+        }
+        build.join();
+        ASSERT_TRUE(started);
+        EXPECT_EQ(run.exitCode, 128 + signal);
+        EXPECT_EQ(run.err, "quarix-cli: makensis was ended by signal " + std::to_string(signal) +
+                               "; the unfinished installer " + dir_.File("Setup.exe") +
+                               " was removed\n");
+        EXPECT_FALSE(ProcessRuns(dir_.File("makensis.pid")));
+        EXPECT_TRUE(WaitFor([&] { return !ProcessRuns(dir_.File("child.pid")); }));
+        EXPECT_FALSE(fs::exists(dir_.File("Setup.exe")));
+    }
+}
+
 TEST_F(CliProgramTest, CheckNamesEachProblemsRowAndBuildStopsOnErrors) {
     const std::string recorder =
-        FakeMakensis("recorder", "echo ran > ran.txt\necho 'Output: \"Setup.exe\"'\n"
-                                 ": > Setup.exe\n");
+        FakeMakensis("recorder", "echo ran > ran.txt\necho 'Output: \"Setup.exe\"'\n" +
+                                     WriteWindowsProgram("Setup.exe"));
     const CliRun clean = Cli({"check", "own.nsi"}, recorder);
     Expect(clean, 0);
     EXPECT_EQ(clean.out, "own.nsi: no problems\n");

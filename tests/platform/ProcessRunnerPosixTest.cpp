@@ -6,7 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <signal.h>
 
 namespace quarix {
 namespace {
@@ -14,6 +21,13 @@ namespace {
 using testing::CapturedRun;
 using testing::RunCaptured;
 using testing::TempDir;
+
+std::string ReadStat(const std::string& pid) {
+    std::ifstream file("/proc/" + pid + "/stat");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 TEST(ProcessRunner, PassesEachArgumentWholeAndKeepsTheChannelsApart) {
     // Blanks, quotes and shell characters reach the program as they are: no shell reads them.
@@ -71,6 +85,39 @@ TEST(ProcessRunner, AProgramEndedByASignalSaysWhich) {
     const CapturedRun run = RunCaptured({"/bin/sh", {"-c", "kill -TERM $$"}, {}});
     EXPECT_EQ(run.outcome.end, ProcessOutcome::End::Signalled);
     EXPECT_EQ(run.outcome.exitCode, 15);
+}
+
+TEST(ProcessRunner, AnEndingSignalToTheCallerEndsTheProgramAndAllItStarted) {
+    // The program asks its caller, this test, to end: the caller passes the signal on to
+    // the program's group (the child in the background dies with it), says so, and lives
+    // on, its own handling as it was. An ignored signal (as under nohup) stays ignored.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE("signal " + std::to_string(signal));
+        const std::string number = std::to_string(signal);
+        const CapturedRun run =
+            RunCaptured({"/bin/sh",
+                         {"-c", "trap 'echo passed on; exit 7' " + number +
+                                    "\n/bin/sleep 30 & echo $! \nkill -" + number + " $PPID\nwait"},
+                         {}});
+        EXPECT_EQ(run.outcome.interruptedBy, signal);
+        EXPECT_EQ(run.outcome.end, ProcessOutcome::End::Exited);
+        EXPECT_EQ(run.outcome.exitCode, 7);
+        const std::string sleeper = run.out.substr(0, run.out.find('\n'));
+        EXPECT_EQ(run.out, sleeper + "\npassed on\n");
+        // The sleeper got the signal too (SIGINT only with the kill after the grace, since a
+        // shell's background job ignores it); it may take a moment to finish ending.
+        const auto runs = [&sleeper] {
+            const std::string stat = ReadStat(sleeper);
+            return !stat.empty() && stat.find(") Z") == std::string::npos;
+        };
+        for (int i = 0; i < 250 && runs(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_FALSE(runs()) << ReadStat(sleeper);
+        struct sigaction now {};
+        ::sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
 }
 
 } // namespace

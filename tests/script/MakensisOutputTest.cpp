@@ -16,6 +16,42 @@ TEST(MakensisOutput, WarningCountFromTheClosingSummary) {
     EXPECT_EQ(MakensisWarningCount("warning 6000: \"3 warnings:\" (t.nsi:2)\n"), 0);
 }
 
+TEST(MakensisOutput, AWarningCountIsNeverNegative) {
+    const struct {
+        std::string_view output;
+        int count;
+    } cases[] = {
+        {"-2 warnings:\n", 0},
+        {"2 warnings:\n-1 warning:\n", 2},
+        {"+3 warnings:\n", 0},
+        {"99999999999999999999 warnings:\n", 0}, // beyond an int: no count at all
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MakensisWarningCount(c.output), c.count) << c.output;
+    }
+}
+
+TEST(MakensisOutput, ErrorLineOfAHugeOutputWithManyOpeningsAndOneEnd) {
+    // Hundreds of thousands of openings that all run to the one " on line " at the end:
+    // each is a name that ends there, and the whole of it is the last one's.
+    std::string output;
+    for (int i = 0; i < 100000; ++i) {
+        output += "Error in script \"";
+    }
+    output += "/work/setup.nsi\" on line 42 -- aborting creation process\n";
+    EXPECT_EQ(MakensisErrorLine(output, "/work/setup.nsi"), 42u);
+    EXPECT_EQ(MakensisErrorLine(output, "/elsewhere/setup.nsi"), 42u); // the same file name
+    EXPECT_EQ(MakensisErrorLine(output, "/work/other.nsi"), std::nullopt);
+    // Without a delimiter in the name, the name is its own file name.
+    std::string bare(output);
+    bare.replace(bare.find("/work/"), 6, "");
+    EXPECT_EQ(MakensisErrorLine(bare, "/any/setup.nsi"), 42u);
+    EXPECT_EQ(MakensisErrorLine(bare + "Error in script \"x.nsi\" on line 7\n", "/any/setup.nsi"),
+              42u);
+    EXPECT_EQ(MakensisErrorLine(bare + "Error in script \"setup.nsi\" on line 7\n", "setup.nsi"),
+              7u);
+}
+
 TEST(MakensisOutput, ErrorLineOfTheCompiledScript) {
     const std::string output = "File: \"gone.txt\" -> no files found.\n"
                                "Error in macro MUI_PAGE_LICENSE on macroline 21\n"

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -93,6 +94,8 @@ private slots:
     void TheStatusLineCountsMakensisWarnings_data();
     void TheStatusLineCountsMakensisWarnings();
     void TheErrorLineNamesItsRowAndAClickChoosesIt();
+    void OnlyAWindowsProgramThisBuildWroteIsASuccess_data();
+    void OnlyAWindowsProgramThisBuildWroteIsASuccess();
     void MissingCompilerIsNamedInPlainWords_data();
     void MissingCompilerIsNamedInPlainWords();
     void EndingTheWindowEndsTheCompiler_data();
@@ -242,6 +245,69 @@ void CompileWindowTest::TheErrorLineNamesItsRowAndAClickChoosesIt() {
     QCOMPARE(place.path, gone);
 }
 
+void CompileWindowTest::OnlyAWindowsProgramThisBuildWroteIsASuccess_data() {
+    QTest::addColumn<QString>("body");   // of the stand-in makensis
+    QTest::addColumn<QString>("status"); // %1: the installer's path
+    QTest::addColumn<bool>("succeeded");
+    QTest::addColumn<bool>("leftThere"); // the installer exists after the build
+    // The least a Windows program begins with: "MZ", the PE header's offset (64) at 0x3C,
+    // and the PE header there.
+    const QString windowsProgram =
+        QStringLiteral("printf 'MZ%058d\\100\\000\\000\\000PE\\000\\000' 0 > Setup.exe\n");
+    QTest::newRow("exits 0 without writing; an older installer is there")
+        << "echo 'Output: \"old.exe\"'\n"
+        << "makensis reported success, but did not write the installer %1: the file there is "
+           "older than this build."
+        << false << true;
+    QTest::newRow("names a file that does not exist")
+        << "echo 'Output: \"Setup.exe\"'\n"
+        << "makensis reported success, but the installer %1 does not exist." << false << false;
+    QTest::newRow("writes a file that is no Windows program")
+        << "echo 'Output: \"Setup.exe\"'\necho 'not a program' > Setup.exe\n"
+        << "makensis reported success, but %1 is not a Windows program; it was removed." << false
+        << false;
+    QTest::newRow("fails half way through writing")
+        << "echo 'Output: \"Setup.exe\"'\nprintf MZ > Setup.exe\necho 'Error: disk full' >&2\n"
+           "exit 1\n"
+        << "makensis failed with exit code 1: Error: disk full; the unfinished installer %1 was "
+           "removed"
+        << false << false;
+    QTest::newRow("writes a Windows program") << "echo 'Output: \"Setup.exe\"'\n" + windowsProgram
+                                              << "Installer created: %1" << true << true;
+}
+
+void CompileWindowTest::OnlyAWindowsProgramThisBuildWroteIsASuccess() {
+    QFETCH(QString, body);
+    QFETCH(QString, status);
+    QFETCH(bool, succeeded);
+    QFETCH(bool, leftThere);
+    TempDir work;
+    std::filesystem::create_directories(work.File("nsis"));
+    work.WriteProgram("nsis/makensis", "#!/bin/sh\n" + body.toStdString());
+    // An installer of an earlier build, an hour old.
+    const std::string old = work.Write("old.exe", "MZ an earlier build's installer");
+    std::filesystem::last_write_time(old, std::filesystem::file_time_type::clock::now() -
+                                              std::chrono::hours(1));
+    const QString script = FromBytes(work.Write("setup.nsi", "OutFile \"Setup.exe\"\r\n"));
+    const QString installer =
+        FromBytes(work.File(body.contains("old.exe") ? "old.exe" : "Setup.exe"));
+
+    CompileWindow window;
+    QSignalSpy finished(&window, &CompileWindow::CompileFinished);
+    window.Compile(FromBytes(work.File("nsis")), script);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kCompileTimeoutMs);
+
+    QCOMPARE(finished.at(0).at(0).toBool(), succeeded);
+    QCOMPARE(window.StatusText(), status.arg(installer));
+    QCOMPARE(window.InstallerPath(), succeeded ? installer : QString());
+    QCOMPARE(QFileInfo::exists(installer), leftThere);
+    QCOMPARE(ReadBytes(old), "MZ an earlier build's installer");
+    QCOMPARE(window.findChild<QPushButton*>("OpenFolder")->isEnabled(), succeeded);
+    QCOMPARE(window.findChild<QPushButton*>("TestInstaller")->isEnabled(),
+             succeeded && !FindWineOnPath().empty());
+    QVERIFY(window.TestInstallerCall().program.empty() || succeeded);
+}
+
 void CompileWindowTest::MissingCompilerIsNamedInPlainWords_data() {
     QTest::addColumn<bool>("emptyNsisDir");
     QTest::newRow("no NSIS folder") << true;
@@ -277,10 +343,13 @@ void CompileWindowTest::EndingTheWindowEndsTheCompiler_data() {
 void CompileWindowTest::EndingTheWindowEndsTheCompiler() {
     QFETCH(bool, closeWindow);
     TempDir work;
-    // A "makensis" that takes its time and starts a child of its own.
+    // A "makensis" that begins the installer, then takes its time and starts a child of
+    // its own.
     const QString scriptPid = FromBytes(work.File("makensis.pid"));
     const QString childPid = FromBytes(work.File("child.pid"));
     work.WriteProgram("makensis", "#!/bin/sh\n"
+                                  "echo 'Output: \"Setup.exe\"'\n"
+                                  "printf MZ > Setup.exe\n"
                                   "echo $$ > '" +
                                       scriptPid.toStdString() +
                                       "'\n"
@@ -291,8 +360,8 @@ void CompileWindowTest::EndingTheWindowEndsTheCompiler() {
                                       "wait\n");
 
     auto* mainWindow = new QWidget;
-    QPointer<CompileWindow> window =
-        CompileWindow::Start(FromBytes(work.Path()), "script.nsi", mainWindow);
+    QPointer<CompileWindow> window = CompileWindow::Start(
+        FromBytes(work.Path()), FromBytes(work.File("script.nsi")), mainWindow);
     QTRY_VERIFY_WITH_TIMEOUT(ProcessRuns(scriptPid) && ProcessRuns(childPid), kCompileTimeoutMs);
     QVERIFY(window->IsRunning());
 
@@ -320,6 +389,8 @@ void CompileWindowTest::EndingTheWindowEndsTheCompiler() {
     QVERIFY(window.isNull());
     QTRY_VERIFY_WITH_TIMEOUT(!ProcessRuns(scriptPid), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!ProcessRuns(childPid), 5000);
+    // A build stopped half way has failed: what it wrote of the installer is gone.
+    QVERIFY(!QFileInfo::exists(FromBytes(work.File("Setup.exe"))));
 }
 
 QTEST_MAIN(CompileWindowTest)

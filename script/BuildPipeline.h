@@ -1,0 +1,75 @@
+#pragma once
+
+// One build of an installer from a written script, shared by Create Executable and
+// quarix-cli build. The pipeline plans the makensis call, takes its output as it comes
+// and its end, and judges the whole into one BuildOutcome. Running the call is left to
+// the front end: the compile window runs it through QProcess, so its output shows live;
+// quarix-cli through RunProgram. The steps:
+//   1. the front end writes the script (its save rules differ: a question in the window,
+//      a lock on the project in the CLI);
+//   2. Call(), then Started() just before the program starts;
+//   3. Output() for each piece of output, from either channel;
+//   4. Finish() with how the program ended: makensis must have exited 0 and written
+//      the Windows program it names; a failed build removes an installer it wrote;
+//   5. (to come) signing the installer, between that check and the outcome;
+//   6. BuildStatusText(outcome) says how it went.
+
+#include "platform/ProcessRunner.h"
+#include "script/BuildOutcome.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace quarix {
+
+class BuildPipeline {
+public:
+    // `nsisDir` is where makensis is (empty when NSIS was not found); `scriptPath` is the
+    // script to compile, absolute.
+    BuildPipeline(std::string nsisDir, std::string scriptPath);
+
+    // False when there is no compiler to call: Finish() then says so.
+    bool HasCompiler() const { return !nsisDir_.empty(); }
+    // makensis with the script as its one argument: absolute, so it is never taken for
+    // one of makensis's options, and whatever blanks it holds it stays one argument.
+    const ProgramCall& Call() const { return call_; }
+    // The script's folder: makensis resolves the script's relative paths, and names its
+    // output, from there.
+    const std::string& WorkingFolder() const { return workingFolder_; }
+
+    // Notes when the build starts, just before the program is started: the installer
+    // must be written after it.
+    void Started();
+    // A piece of makensis's output, as it comes.
+    void Output(OutputChannel channel, std::string_view bytes);
+    // Judges how the build ended. On a failure, an installer that this build wrote at
+    // the path makensis named is removed (an older file there is left alone).
+    BuildOutcome Finish(const ProcessOutcome& end);
+
+private:
+    BuildOutcome Judge(const ProcessOutcome& end) const;
+
+    std::string nsisDir_;
+    std::string scriptPath_;
+    std::string workingFolder_;
+    ProgramCall call_;
+    std::filesystem::file_time_type start_{};
+    std::string output_; // both channels, in the order they came
+    std::string errors_; // the error channel alone
+};
+
+// The installer at `path` as a build that started at `start` left it.
+enum class InstallerState {
+    Written,    // a Windows program written since the start
+    Missing,    // no file there
+    NotWritten, // a file older than the start: not this build's
+    NotProgram, // written since the start, but not a Windows program
+};
+InstallerState CheckInstaller(const std::string& path, std::filesystem::file_time_type start);
+
+// True when the bytes begin as a Windows program does: "MZ", and at the offset the DOS
+// header gives, the "PE\0\0" header.
+bool StartsAsWindowsProgram(std::string_view bytes);
+
+} // namespace quarix
