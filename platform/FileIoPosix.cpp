@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,6 +40,25 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Closes a descriptor on every way out, a throwing producer's too; Close() reports the
+// close's own failure, which can be the first word of a full disk.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int Get() const { return fd_; }
+    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+private:
+    int fd_;
+};
+
 std::string Reason(int error) {
     return std::generic_category().message(error);
 }
@@ -66,7 +86,8 @@ int ReserveSpace(int fd, std::uint64_t length) {
 void WriteInPlace(const std::string& target, const std::string& path,
                   const std::function<void(const ByteSink&)>& produce,
                   std::string_view unfinishedHead) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    Descriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    const int fd = file.Get();
     if (fd < 0) {
         FailToCreate(path, errno);
     }
@@ -96,7 +117,7 @@ void WriteInPlace(const std::string& target, const std::string& path,
             step(::fsync(fd) == 0);
         }
     }
-    step(::close(fd) == 0);
+    step(file.Close());
     if (error != 0) {
         FailToCreate(path, error);
     }
@@ -192,14 +213,20 @@ void WriteFileReplacing(const std::string& path,
             error = errno;
         }
     };
+    Descriptor file(fd);
     step(::fchmod(fd, mode) == 0);
     if (error == 0) {
-        step(WriteThroughBuffer(produce, [fd](std::string_view bytes) {
-                 return WriteAll(fd, bytes);
-             }).has_value());
+        try {
+            step(WriteThroughBuffer(produce, [fd](std::string_view bytes) {
+                     return WriteAll(fd, bytes);
+                 }).has_value());
+        } catch (...) {
+            ::unlink(temp.c_str());
+            throw;
+        }
     }
     step(::fsync(fd) == 0);
-    step(::close(fd) == 0);
+    step(file.Close());
     step(error == 0 && ::rename(temp.c_str(), target.c_str()) == 0);
     if (error != 0) {
         ::unlink(temp.c_str());
