@@ -47,45 +47,56 @@ bool IsUninstallSection(std::string_view line) {
     return SameWord(name, "Uninstall");
 }
 
-// True when the line splits into NSIS words: quoted words end at their own quote
-// followed by a blank or the line's end ($\" inside is an escaped quote), and a double
-// quote never stands inside an unquoted word. Where two texts meet within a line
-// (`  Delete "$INSTDIR\f0540Delete "$INSTDIR\f05409.dat"`) the quotes no longer pair.
-bool HasWellFormedWords(std::string_view line) {
-    size_t at = 0;
-    while (at < line.size()) {
-        if (IsBlank(line[at])) {
-            ++at;
-            continue;
+// True when a double quote is left open at the line's end: $\" inside a string is an
+// escaped quote, and a ; or # that starts a word outside a string begins a comment.
+bool LeavesQuoteOpen(std::string_view line) {
+    bool open = false;
+    for (size_t at = 0; at < line.size(); ++at) {
+        const char c = line[at];
+        const bool wordStart = at == 0 || IsBlank(line[at - 1]);
+        if (!open && wordStart && (c == ';' || c == '#')) {
+            break;
         }
-        const char first = line[at];
-        if (first == ';' || first == '#') {
-            return true; // a comment to the line's end
-        }
-        if (first == '"' || first == '\'' || first == '`') {
-            size_t close = at + 1;
-            while (close < line.size() && line[close] != first) {
-                const bool escaped = line[close] == '$' && close + 2 < line.size() &&
-                                     line[close + 1] == '\\' && line[close + 2] == first;
-                close += escaped ? 3 : 1;
-            }
-            if (close >= line.size()) {
-                return false; // no closing quote
-            }
-            at = close + 1;
-            if (at < line.size() && !IsBlank(line[at])) {
-                return false; // text glued to the closing quote
-            }
-            continue;
-        }
-        while (at < line.size() && !IsBlank(line[at])) {
-            if (line[at] == '"') {
-                return false;
-            }
-            ++at;
+        if (open && c == '$' && line.substr(at + 1, 2) == "\\\"") {
+            at += 2;
+        } else if (c == '"') {
+            open = !open;
         }
     }
-    return true;
+    return open;
+}
+
+// The start of a row line ("File \"", "Delete \"", ...) somewhere after the line's
+// first word, not run on from a word (as in "OutFile \""): the text of another line
+// continues inside this one.
+bool HoldsAnotherRowLine(std::string_view line) {
+    static constexpr std::string_view kRowLineStarts[] = {
+        "File \"",  "SetOutPath \"",     "Delete \"",
+        "RMDir \"", "CreateShortCut \"", "CreateDirectory \"",
+    };
+    const std::string_view trimmed = Strings::TrimView(line);
+    const size_t firstWordEnd = FirstWord(trimmed).first.size();
+    for (const std::string_view start : kRowLineStarts) {
+        for (size_t at = trimmed.find(start, firstWordEnd); at != std::string_view::npos;
+             at = trimmed.find(start, at + 1)) {
+            if (!std::isalpha(static_cast<unsigned char>(trimmed[at - 1]))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Where two texts meet within a line (`  Delete "$INSTDIR\f0540Delete
+// "$INSTDIR\f05409.dat"`), a second row line starts inside it, or its quotes no longer
+// pair. A File line holds its path as it was given, which for an imported foreign
+// script may have quotes of its own (`File "/oname=x.ini "a.ini""`), so only the first
+// sign counts there; the other lines are made of names Quarix escapes.
+bool LooksMixed(std::string_view line) {
+    if (HoldsAnotherRowLine(line)) {
+        return true;
+    }
+    return !SameWord(FirstWord(line).first, "File") && LeavesQuoteOpen(line);
 }
 
 // The blocks of file rows, told by the lines that open and close them.
@@ -148,7 +159,8 @@ std::optional<ScriptDamage> FindScriptDamage(const ScriptLines& lines) {
         if (block != Block::None && ClosesBlock(block, trimmed)) {
             block = Block::None;
         }
-        if (block != Block::None && !HasWellFormedWords(all[i])) {
+        // The last line broken is where the text was cut, not where two texts meet.
+        if (block != Block::None && i + 1 < all.size() && LooksMixed(all[i])) {
             return ScriptDamage{i + 1, Quoted(all[i]) +
                                            " is not a line Quarix writes among the file "
                                            "rows (the text of two writes is mixed)"};

@@ -27,8 +27,9 @@ struct ScriptDamage {
 // Looks for damage in a script that Quarix wrote (any other script is never damaged:
 // it has no known shape). Only what no hand edit makes counts: the text ends before
 // its uninstall section is closed, or a line in the blocks of file rows (the File,
-// shortcut and removal lines) has quotes that no NSIS line has, as where two texts
-// meet mid-line. Lines that are merely different are hand edits, not damage.
+// shortcut and removal lines) leaves a quote open or holds the start of another row
+// line, as where two texts meet mid-line. Lines that are merely different are hand
+// edits, not damage.
 std::optional<ScriptDamage> FindScriptDamage(const ScriptLines& lines);
 
 // "<path> is damaged at line N: <what>. ..." for the error a reader gives.
