@@ -68,14 +68,19 @@ std::string Reason(int error) {
 }
 
 // Reserves the blocks of the new text before a byte of the old one is overwritten, so
-// a full disk is found while the file is still whole. File systems that cannot reserve
-// say so, and then the write finds out on its own.
+// a full disk is found while the file is still whole. The file keeps its size: a text
+// padded with zeros would read as the old project with a NUL byte after it. Where the
+// system cannot reserve, the write finds out on its own.
 int ReserveSpace(int fd, std::uint64_t length) {
-    if (length == 0) {
-        return 0;
+#ifdef FALLOC_FL_KEEP_SIZE
+    if (length > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) != 0) {
+        return errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL ? 0 : errno;
     }
-    const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(length));
-    return error == EINVAL || error == EOPNOTSUPP || error == ENOSYS ? 0 : error;
+#else
+    (void)fd;
+    (void)length;
+#endif
+    return 0;
 }
 
 // Writes the new text over the old from its first byte and cuts the file to the new
