@@ -3,6 +3,7 @@
 #include "platform/FileLock.h"
 #include "platform/PlatformError.h"
 
+#include <filesystem>
 #include <thread>
 
 #include <windows.h>
@@ -21,67 +22,58 @@ void LockedFileCloser::operator()(LockedFile* file) const {
 namespace {
 
 // Windows byte-range locks are mandatory: the lock covers one byte far past any
-// script's end, so readers of the text are never refused.
+// script's end, so readers of a locked project are never refused.
 constexpr DWORD kLockOffsetHigh = 0x40000000;
 
-enum class Attempt { Locked, Busy, Replaced, Unlockable };
-
-bool SameFile(HANDLE held, const std::wstring& path) {
-    const HANDLE there = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (there == INVALID_HANDLE_VALUE) {
-        return false;
+// Windows refuses to rename a file over one that is open, even one opened to share
+// deletion: a lock held on the project itself would stop its own writer's replace. The
+// lock is held on a hidden file beside it instead, which stays for the next writer.
+// Where the folder takes no new file, the project itself is locked: its writes then go
+// in place, which an open handle does not hinder.
+HANDLE OpenLockFile(const std::wstring& project) {
+    const std::filesystem::path path(project);
+    const std::wstring lockFile =
+        (path.parent_path() / (L"." + path.filename().wstring() + L".quarix.lock")).wstring();
+    const HANDLE file = ::CreateFileW(
+        lockFile.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        return file;
     }
-    BY_HANDLE_FILE_INFORMATION a{};
-    BY_HANDLE_FILE_INFORMATION b{};
-    const bool same = ::GetFileInformationByHandle(held, &a) &&
-                      ::GetFileInformationByHandle(there, &b) &&
-                      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-                      a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
-    ::CloseHandle(there);
-    return same;
-}
-
-Attempt TryLock(const std::wstring& path, HANDLE file) {
-    OVERLAPPED where{};
-    where.OffsetHigh = kLockOffsetHigh;
-    if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) {
-        return ::GetLastError() == ERROR_LOCK_VIOLATION ? Attempt::Busy : Attempt::Unlockable;
-    }
-    return SameFile(file, path) ? Attempt::Locked : Attempt::Replaced;
+    // Every sharing allowed, so that readers and the in-place write still open it.
+    return ::CreateFileW(project.c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 } // namespace
 
 FileLock LockFileForWriting(const std::string& path, std::chrono::milliseconds patience) {
     const std::wstring wide = WideFromAnsi(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return {}; // nothing to lock: the reader or the writer says what is wrong
+    }
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
-        // Every sharing allowed: the writer's own rename over the file must still work.
-        const HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            return {}; // nothing to lock: the reader or the writer says what is wrong
-        }
-        if (::GetFileType(file) != FILE_TYPE_DISK) {
-            ::CloseHandle(file);
+        const HANDLE file = OpenLockFile(wide);
+        if (file == INVALID_HANDLE_VALUE || ::GetFileType(file) != FILE_TYPE_DISK) {
+            if (file != INVALID_HANDLE_VALUE) {
+                ::CloseHandle(file);
+            }
             return {};
         }
-        switch (TryLock(wide, file)) {
-        case Attempt::Locked:
+        OVERLAPPED where{};
+        where.OffsetHigh = kLockOffsetHigh;
+        if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                         &where)) {
             RemoveUnfinishedWrites(path);
             return FileLock(new LockedFile{file});
-        case Attempt::Unlockable:
-            ::CloseHandle(file);
-            return {};
-        case Attempt::Replaced:
-            ::CloseHandle(file);
-            continue;
-        case Attempt::Busy:
-            ::CloseHandle(file);
-            break;
+        }
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(file);
+        if (error != ERROR_LOCK_VIOLATION) {
+            return {}; // a file system without locks: write as before
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             throw PlatformError(FileLockedText(path));

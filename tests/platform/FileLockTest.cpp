@@ -67,6 +67,17 @@ TEST(FileLock, AFileReplacedWhileWaitingIsLockedAgainAtThePath) {
     EXPECT_THROW(LockFileForWriting(path, 100ms), PlatformError);
 }
 
+// The holder's own write replaces the file while the lock is held (Windows renames
+// nothing over an open file, so its lock must not hold the project open).
+TEST(FileLock, TheHolderReplacesTheFileItLocked) {
+    TempDir dir;
+    const std::string path = dir.Write("project.nsi", "old");
+    const FileLock lock = LockFileForWriting(path);
+    WriteFileReplacing(path, "new");
+    EXPECT_EQ(ReadBytes(path), "new");
+    EXPECT_THROW(LockFileForWriting(path, 100ms), PlatformError) << "still held";
+}
+
 TEST(FileLock, NothingToLockWhereNoFileIsYet) {
     TempDir dir;
     EXPECT_FALSE(LockFileForWriting(dir.File("new.nsi"), 100ms).Held());
@@ -85,7 +96,10 @@ TEST(FileLock, TakingTheLockRemovesTheLeftoversOfKilledWrites) {
     const FileLock lock = LockFileForWriting(path);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-        names.push_back(entry.path().filename().string());
+        // Windows holds its lock on a file of its own beside the project.
+        if (!entry.path().filename().string().ends_with(".quarix.lock")) {
+            names.push_back(entry.path().filename().string());
+        }
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{".other.nsi.quarix-a1B2c3", "project.nsi",
