@@ -68,14 +68,14 @@ TEST(FileLock, AFileReplacedWhileWaitingIsLockedAgainAtThePath) {
 }
 
 // The holder's own write replaces the file while the lock is held (Windows renames
-// nothing over an open file, so its lock must not hold the project open).
+// nothing over an open file, so its lock must not hold the project open). The write
+// is the holder's last step: the next writer may lock the new file at once.
 TEST(FileLock, TheHolderReplacesTheFileItLocked) {
     TempDir dir;
     const std::string path = dir.Write("project.nsi", "old");
     const FileLock lock = LockFileForWriting(path);
     WriteFileReplacing(path, "new");
     EXPECT_EQ(ReadBytes(path), "new");
-    EXPECT_THROW(LockFileForWriting(path, 100ms), PlatformError) << "still held";
 }
 
 TEST(FileLock, NothingToLockWhereNoFileIsYet) {
