@@ -3,6 +3,7 @@
 #include "cli/ScriptFile.h"
 #include "model/ClearAll.h"
 #include "platform/FileIo.h"
+#include "platform/FileLock.h"
 
 #include <filesystem>
 
@@ -17,6 +18,8 @@ int RunNew(const Invocation& invocation, CommandContext& context) {
     }
     Project project;
     ClearAll(project, context.startup);
+    // A file replaced with --force is not written under another writer's feet.
+    const FileLock lock = LockFileForWriting(path);
     WriteScriptFile(project, context.startup, path);
     return kExitOk;
 }

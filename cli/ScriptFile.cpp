@@ -7,6 +7,7 @@
 #include "platform/PlatformError.h"
 #include "script/Generator.h"
 #include "script/Import.h"
+#include "script/ScriptDamage.h"
 
 #include <filesystem>
 
@@ -37,13 +38,17 @@ ScriptFile ReadScriptFile(const std::string& path, const StartupData& startup) {
     case FileState::Unreadable: // said by the read below, with the system's reason
         break;
     }
+    ScriptFile file;
+    file.lock = LockFileForWriting(path);
     ScriptLines lines;
     try {
-        lines.ReadFromFile(path);
+        file.endsAtNulByte = !lines.ReadFromFile(path);
     } catch (const PlatformError& error) {
         throw CommandFailure(std::string(error.what()) + ": it cannot be read");
     }
-    ScriptFile file;
+    if (const std::optional<ScriptDamage> damage = FindScriptDamage(lines)) {
+        throw CommandFailure(ScriptDamageText(path, *damage));
+    }
     file.path = path;
     // An empty file has no marker line: it counts as foreign.
     file.createdByQuarix = lines.Count() > 0 && IsCreatedByQuarix(lines);
@@ -52,6 +57,11 @@ ScriptFile ReadScriptFile(const std::string& path, const StartupData& startup) {
 }
 
 void RefuseForeignScript(const ScriptFile& file, bool force) {
+    if (file.endsAtNulByte && !force) {
+        throw CommandFailure(file.path +
+                             " holds NUL bytes; writing it would drop the text after the first "
+                             "one. Add --force to do that anyway");
+    }
     if (!file.createdByQuarix && !force) {
         throw CommandFailure(file.path +
                              " was not created by Quarix; writing it would replace its text with "
@@ -66,7 +76,7 @@ std::vector<Problem> CheckScriptFile(const ScriptFile& file, const StartupData& 
 void WriteScriptFile(const Project& project, const StartupData& startup, const std::string& path) {
     ScriptLines lines;
     CreateScript(project, startup, lines);
-    lines.WriteToFile(path);
+    lines.WriteToFile(path, kUnfinishedMarkerLine);
 }
 
 } // namespace quarix::cli

@@ -2,6 +2,7 @@
 
 #include "model/Project.h"
 #include "model/StartupData.h"
+#include "platform/FileLock.h"
 #include "script/ProjectCheck.h"
 
 #include <string>
@@ -14,16 +15,23 @@ struct ScriptFile {
     std::string path;
     Project project;
     bool createdByQuarix = false; // the first line is the marker line
+    bool endsAtNulByte = false;   // a NUL byte ended the text before the file's end
+    // Held from before the read until the command ends, so that the command's write
+    // back cannot lose what another writer wrote in between.
+    FileLock lock;
 };
 
-// Loads the file and imports it. Throws CommandFailure with a plain message for a path
-// that names nothing, a folder or another thing that is not a file, or a file that
-// cannot be read.
+// Locks the file, loads it and imports it. Throws CommandFailure with a plain message
+// for a path that names nothing, a folder or another thing that is not a file, a file
+// that cannot be read, or a Quarix script that is damaged (cut short, or mixed from two
+// texts: nothing may write that back). Throws PlatformError when another writer keeps
+// the file locked.
 ScriptFile ReadScriptFile(const std::string& path, const StartupData& startup);
 
 // Writing a foreign script replaces its text with Quarix's own rendering of what the
-// import found. The window asks before it imports one; a command line cannot ask, so
-// a command that writes refuses unless --force was given. Throws CommandFailure.
+// import found; writing a file with NUL bytes drops the text after the first one. The
+// window asks first; a command line cannot ask, so a command that writes refuses either
+// unless --force was given. Throws CommandFailure.
 void RefuseForeignScript(const ScriptFile& file, bool force);
 
 // The path made absolute from the current folder, without "." or ".." steps; unchanged
@@ -38,7 +46,8 @@ std::string FolderOf(const std::string& absolutePath);
 std::vector<Problem> CheckScriptFile(const ScriptFile& file, const StartupData& startup);
 
 // Builds the project's script and writes it with the same replace-when-complete write
-// as "Save". Throws PlatformError ("Cannot create file ...") when it cannot.
+// as "Save". Throws PlatformError ("Cannot create file ...") when it cannot. The caller
+// holds the file's lock where there is a file (see ReadScriptFile).
 void WriteScriptFile(const Project& project, const StartupData& startup, const std::string& path);
 
 } // namespace quarix::cli

@@ -26,13 +26,19 @@ std::string ScriptLines::ToFileText() const {
     return text;
 }
 
-void ScriptLines::WriteToFile(const std::string& path) const {
-    WriteFileReplacing(path, [this](const ByteSink& sink) {
-        for (const std::string& element : elements_) {
-            sink(element);
-            sink("\r\n");
-        }
-    });
+void ScriptLines::WriteToFile(const std::string& path, std::string_view unfinishedFirstLine) const {
+    // A stand-in of another length would shift the text behind it.
+    const bool standsIn = !elements_.empty() && !unfinishedFirstLine.empty() &&
+                          unfinishedFirstLine.size() == elements_.front().size();
+    WriteFileReplacing(
+        path,
+        [this](const ByteSink& sink) {
+            for (const std::string& element : elements_) {
+                sink(element);
+                sink("\r\n");
+            }
+        },
+        WriteOptions{NewFilesInFolder::Tried, standsIn ? unfinishedFirstLine : std::string_view()});
 }
 
 bool ScriptLines::ReadFromFile(const std::string& path) {

@@ -25,8 +25,10 @@ public:
     std::string ToFileText() const;
 
     // Writes the file text to path, replacing an existing file only when the whole
-    // text has been written. Throws CannotCreateFile; the list is unchanged.
-    void WriteToFile(const std::string& path) const;
+    // text has been written. Throws CannotCreateFile; the list is unchanged. Where the
+    // file must be written in place, `unfinishedFirstLine` (as long as the first
+    // element) stands in for the first element until all the rest is on disk.
+    void WriteToFile(const std::string& path, std::string_view unfinishedFirstLine = {}) const;
 
     // Replaces the list with the lines of the file. Throws CannotOpenFile, and then
     // the list keeps its previous contents. Returns false when a zero byte ended the

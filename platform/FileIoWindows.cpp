@@ -4,7 +4,9 @@
 #include "platform/BufferedWrite.h"
 #include "platform/PlatformError.h"
 
+#include <algorithm>
 #include <atomic>
+#include <system_error>
 
 #include <windows.h>
 
@@ -25,33 +27,80 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
+// The system's words for an error code, without the line break it ends them with.
+std::string Reason(DWORD error) {
+    std::string text = std::system_category().message(static_cast<int>(error));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+[[noreturn]] void FailToCreate(const std::string& path, DWORD error) {
+    throw CannotCreateFile(path, Reason(error));
+}
+
 // Writes the new text over the old from its first byte and cuts the file to the new
-// length only once the whole text is written, then flushes it. A failure part way
-// leaves a damaged file, so this is only the way out where the folder takes no new
-// file; it is reported all the same. A file another program holds open is refused.
+// length only once the whole text is written, then flushes it; the text's first bytes
+// (the stand-in took their place) go last. A failure part way leaves a file a reader
+// can tell is unfinished; it is reported all the same. A file another program holds
+// open is refused.
 void WriteInPlace(const std::wstring& target, const std::string& path,
-                  const std::function<void(const ByteSink&)>& produce) {
+                  const std::function<void(const ByteSink&)>& produce,
+                  std::string_view unfinishedHead) {
     const HANDLE file = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        throw CannotCreateFile(path);
+        FailToCreate(path, ::GetLastError());
     }
-    bool ok = WriteThroughBuffer(produce, [file](std::string_view bytes) {
-                  return WriteAll(file, bytes);
-              }).has_value();
-    ok = ok && ::SetEndOfFile(file) && ::FlushFileBuffers(file);
-    ok = ::CloseHandle(file) && ok;
-    if (!ok) {
-        throw CannotCreateFile(path);
+    DWORD error = 0;
+    const auto step = [&error](bool done) {
+        if (error == 0 && !done) {
+            error = ::GetLastError();
+        }
+    };
+    std::string head;
+    step(WriteThroughBuffer(WithHeadHeldBack(produce, unfinishedHead, head),
+                            [file](std::string_view bytes) { return WriteAll(file, bytes); })
+             .has_value());
+    if (error == 0) {
+        step(::SetEndOfFile(file) && ::FlushFileBuffers(file));
+    }
+    if (error == 0 && !head.empty()) {
+        OVERLAPPED start{};
+        DWORD written = 0;
+        step(::WriteFile(file, head.data(), static_cast<DWORD>(head.size()), &written, &start) &&
+             written == head.size());
+        step(::FlushFileBuffers(file));
+    }
+    step(::CloseHandle(file));
+    if (error != 0) {
+        FailToCreate(path, error);
     }
 }
 
+// True when the file has more than one name: a replacement would split them.
+bool HasOtherLinks(const std::wstring& target) {
+    const HANDLE file = ::CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool linked =
+        ::GetFileInformationByHandle(file, &information) && information.nNumberOfLinks > 1;
+    ::CloseHandle(file);
+    return linked;
+}
+
 // A new file beside the target, with a name no other file has.
-HANDLE CreateTempBeside(const std::wstring& target, DWORD attributes, std::wstring& temp) {
+HANDLE CreateTempBeside(const std::string& target, DWORD attributes, std::wstring& temp) {
     static std::atomic<unsigned> counter{0};
+    const std::wstring prefix = WideFromAnsi(UnfinishedWritePrefix(target));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = target + L".quarix-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-               std::to_wstring(counter++);
+        temp =
+            prefix + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(counter++);
         const HANDLE file =
             ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
         if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) {
@@ -97,20 +146,27 @@ bool FolderIsWritable(const std::string& path) {
 // whole old file or the whole new one, and the call returns only when the rename is on
 // disk. It works the same for a new file and an existing one. A target that another
 // program holds open without sharing deletion cannot be replaced: the move fails and
-// the old file stays as it was. Only where the folder takes no new file is the file
-// written in place.
+// the old file stays as it was. Only where the folder takes no new file, or the file
+// has other hard links, is the file written in place.
 void WriteFileReplacing(const std::string& path,
                         const std::function<void(const ByteSink&)>& produce,
-                        NewFilesInFolder folder) {
+                        const WriteOptions& options) {
     if (path.empty()) {
-        throw CannotCreateFile(path);
+        FailToCreate(path, ERROR_PATH_NOT_FOUND);
     }
     const std::wstring target = WideFromAnsi(path);
     const DWORD existing = ::GetFileAttributesW(target.c_str());
     const bool exists = existing != INVALID_FILE_ATTRIBUTES;
     // A read-only file is refused, as a plain overwrite would be.
-    if (exists && (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
-        throw CannotCreateFile(path);
+    if (exists && (existing & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        FailToCreate(path, ERROR_DIRECTORY);
+    }
+    if (exists && (existing & FILE_ATTRIBUTE_READONLY) != 0) {
+        FailToCreate(path, ERROR_ACCESS_DENIED);
+    }
+    if (exists && HasOtherLinks(target)) {
+        WriteInPlace(target, path, produce, options.unfinishedHead);
+        return;
     }
     // The new file keeps the old one's hidden, system and archive marks.
     DWORD attributes =
@@ -121,28 +177,35 @@ void WriteFileReplacing(const std::string& path,
     }
 
     std::wstring temp;
-    const HANDLE file = folder == NewFilesInFolder::Refused
+    const HANDLE file = options.folder == NewFilesInFolder::Refused
                             ? INVALID_HANDLE_VALUE
-                            : CreateTempBeside(target, attributes, temp);
+                            : CreateTempBeside(path, attributes, temp);
     if (file == INVALID_HANDLE_VALUE) {
         // A folder whose rights refuse new files, with a file in it that may be written.
-        const bool refused =
-            folder == NewFilesInFolder::Refused || ::GetLastError() == ERROR_ACCESS_DENIED;
-        if (exists && refused) {
-            WriteInPlace(target, path, produce);
+        const DWORD error =
+            options.folder == NewFilesInFolder::Refused ? ERROR_ACCESS_DENIED : ::GetLastError();
+        if (exists && error == ERROR_ACCESS_DENIED) {
+            WriteInPlace(target, path, produce, options.unfinishedHead);
             return;
         }
-        throw CannotCreateFile(path);
+        FailToCreate(path, error);
     }
-    bool ok = WriteThroughBuffer(produce, [file](std::string_view bytes) {
-                  return WriteAll(file, bytes);
-              }).has_value();
-    ok = ok && ::FlushFileBuffers(file);
-    ok = ::CloseHandle(file) && ok;
-    if (!ok || !::MoveFileExW(temp.c_str(), target.c_str(),
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DWORD error = 0;
+    const auto step = [&error](bool done) {
+        if (error == 0 && !done) {
+            error = ::GetLastError();
+        }
+    };
+    step(WriteThroughBuffer(produce, [file](std::string_view bytes) {
+             return WriteAll(file, bytes);
+         }).has_value());
+    step(::FlushFileBuffers(file));
+    step(::CloseHandle(file));
+    step(error == 0 && ::MoveFileExW(temp.c_str(), target.c_str(),
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    if (error != 0) {
         ::DeleteFileW(temp.c_str());
-        throw CannotCreateFile(path);
+        FailToCreate(path, error);
     }
 }
 

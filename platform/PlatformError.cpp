@@ -2,8 +2,12 @@
 
 namespace quarix {
 
-PlatformError CannotCreateFile(const std::string& path) {
-    return PlatformError("Cannot create file " + path);
+PlatformError CannotCreateFile(const std::string& path, const std::string& reason) {
+    std::string message = "Cannot create file " + path;
+    if (!reason.empty()) {
+        message += ". " + reason;
+    }
+    return PlatformError(message);
 }
 
 PlatformError CannotOpenFile(const std::string& path) {

@@ -12,7 +12,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-PlatformError CannotCreateFile(const std::string& path);
+// "Cannot create file <path>", followed by the system's reason when there is one
+// ("Cannot create file <path>. No space left on device"): a user cannot mend a save
+// without knowing whether the folder is missing, the disk full or the file refused.
+PlatformError CannotCreateFile(const std::string& path, const std::string& reason = {});
 PlatformError CannotOpenFile(const std::string& path);
 PlatformError ListIndexOutOfBounds(long long index);
 

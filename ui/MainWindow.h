@@ -3,6 +3,7 @@
 #include "model/Project.h"
 #include "model/ScriptLines.h"
 #include "model/StartupData.h"
+#include "platform/FileIo.h"
 #include "ui/Launcher.h"
 #include "ui/UserDialogs.h"
 
@@ -21,6 +22,7 @@ class QAction;
 class QCheckBox;
 class QCloseEvent;
 class QDialog;
+class QEvent;
 class QMenu;
 class QPushButton;
 class QSplitter;
@@ -68,6 +70,8 @@ public:
 protected:
     // Closing asks about unsaved changes first, and Cancel keeps the window open.
     void closeEvent(QCloseEvent* event) override;
+    // Coming back to the window, it looks whether another program changed its file.
+    bool event(QEvent* event) override;
 
 private:
     // Start-up and layout.
@@ -129,6 +133,15 @@ private:
     void BindToSavedFile(const std::string& path);
     // Save's and Save as's last step: the script written to path, then bound to it.
     void WriteAndBind(const std::string& path);
+    // Before the bound file is written over: when another program changed it since it
+    // was opened or saved, asks whether to reload it, save over it or cancel. False when
+    // the write must not go ahead (cancelled, or reloaded instead).
+    bool ConfirmOverwritingChangedFile();
+    // With no unsaved changes, offers to read the bound file again when another program
+    // changed it, once for each change, as text editors do.
+    void OfferReloadOfChangedFile();
+    // The bound file's stamp as the project last agreed with it.
+    void RememberFileStamp();
     // "QUARIX" or "QUARIX - " and the bound path, with "*" while modified.
     void ShowTitle();
 
@@ -157,6 +170,11 @@ private:
     std::string currentScriptPath_;
     // The bound file is a foreign script that was imported: its first write asks.
     bool boundToForeignScript_ = false;
+    // The bound file as it was opened or last saved, and the last change of it on disk
+    // that the user was told about.
+    FileStamp boundFileStamp_;
+    FileStamp noticedFileStamp_;
+    bool askingAboutChangedFile_ = false;
     int sortState_ = 0;
     ModifiedState* modified_ = nullptr;
 

@@ -3,9 +3,11 @@
 #include "ui/MainWindow.h"
 
 #include "platform/FileIo.h"
+#include "platform/FileLock.h"
 #include "platform/FileProbe.h"
 #include "platform/PlatformError.h"
 #include "script/Import.h"
+#include "script/ScriptDamage.h"
 #include "ui/DefaultExtension.h"
 #include "ui/ErrorBox.h"
 #include "ui/FileNameText.h"
@@ -107,7 +109,20 @@ void MainWindow::OpenRecent(const QString& path) {
 
 void MainWindow::OpenPath(const std::string& path) {
     RefuseSpecialFile(path);
-    if (!scriptLines_.ReadFromFile(path)) {
+    // Read under the lock, so that a write under way is not read half done, and stamped
+    // with the same bytes.
+    FileLock lock = LockFileForWriting(path);
+    ScriptLines lines;
+    const bool wholeText = lines.ReadFromFile(path);
+    // Damage is refused before anything changes: a save would make the loss permanent.
+    if (const std::optional<ScriptDamage> damage = FindScriptDamage(lines)) {
+        dialogs_->ShowError(ErrorBoxText(ScriptDamageText(path, *damage)));
+        return;
+    }
+    const FileStamp stamp = ReadFileStamp(path);
+    lock = FileLock();
+    scriptLines_ = std::move(lines);
+    if (!wholeText) {
         // A later save would make the cut permanent: say so before it can happen.
         dialogs_->ShowWarning("Warning", FileNameText(path) +
                                              " holds NUL bytes.\nThe text after the first "
@@ -127,6 +142,8 @@ void MainWindow::OpenPath(const std::string& path) {
     }
     currentScriptPath_ = path;
     boundToForeignScript_ = !createdByQuarix;
+    boundFileStamp_ = stamp;
+    noticedFileStamp_ = stamp;
     ShowTitle();
     recentMenu_->Add(FromLocalBytes(path));
     ImportScript();
@@ -162,8 +179,21 @@ void MainWindow::SaveAs() {
 }
 
 void MainWindow::WriteAndBind(const std::string& path) {
-    GenerateScript();
-    scriptLines_.WriteToFile(path);
+    const bool bound = !currentScriptPath_.empty() && path == currentScriptPath_;
+    for (;;) {
+        if (bound && !ConfirmOverwritingChangedFile()) {
+            return;
+        }
+        // Another writer (quarix-cli) waits while the text is written; one that got in
+        // while the question was open is asked about again.
+        const FileLock lock = LockFileForWriting(path);
+        if (bound && ChangedSince(boundFileStamp_, ReadFileStamp(path))) {
+            continue;
+        }
+        GenerateScript();
+        scriptLines_.WriteToFile(path, kUnfinishedMarkerLine);
+        break;
+    }
     BindToSavedFile(path);
     recentMenu_->Add(FromLocalBytes(path));
 }

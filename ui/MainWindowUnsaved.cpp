@@ -12,6 +12,7 @@
 #include "ui/UserDialogs.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 
 namespace quarix {
 
@@ -33,8 +34,65 @@ void MainWindow::ShowTitle() {
 void MainWindow::BindToSavedFile(const std::string& path) {
     currentScriptPath_ = path;
     boundToForeignScript_ = false;
+    RememberFileStamp();
     modified_->Set(false);
     ShowTitle();
+}
+
+void MainWindow::RememberFileStamp() {
+    boundFileStamp_ = currentScriptPath_.empty() ? FileStamp{} : ReadFileStamp(currentScriptPath_);
+    noticedFileStamp_ = boundFileStamp_;
+}
+
+bool MainWindow::ConfirmOverwritingChangedFile() {
+    const FileStamp onDisk = ReadFileStamp(currentScriptPath_);
+    if (!ChangedSince(boundFileStamp_, onDisk)) {
+        return true;
+    }
+    noticedFileStamp_ = onDisk;
+    const QString text = FileNameText(currentScriptPath_) +
+                         " was changed by another program since it was opened.\n"
+                         "Reload it and lose the changes made here, or save over it and lose "
+                         "the other program's changes?";
+    switch (dialogs_->AskChangedFile(text)) {
+    case ChangedFileChoice::Reload:
+        OpenPath(currentScriptPath_);
+        return false;
+    case ChangedFileChoice::SaveOver:
+        boundFileStamp_ = onDisk;
+        return true;
+    case ChangedFileChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+void MainWindow::OfferReloadOfChangedFile() {
+    if (askingAboutChangedFile_ || currentScriptPath_.empty() || !boundFileStamp_.exists ||
+        modified_->IsModified()) {
+        return;
+    }
+    const FileStamp onDisk = ReadFileStamp(currentScriptPath_);
+    if (!ChangedSince(boundFileStamp_, onDisk) || onDisk.SameContent(noticedFileStamp_)) {
+        return;
+    }
+    // Asked once for each change: closing the question activates the window again.
+    noticedFileStamp_ = onDisk;
+    askingAboutChangedFile_ = true;
+    const bool reload = dialogs_->AskYesNo(
+        "Warning", FileNameText(currentScriptPath_) +
+                       " was changed by another program.\nDo you want to reload it?");
+    askingAboutChangedFile_ = false;
+    if (reload) {
+        OpenPath(currentScriptPath_);
+    }
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        RunHandler(*dialogs_, [this] { OfferReloadOfChangedFile(); });
+    }
+    return QMainWindow::event(event);
 }
 
 bool MainWindow::ConfirmUnsavedChanges() {
@@ -59,6 +117,9 @@ bool MainWindow::ConfirmUnsavedChanges() {
 }
 
 bool MainWindow::ConfirmReplacingBoundFile() {
+    if (!ConfirmOverwritingChangedFile()) {
+        return false;
+    }
     if (!boundToForeignScript_ || !RegularFileExists(currentScriptPath_)) {
         return true;
     }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace quarix {
 
@@ -148,6 +149,21 @@ SaveChoice QtUserDialogs::AskSaveChanges(const QString& text) {
     default:
         return SaveChoice::Cancel;
     }
+}
+
+ChangedFileChoice QtUserDialogs::AskChangedFile(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, kApplicationTitle, text, QMessageBox::NoButton, parent_);
+    QPushButton* reload = box.addButton("&Reload", QMessageBox::AcceptRole);
+    QPushButton* saveOver = box.addButton("&Save over it", QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == reload) {
+        return ChangedFileChoice::Reload;
+    }
+    return box.clickedButton() == saveOver ? ChangedFileChoice::SaveOver
+                                           : ChangedFileChoice::Cancel;
 }
 
 void QtUserDialogs::ShowWarning(const QString& caption, const QString& text) {

@@ -28,6 +28,7 @@ public:
     std::optional<QString> ChooseFileToSave() override;
     bool AskYesNo(const QString& caption, const QString& text, QuestionIcon icon) override;
     SaveChoice AskSaveChanges(const QString& text) override;
+    ChangedFileChoice AskChangedFile(const QString& text) override;
     void ShowWarning(const QString& caption, const QString& text) override;
     void ShowError(const QString& text) override;
     void RunModal(QDialog& dialog) override;

@@ -19,6 +19,11 @@ enum class QuestionIcon { None, Warning };
 // The answers to the question about unsaved changes.
 enum class SaveChoice { Save, Discard, Cancel };
 
+// The answers when the file to be saved over was changed by another program since it
+// was opened: read it again (dropping the window's changes), write over it anyway, or
+// neither.
+enum class ChangedFileChoice { Reload, SaveOver, Cancel };
+
 // Every question the main window asks the user and every message it shows. The
 // window holds one of these; the program gives it real dialogs, tests a scripted one.
 class UserDialogs {
@@ -42,6 +47,9 @@ public:
     virtual bool AskYesNo(const QString& caption, const QString& text, QuestionIcon icon) = 0;
     // The question about unsaved changes, with Save, Discard and Cancel.
     virtual SaveChoice AskSaveChanges(const QString& text) = 0;
+    // The question before saving over a file that another program changed, with
+    // Reload, Save over it and Cancel.
+    virtual ChangedFileChoice AskChangedFile(const QString& text) = 0;
     // A message with the exclamation icon and an OK button.
     virtual void ShowWarning(const QString& caption, const QString& text) = 0;
     // The application's error box: caption "Quarix", error icon, OK. The text is

@@ -228,8 +228,12 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
          "quarix-cli: missing.nsi: no such file\n"},
         {{"build", "folder"}, 1, "quarix-cli: folder is a folder, not a script file\n"},
         {{"new", "own.nsi"}, 1, "quarix-cli: own.nsi already exists. Add --force to replace it\n"},
-        {{"new", "folder", "--force"}, 1, "quarix-cli: Cannot create file folder\n"},
-        {{"new", "missing/new.nsi"}, 1, "quarix-cli: Cannot create file missing/new.nsi\n"},
+        {{"new", "folder", "--force"},
+         1,
+         "quarix-cli: Cannot create file folder. Is a directory\n"},
+        {{"new", "missing/new.nsi"},
+         1,
+         "quarix-cli: Cannot create file missing/new.nsi. No such file or directory\n"},
 
         // What the command was asked to do cannot be done: exit 1, FILE untouched.
         {{"add", "own.nsi", "readme.txt", "gone.exe"},

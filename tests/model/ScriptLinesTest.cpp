@@ -94,7 +94,8 @@ TEST(ScriptLinesErrors, CarryThePlatformTexts) {
         lines.WriteToFile(missing);
         FAIL() << "no error";
     } catch (const PlatformError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + missing);
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file " + missing + ". No such file or directory");
     }
 
     try {

@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quarix {
 namespace {
@@ -100,19 +104,113 @@ TEST(WriteFileReplacing, WrittenInPlaceTheFileKeepsItsInodeAndMode) {
     EXPECT_EQ(after.st_mode & 0777, 0640u);
 }
 
-// A write in place that fails part way (a full disk) is an error, not a success.
+// A write in place that fails part way (a full disk) is an error, not a success, with
+// the system's reason. (On a real full disk the room is asked for before the old text
+// is touched; a file-size limit only stops the write itself.)
 TEST(WriteFileReplacing, WhereTheFolderRefusesNewFilesAFailedWriteIsReported) {
     TempDir dir;
     const std::string path = dir.Write("project.nsi", "old");
-    FileSizeLimit limit(4096);
-    try {
-        WriteFileReplacing(
-            path, [](const ByteSink& sink) { sink(std::string(100000, 'x')); },
-            NewFilesInFolder::Refused);
-        FAIL() << "no error";
-    } catch (const PlatformError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+    {
+        FileSizeLimit limit(4096);
+        try {
+            WriteFileReplacing(
+                path, [](const ByteSink& sink) { sink(std::string(100000, 'x')); },
+                NewFilesInFolder::Refused);
+            FAIL() << "no error";
+        } catch (const PlatformError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot create file " + path + ". File too large");
+        }
     }
+}
+
+// A file with a second name keeps it: a replacement would be a new file that only one
+// of the names shows, so the write goes in place.
+TEST(WriteFileReplacing, AFileWithHardLinksIsWrittenInPlace) {
+    TempDir dir;
+    const std::string path = dir.Write("project.nsi", "old text, longer than the new");
+    const std::string other = dir.File("other name.nsi");
+    std::filesystem::create_hard_link(path, other);
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+    WriteFileReplacing(path, "new");
+    struct stat after {};
+    ::stat(path.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(ReadBytes(other), "new");
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u) << "no temporary file";
+}
+
+// Run as root (a build machine saving a user's project), the replacement keeps the
+// file's owner, group and mode, so its owner can still read and write it.
+TEST(WriteFileReplacing, AReplacementKeepsOwnerGroupAndMode) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    TempDir dir;
+    const std::string path = dir.Write("project.nsi", "old");
+    ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+    WriteFileReplacing(path, "new");
+    struct stat after {};
+    ::stat(path.c_str(), &after);
+    EXPECT_EQ(ReadBytes(path), "new");
+    EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not written in place";
+    EXPECT_EQ(after.st_uid, 4321u);
+    EXPECT_EQ(after.st_gid, 4322u);
+    EXPECT_EQ(after.st_mode & 07777, 0604u);
+}
+
+// The temporary file is hidden and named after the target, so a later write can tell
+// a killed write's leftover.
+TEST(WriteFileReplacing, TheTemporaryFileIsAHiddenFileNamedAfterTheTarget) {
+    TempDir dir;
+    const std::string path = dir.Write("project.nsi", "old");
+    std::vector<std::string> during;
+    WriteFileReplacing(path, [&](const ByteSink& sink) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            during.push_back(entry.path().filename().string());
+        }
+        sink("new");
+    });
+    std::sort(during.begin(), during.end());
+    ASSERT_EQ(during.size(), 2u);
+    EXPECT_TRUE(IsUnfinishedWriteOf("project.nsi", during[0])) << during[0];
+    EXPECT_EQ(during[0].rfind(".project.nsi.quarix-", 0), 0u) << during[0];
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+// Written in place, the text's first bytes go last: a write that ends part way leaves
+// the stand-in at the start, which readers know as unfinished; a whole write has the
+// text exactly.
+TEST(WriteFileReplacing, InPlaceTheStandInHoldsTheStartUntilTheEnd) {
+    TempDir dir;
+    const std::string old(3 << 20, 'o');
+    const std::string path = dir.Write("project.nsi", old);
+    std::string text = "HEAD:";
+    while (text.size() < (2 << 20)) {
+        text += "a line of the new text\r\n";
+    }
+    int runs = 0;
+    const auto cutAfterTheFirstMegabytes = [&](const ByteSink& sink) {
+        ++runs;
+        sink(text);
+        if (runs > 1) { // the first run only measures the text
+            throw std::runtime_error("the writer died here");
+        }
+    };
+    const WriteOptions inPlace{NewFilesInFolder::Refused, "....."};
+    EXPECT_THROW(WriteFileReplacing(path, cutAfterTheFirstMegabytes, inPlace), std::runtime_error);
+    const std::string left = ReadBytes(path);
+    EXPECT_EQ(left.substr(0, 5), ".....");
+    EXPECT_EQ(left.substr(5, text.size() - 5), text.substr(5));
+
+    WriteFileReplacing(
+        path, [&](const ByteSink& sink) { sink(text); }, inPlace);
+    EXPECT_EQ(ReadBytes(path), text);
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
 } // namespace

@@ -22,7 +22,8 @@ TEST(WriteFileReplacing, RefusesMissingFoldersAndFoldersAtThePath) {
         WriteFileReplacing(missing, "x");
         FAIL() << "no error";
     } catch (const PlatformError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + missing);
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot create file " + missing + ". ", 0), 0u)
+            << "the path, then the system's reason: " << e.what();
     }
     std::filesystem::create_directory(dir.File("folder.nsi"));
     EXPECT_THROW(WriteFileReplacing(dir.File("folder.nsi"), "x"), PlatformError);
@@ -99,6 +100,24 @@ TEST(WriteFileReplacing, WhereTheFolderRefusesNewFilesTheFileIsWrittenInPlace) {
     const std::string fresh = dir.File("new.nsi");
     EXPECT_THROW(writeInPlace(fresh, "x"), PlatformError);
     EXPECT_FALSE(std::filesystem::exists(NativePath(fresh)));
+}
+
+// What the window remembers of the file it opened: the same bytes written again count
+// as unchanged, other bytes as changed, and a file that is gone holds nothing to lose.
+TEST(FileStamp, TellsAnotherProgramsChangeFromTheSameText) {
+    TempDir dir;
+    const std::string path = dir.Write("project.nsi", "text");
+    const FileStamp opened = ReadFileStamp(path);
+    ASSERT_TRUE(opened.exists);
+    EXPECT_EQ(opened.size, 4u);
+    WriteFileReplacing(path, "text");
+    EXPECT_FALSE(ChangedSince(opened, ReadFileStamp(path)));
+    WriteFileReplacing(path, "texT");
+    EXPECT_TRUE(ChangedSince(opened, ReadFileStamp(path)));
+    std::filesystem::remove(NativePath(path));
+    EXPECT_FALSE(ReadFileStamp(path).exists);
+    EXPECT_FALSE(ChangedSince(opened, ReadFileStamp(path)));
+    EXPECT_FALSE(ChangedSince(FileStamp{}, ReadFileStamp(dir.Write("new.nsi", "x"))));
 }
 
 } // namespace

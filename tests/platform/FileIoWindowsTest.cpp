@@ -37,7 +37,8 @@ void ExpectRefusedAndUnchanged(const TempDir& dir, const std::string& path, cons
             path, [](const ByteSink& sink) { sink("new text"); }, folder);
         ADD_FAILURE() << "no error";
     } catch (const PlatformError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot create file " + path + ". ", 0), 0u)
+            << "the path, then the system's reason: " << e.what();
     }
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"project.nsi"});

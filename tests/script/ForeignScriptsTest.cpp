@@ -3,6 +3,7 @@
 #include "model/Strings.h"
 #include "script/Generator.h"
 #include "script/Import.h"
+#include "script/ScriptDamage.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,14 @@ TEST(ForeignScripts, EveryNsisExampleImportsAndWritesAScriptThatOpensAgain) {
         CreateScript(project, startup, written);
         ASSERT_GT(written.Count(), 0u) << path;
         EXPECT_TRUE(IsCreatedByQuarix(written)) << path;
+        // Neither the example nor Quarix's own script of it reads as damaged.
+        EXPECT_EQ(FindScriptDamage(lines), std::nullopt) << path;
+        ScriptLines rereadLines;
+        for (std::string& element : ScriptLines::SplitIntoElements(written.ToFileText())) {
+            rereadLines.Append(std::move(element));
+        }
+        const std::optional<ScriptDamage> damage = FindScriptDamage(rereadLines);
+        EXPECT_EQ(damage, std::nullopt) << path << ": " << ScriptDamageText(path, *damage);
 
         Project reopened;
         AnalyzeScript(ScriptLines(written), startup, reopened);

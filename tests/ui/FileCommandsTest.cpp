@@ -109,7 +109,9 @@ private slots:
         const std::string nowhere = window.ProgramFolder().File("missing/folder/x.nsi");
         dialogs.saveAnswers.push_back(Q(nowhere));
         Trigger(form, "Save1");
-        QCOMPARE(dialogs.errors, std::vector<QString>{"Cannot create file " + Q(nowhere) + "."});
+        // The reason comes after the path: here the folder is missing.
+        QCOMPARE(dialogs.errors, std::vector<QString>{"Cannot create file " + Q(nowhere) +
+                                                      ". No such file or directory."});
         QCOMPARE(form.CurrentScriptPath(), bound);
         QCOMPARE(form.windowTitle(), "QUARIX - " + Q(bound));
 

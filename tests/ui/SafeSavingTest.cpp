@@ -172,13 +172,15 @@ private slots:
     }
 
     // A NUL byte ends what is read; the user hears of it before a save can make the
-    // cut permanent, and the import goes on with the text before it.
+    // cut permanent, and the import goes on with the text before it. (The text before it
+    // ends as a Quarix script does: one cut inside it is refused as damaged.)
     void nulBytesAreReported() {
         WindowFixture window;
         MainWindow& form = window.Form();
         FakeDialogs& dialogs = window.Dialogs();
         const char bytes[] = ";Created by QUARIX\r\nFile \"C:\\a.exe\"\r\n"
-                             "File \"C:\\b.exe\"\r\n; cut\0 here\r\nFile \"C:\\c.exe\"\r\n";
+                             "File \"C:\\b.exe\"\r\nSection \"Uninstall\"\r\nSectionEnd\r\n"
+                             "; cut\0 here\r\nFile \"C:\\c.exe\"\r\n";
         const std::string path =
             window.ProgramFolder().Write("nul.nsi", std::string_view(bytes, sizeof bytes - 1));
         dialogs.openAnswers.push_back(Q(path));

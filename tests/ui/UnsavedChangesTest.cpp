@@ -220,7 +220,8 @@ private slots:
         dialogs.saveChangesAnswers.push_back(SaveChoice::Save);
         dialogs.saveAnswers.push_back(nowhere);
         QVERIFY(!Leave(window, command));
-        QCOMPARE(dialogs.errors, std::vector<QString>{"Cannot create file " + nowhere + "."});
+        QCOMPARE(dialogs.errors, std::vector<QString>{"Cannot create file " + nowhere +
+                                                      ". No such file or directory."});
         QVERIFY(form.isVisible());
         QCOMPARE(form.windowTitle(), "QUARIX*");
 

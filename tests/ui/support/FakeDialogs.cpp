@@ -65,6 +65,17 @@ SaveChoice FakeDialogs::AskSaveChanges(const QString& text) {
     return answer;
 }
 
+ChangedFileChoice FakeDialogs::AskChangedFile(const QString& text) {
+    changedFileQuestions.push_back(text);
+    if (changedFileAnswers.empty()) {
+        unexpected.append("question: " + text);
+        return ChangedFileChoice::Cancel;
+    }
+    const ChangedFileChoice answer = changedFileAnswers.front();
+    changedFileAnswers.pop_front();
+    return answer;
+}
+
 void FakeDialogs::ShowWarning(const QString& caption, const QString& text) {
     warnings.push_back({caption, text});
 }

@@ -28,11 +28,13 @@ public:
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<bool> yesNoAnswers;
     std::deque<SaveChoice> saveChangesAnswers;
+    std::deque<ChangedFileChoice> changedFileAnswers;
 
     std::vector<OpenFilter> openFilters;    // the filter each open dialog started with
     std::vector<QString> saveNamesProposed; // the name each save dialog showed
     std::vector<Message> questions;
     std::vector<QString> saveChangesQuestions;
+    std::vector<QString> changedFileQuestions;
     std::vector<Message> warnings;
     std::vector<QString> errors;
     int modalRuns = 0;
@@ -47,6 +49,7 @@ public:
     std::optional<QString> ChooseFileToSave() override;
     bool AskYesNo(const QString& caption, const QString& text, QuestionIcon icon) override;
     SaveChoice AskSaveChanges(const QString& text) override;
+    ChangedFileChoice AskChangedFile(const QString& text) override;
     void ShowWarning(const QString& caption, const QString& text) override;
     void ShowError(const QString& text) override { errors.push_back(text); }
     void RunModal(QDialog& dialog) override;
