@@ -50,12 +50,13 @@ std::string PathOf(const std::string& root, std::string_view folder) {
 }
 
 // Tells the files that are never added apart from the rest: a name compare spares the
-// identity look for all but the few files with such a name.
+// identity look for all but the few files with such a name (as named, or as the file a
+// link leads to is named).
 class LeftOutFiles {
 public:
     explicit LeftOutFiles(const std::vector<std::string>& paths) : paths_(paths) {
         for (const std::string& path : paths) {
-            names_.push_back(Folded(FileNamePart(path)));
+            names_.push_back({Folded(FileNamePart(path)), Folded(FileNamePart(RealPath(path)))});
         }
     }
 
@@ -65,7 +66,8 @@ public:
         }
         const std::string name = Folded(FileNamePart(path));
         for (size_t i = 0; i < paths_.size(); ++i) {
-            if (names_[i] == name && IsSameFile(path, paths_[i])) {
+            if ((names_[i].first == name || names_[i].second == name) &&
+                IsSameFile(path, paths_[i])) {
                 return true;
             }
         }
@@ -82,7 +84,7 @@ private:
     }
 
     const std::vector<std::string>& paths_;
-    std::vector<std::string> names_;
+    std::vector<std::pair<std::string, std::string>> names_; // as named, and as real
 };
 
 } // namespace

@@ -74,9 +74,10 @@ public:
     }
 
 private:
-    // Everything told so far; a branch that adds to it is not merely empty.
+    // Everything told or passed over so far; a branch that adds to it is not merely empty.
     size_t Told() const {
-        return result_.unreadable.size() + result_.special.size() + result_.linksNotFollowed.size();
+        return result_.unreadable.size() + result_.special.size() +
+               result_.linksNotFollowed.size() + passedOver_;
     }
 
     // The number of files found at and below `path`; nothing when it was not entered.
@@ -91,7 +92,8 @@ private:
             return std::nullopt;
         }
         if (!entered_.insert(listing.key).second) {
-            return std::nullopt; // entered already by another way
+            ++passedOver_; // entered already by another way
+            return std::nullopt;
         }
         Append(result_.unreadable, SortedPaths(path, listing.broken));
         if (!listing.complete) {
@@ -139,20 +141,22 @@ private:
             result_.unreadable.push_back(link); // gone since the listing
             return false;
         }
-        if (IsWithin(target->realPath, rootRealPath_)) {
+        if (IsWithin(target->realPath, rootRealPath_) || entered_.contains(target->key)) {
+            ++passedOver_;
             return false;
         }
         if (!options_.followLinks) {
             result_.linksNotFollowed.push_back(link);
             return false;
         }
-        return !entered_.contains(target->key);
+        return true;
     }
 
     FolderWalkResult& result_;
     const WalkOptions& options_;
     std::string rootRealPath_;
     std::unordered_set<std::string> entered_; // the keys of the folders entered
+    size_t passedOver_ = 0; // links and folders not entered, since their folder is elsewhere
 };
 
 } // namespace
@@ -191,6 +195,11 @@ bool IsSameFile(const std::string& a, const std::string& b) {
     const std::optional<ResolvedPath> first = ResolvePath(a);
     const std::optional<ResolvedPath> second = ResolvePath(b);
     return first && second && !first->key.empty() && first->key == second->key;
+}
+
+std::string RealPath(const std::string& path) {
+    std::optional<ResolvedPath> resolved = ResolvePath(path);
+    return resolved ? std::move(resolved->realPath) : std::string();
 }
 
 } // namespace quarix

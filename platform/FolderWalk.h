@@ -50,6 +50,9 @@ bool IsFolder(const std::string& path);
 // True when both paths lead to one file, by its identity, not by how it is named.
 bool IsSameFile(const std::string& a, const std::string& b);
 
+// The full path the path leads to, without links; empty when it leads nowhere.
+std::string RealPath(const std::string& path);
+
 // A name inside a folder given by its path, joined by the platform's separator; a root
 // such as "/" or "C:\" keeps its one separator.
 std::string ChildPath(const std::string& parent, const std::string& name);

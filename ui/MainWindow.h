@@ -95,6 +95,8 @@ private:
     // itself as a row. What could not be added is told once, at the end.
     void AddFilesAndFolders(const QStringList& paths, bool onlyFolders);
     void ShowFolderRefusal(const QString& message);
+    // The Folder cells' editing and the option to follow links when adding folders.
+    void BuildFolderEditing();
     void ShowSelectedFlags();
     void SetShortcutFlag(bool checked);
     void SetUninstallFlag(bool checked);
@@ -180,6 +182,7 @@ private:
     QAction* removeInstallFiles_ = nullptr;
     QAction* addInstallFiles_ = nullptr;
     QAction* addInstallFolder_ = nullptr;
+    QAction* followLinks_ = nullptr;
 };
 
 } // namespace quarix

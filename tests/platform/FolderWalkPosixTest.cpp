@@ -155,6 +155,8 @@ void MakeEmptyFolders(const FolderWalkTest& test) {
     test.MakeFolder("dist/full/hollow");
     test.MakeFolder("dist/lost");
     test.MakeLink("dist/lost/gone", "../../nowhere");
+    // Not empty: what it links to is added by its own path.
+    test.MakeLink("dist/aliases/to_full", "../full");
 }
 
 const WalkCase kWalkCases[] = {
@@ -220,6 +222,10 @@ const WalkCase kWalkCases[] = {
      {},
      {"dist"}},
 };
+
+void PrintTo(const WalkCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FolderWalkCases : public FolderWalkTest, public ::testing::WithParamInterface<WalkCase> {
 protected:
