@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
 namespace quarix {
 namespace {
 
@@ -60,11 +62,10 @@ TEST(FolderWalkOnWindows, ALinkBackUpEndsTheWalkWithEachFileOnce) {
     std::filesystem::create_directories(NativePath(root + "\\a\\b"));
     WriteFileReplacing(root + "\\a\\b\\deep.dat", "deep");
     WriteFileReplacing(root + "\\top.txt", "top");
-    std::error_code error;
-    std::filesystem::create_directory_symlink(NativePath(root), NativePath(root + "\\a\\b\\up"),
-                                              error);
-    if (error) {
-        GTEST_SKIP() << "links cannot be made here: " << error.message();
+    if (!::CreateSymbolicLinkW(
+            NativePath(root + "\\a\\b\\up").wstring().c_str(), NativePath(root).wstring().c_str(),
+            SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+        GTEST_SKIP() << "links cannot be made here: error " << ::GetLastError();
     }
     for (const bool followLinks : {false, true}) {
         WalkOptions options;
