@@ -59,6 +59,60 @@ void RefuseIncompleteFolder(const std::string& given, const AddFolderResult& res
     throw CommandFailure(message);
 }
 
+// What adding folders passed over on purpose, told on stderr once the project is written;
+// the rows are added all the same.
+class FolderNotes {
+public:
+    void Take(AddFolderResult& result) {
+        Append(empty_, result.emptyFolders);
+        Append(special_, result.specialFiles);
+        Append(linksNotFollowed_, result.linksNotFollowed);
+        Append(ownFiles_, result.ownFiles);
+    }
+
+    void Tell(std::ostream& err) const {
+        Tell(err, empty_, "folder holds no files, so nothing of it is added",
+             "folders hold no files, so nothing of them is added");
+        Tell(err, special_,
+             "special file was skipped (a device, pipe or socket, or a file of /proc or /sys)",
+             "special files were skipped (devices, pipes, sockets, or files of /proc or /sys)");
+        Tell(err, linksNotFollowed_,
+             "link to a folder outside the added one was not followed (--follow-links follows "
+             "it)",
+             "links to folders outside the added ones were not followed (--follow-links follows "
+             "them)");
+        Tell(err, ownFiles_, "file is the project's own script or installer and is never added",
+             "files are the project's own script or installer and are never added");
+    }
+
+private:
+    static void Append(std::vector<std::string>& to, std::vector<std::string>& more) {
+        to.insert(to.end(), std::make_move_iterator(more.begin()),
+                  std::make_move_iterator(more.end()));
+    }
+
+    static void Tell(std::ostream& err, const std::vector<std::string>& paths, std::string_view one,
+                     std::string_view several) {
+        constexpr size_t kMostNamed = 12;
+        if (paths.empty()) {
+            return;
+        }
+        err << "Note: " << paths.size() << ' ' << (paths.size() == 1 ? one : several) << ':';
+        for (size_t i = 0; i < paths.size() && i < kMostNamed; ++i) {
+            err << "\n  " << paths[i];
+        }
+        if (paths.size() > kMostNamed) {
+            err << "\n  ... and " << paths.size() - kMostNamed << " more";
+        }
+        err << '\n';
+    }
+
+    std::vector<std::string> empty_;
+    std::vector<std::string> special_;
+    std::vector<std::string> linksNotFollowed_;
+    std::vector<std::string> ownFiles_;
+};
+
 } // namespace
 
 int RunAdd(const Invocation& invocation, CommandContext& context) {
@@ -68,6 +122,10 @@ int RunAdd(const Invocation& invocation, CommandContext& context) {
     ScriptFile file = ReadScriptFile(invocation.arguments[0], context.startup);
     FileEntries& files = file.project.files;
     const size_t before = files.size();
+    AddFolderOptions folderOptions{.destination = destination,
+                                   .followLinks = invocation.Has("--follow-links"),
+                                   .leftOut = ProjectOwnFiles(file.project, file.path)};
+    FolderNotes notes;
 
     for (size_t i = 1; i < invocation.arguments.size(); ++i) {
         const std::string& given = invocation.arguments[i];
@@ -78,7 +136,9 @@ int RunAdd(const Invocation& invocation, CommandContext& context) {
         }
         if (fs::is_directory(status)) {
             // Its contents, as the window adds a folder: subfolders become destinations.
-            RefuseIncompleteFolder(given, AddFolderToList(files, AbsolutePath(given), destination));
+            AddFolderResult result = AddFolderToList(files, AbsolutePath(given), folderOptions);
+            RefuseIncompleteFolder(given, result);
+            notes.Take(result);
             continue;
         }
         if (!fs::is_regular_file(status)) {
@@ -101,6 +161,7 @@ int RunAdd(const Invocation& invocation, CommandContext& context) {
     }
     RefuseForeignScript(file, invocation.Has("--force"));
     WriteScriptFile(file.project, context.startup, file.path);
+    notes.Tell(context.err);
     const size_t added = files.size() - before;
     context.out << "Added " << added << (added == 1 ? " file" : " files") << "; the project lists "
                 << files.size() << ".\n";

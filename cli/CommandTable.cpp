@@ -86,11 +86,12 @@ Options:
          {{"--folder", "DEST"},
           {"--shortcut", "yes|no"},
           {"--uninstall", "yes|no"},
+          {"--follow-links", {}},
           {"--force", {}}},
          {"FILE", "PATH"},
          true,
          std::string(R"(Usage: quarix-cli add FILE PATH... [--folder DEST] [--shortcut yes|no]
-                      [--uninstall yes|no] [--force]
+                      [--uninstall yes|no] [--follow-links] [--force]
 
 Adds each PATH to the file list, as an absolute path, as the window adds files. A
 folder adds every file below it: dist/app.exe goes to the install folder and
@@ -99,11 +100,20 @@ be read, or Windows cannot hold a folder's name, nothing is added. New rows get 
 window's defaults: a Start-menu shortcut for .exe, .doc and .txt files, and every
 file but .ini files is removed at uninstall.
 
+A folder's walk enters each folder once, however many links lead to it. A link to
+a file adds that file; a link to a folder outside the added one is not followed
+unless --follow-links is given. Devices, pipes, sockets and the files of /proc and
+/sys are skipped, and the project's own script and the installer it builds beside
+it are never added. What was skipped, and subfolders that hold no files, are told
+on stderr.
+
 Options:
   --folder DEST        install the files into DEST below the install folder, for
                        example "plugins\codecs" or plugins/codecs
   --shortcut yes|no    give every added row this Shortcut flag instead
   --uninstall yes|no   give every added row this Uninstall flag instead
+  --follow-links       also walk the folders outside an added folder that its links
+                       lead to
 )") + std::string(kForceHelp),
          RunAdd},
         {"remove",

@@ -1,6 +1,9 @@
 #include "model/AddFolder.h"
 
 #include "model/DestinationFolder.h"
+#include "model/PathParts.h"
+#include "model/SetupLabels.h"
+#include "platform/AsciiText.h"
 #include "platform/FileIo.h"
 #include "platform/FolderWalk.h"
 
@@ -46,14 +49,65 @@ std::string PathOf(const std::string& root, std::string_view folder) {
     return ChildPath(root, name);
 }
 
+// Tells the files that are never added apart from the rest: a name compare spares the
+// identity look for all but the few files with such a name (as named, or as the file a
+// link leads to is named).
+class LeftOutFiles {
+public:
+    explicit LeftOutFiles(const std::vector<std::string>& paths) : paths_(paths) {
+        for (const std::string& path : paths) {
+            names_.push_back({Folded(FileNamePart(path)), Folded(FileNamePart(RealPath(path)))});
+        }
+    }
+
+    bool Contains(const std::string& path) const {
+        if (paths_.empty()) {
+            return false;
+        }
+        const std::string name = Folded(FileNamePart(path));
+        for (size_t i = 0; i < paths_.size(); ++i) {
+            if ((names_[i].first == name || names_[i].second == name) &&
+                IsSameFile(path, paths_[i])) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static std::string Folded(std::string_view name) {
+        std::string folded(name);
+        for (char& c : folded) {
+            c = static_cast<char>(FoldAsciiLetter(c));
+        }
+        return folded;
+    }
+
+    const std::vector<std::string>& paths_;
+    std::vector<std::pair<std::string, std::string>> names_; // as named, and as real
+};
+
 } // namespace
 
+std::vector<std::string> ProjectOwnFiles(const Project& project, const std::string& scriptPath) {
+    if (scriptPath.empty()) {
+        return {};
+    }
+    const std::string installer =
+        project.setup.Read(kAppNameLabel) + project.setup.Read(kAppVersionLabel) + ".exe";
+    return {scriptPath, ChildPath(DirectoryPart(scriptPath), installer)};
+}
+
 AddFolderResult AddFolderToList(FileEntries& files, const std::string& folderPath,
-                                std::string_view destination) {
-    FolderWalkResult walk = WalkFolder(folderPath);
+                                const AddFolderOptions& options) {
+    FolderWalkResult walk = WalkFolder(folderPath, WalkOptions{.followLinks = options.followLinks});
     AddFolderResult result;
     result.unreadableFolders = std::move(walk.unreadable);
+    result.emptyFolders = std::move(walk.empty);
+    result.specialFiles = std::move(walk.special);
+    result.linksNotFollowed = std::move(walk.linksNotFollowed);
     files.reserve(files.size() + walk.FileCount());
+    const LeftOutFiles leftOut(options.leftOut);
 
     std::string refusedFolder; // the last folder left out; everything inside it goes too
     for (WalkedFolder& walked : walk.folders) {
@@ -66,12 +120,16 @@ AddFolderResult AddFolderToList(FileEntries& files, const std::string& folderPat
                 {PathOf(folderPath, refused->first), std::move(refused->second)});
             continue;
         }
-        const std::string folder = JoinFolders(destination, walked.folder);
+        const std::string folder = JoinFolders(options.destination, walked.folder);
         for (std::string& path : walked.paths) {
+            if (leftOut.Contains(path)) {
+                result.ownFiles.push_back(std::move(path));
+                continue;
+            }
             FileEntry& entry = files.emplace_back(NewFileEntry(std::move(path)));
             entry.folder = folder;
+            ++result.added;
         }
-        result.added += walked.paths.size();
     }
     return result;
 }

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <unordered_set>
 
 namespace quarix {
 
@@ -31,53 +33,130 @@ std::string ChildFolder(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + '\\' + name;
 }
 
+// The real path itself or one inside it; both are real paths, without links.
+bool IsWithin(const std::string& path, const std::string& folder) {
+    if (folder.empty() || !path.starts_with(folder)) {
+        return false;
+    }
+    return path.size() == folder.size() || folder.back() == '/' ||
+           folder.back() == kPathSeparator || path[folder.size()] == '/' ||
+           path[folder.size()] == kPathSeparator;
+}
+
+std::vector<std::string> SortedPaths(const std::string& parent, std::vector<std::string>& names) {
+    std::sort(names.begin(), names.end(), NameBefore);
+    std::vector<std::string> paths;
+    paths.reserve(names.size());
+    for (const std::string& name : names) {
+        paths.push_back(ChildPath(parent, name));
+    }
+    return paths;
+}
+
+void Append(std::vector<std::string>& to, std::vector<std::string> more) {
+    to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
 class Walker {
 public:
-    explicit Walker(FolderWalkResult& result) : result_(result) {}
+    Walker(FolderWalkResult& result, const WalkOptions& options)
+        : result_(result), options_(options) {}
 
-    void Walk(const std::string& path, const std::string& folder) {
+    void WalkRoot(const std::string& path) {
+        if (std::optional<ResolvedPath> root = ResolvePath(path)) {
+            rootRealPath_ = std::move(root->realPath);
+        }
+        const size_t toldBefore = Told();
+        const std::optional<size_t> found = Walk(path, {});
+        if (found == 0u && Told() == toldBefore) {
+            result_.empty.assign(1, path);
+        }
+    }
+
+private:
+    // Everything told or passed over so far; a branch that adds to it is not merely empty.
+    size_t Told() const {
+        return result_.unreadable.size() + result_.special.size() +
+               result_.linksNotFollowed.size() + passedOver_;
+    }
+
+    // The number of files found at and below `path`; nothing when it was not entered.
+    std::optional<size_t> Walk(const std::string& path, const std::string& folder) {
         FolderListing listing;
         if (!ListFolder(path, listing)) {
             result_.unreadable.push_back(path);
-            return;
+            return std::nullopt;
         }
-        std::sort(listing.broken.begin(), listing.broken.end(), NameBefore);
-        for (const std::string& name : listing.broken) {
-            result_.unreadable.push_back(ChildPath(path, name));
+        if (listing.onSystemFileSystem) {
+            result_.special.push_back(path);
+            return std::nullopt;
         }
+        if (!entered_.insert(listing.key).second) {
+            ++passedOver_; // entered already by another way
+            return std::nullopt;
+        }
+        Append(result_.unreadable, SortedPaths(path, listing.broken));
         if (!listing.complete) {
             result_.unreadable.push_back(path); // what was read so far is kept
         }
+        Append(result_.special, SortedPaths(path, listing.special));
 
+        size_t found = listing.files.size();
         if (!listing.files.empty()) {
-            std::sort(listing.files.begin(), listing.files.end(), NameBefore);
             WalkedFolder& walked = result_.folders.emplace_back();
             walked.folder = folder;
-            walked.paths.reserve(listing.files.size());
-            for (const std::string& name : listing.files) {
-                walked.paths.push_back(ChildPath(path, name));
-            }
+            walked.paths = SortedPaths(path, listing.files);
         }
 
         std::sort(listing.subfolders.begin(), listing.subfolders.end(),
                   [](const ListedSubfolder& a, const ListedSubfolder& b) {
                       return NameBefore(a.name, b.name);
                   });
-        onTheWay_.push_back(listing.key);
         for (const ListedSubfolder& subfolder : listing.subfolders) {
-            if (!subfolder.linkTarget.empty() &&
-                std::find(onTheWay_.begin(), onTheWay_.end(), subfolder.linkTarget) !=
-                    onTheWay_.end()) {
-                continue; // a link back to a folder on the way down: a loop
+            const std::string child = ChildPath(path, subfolder.name);
+            if (subfolder.isLink && !ShouldFollow(child)) {
+                continue;
             }
-            Walk(ChildPath(path, subfolder.name), ChildFolder(folder, subfolder.name));
+            const size_t toldBefore = Told();
+            const size_t emptyBefore = result_.empty.size();
+            const std::optional<size_t> below = Walk(child, ChildFolder(folder, subfolder.name));
+            if (!below) {
+                continue;
+            }
+            found += *below;
+            if (*below == 0 && Told() == toldBefore) {
+                // The whole branch is empty: it is told once, by its top.
+                result_.empty.resize(emptyBefore);
+                result_.empty.push_back(child);
+            }
         }
-        onTheWay_.pop_back();
+        return found;
     }
 
-private:
+    // A link to a folder inside the walked one adds nothing: that folder is entered by
+    // its own path. One leading out is followed only when asked.
+    bool ShouldFollow(const std::string& link) {
+        const std::optional<ResolvedPath> target = ResolvePath(link);
+        if (!target) {
+            result_.unreadable.push_back(link); // gone since the listing
+            return false;
+        }
+        if (IsWithin(target->realPath, rootRealPath_) || entered_.contains(target->key)) {
+            ++passedOver_;
+            return false;
+        }
+        if (!options_.followLinks) {
+            result_.linksNotFollowed.push_back(link);
+            return false;
+        }
+        return true;
+    }
+
     FolderWalkResult& result_;
-    std::vector<std::string> onTheWay_; // the keys of the folders above the current one
+    const WalkOptions& options_;
+    std::string rootRealPath_;
+    std::unordered_set<std::string> entered_; // the keys of the folders entered
+    size_t passedOver_ = 0; // links and folders not entered, since their folder is elsewhere
 };
 
 } // namespace
@@ -101,15 +180,26 @@ size_t FolderWalkResult::FileCount() const {
     return count;
 }
 
-FolderWalkResult WalkFolder(const std::string& folder) {
+FolderWalkResult WalkFolder(const std::string& folder, const WalkOptions& options) {
     FolderWalkResult result;
-    Walker(result).Walk(folder, {});
+    Walker(result, options).WalkRoot(folder);
     return result;
 }
 
 bool IsFolder(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_directory(NativePath(path), error);
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    const std::optional<ResolvedPath> first = ResolvePath(a);
+    const std::optional<ResolvedPath> second = ResolvePath(b);
+    return first && second && !first->key.empty() && first->key == second->key;
+}
+
+std::string RealPath(const std::string& path) {
+    std::optional<ResolvedPath> resolved = ResolvePath(path);
+    return resolved ? std::move(resolved->realPath) : std::string();
 }
 
 } // namespace quarix

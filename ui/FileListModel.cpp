@@ -96,17 +96,33 @@ bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int
         !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return false;
     }
-    const QByteArray typed = value.toString().toLocal8Bit();
-    FolderCheck check = NormalizeDestinationFolder(
-        std::string_view(typed.constData(), static_cast<size_t>(typed.size())));
+    return SetFolders({index.row()}, value.toString());
+}
+
+bool FileListModel::SetFolders(const std::vector<int>& rows, const QString& typed) {
+    if (rows.empty()) {
+        return false;
+    }
+    const QByteArray bytes = typed.toLocal8Bit();
+    const FolderCheck check = NormalizeDestinationFolder(
+        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     if (!check.refusal.empty()) {
         emit FolderRefused(index.row(), value.toString(), FromLocalBytes(check.refusal));
         return false;
     }
-    std::string& folder = files_[static_cast<size_t>(index.row())].folder;
-    if (folder != check.folder) { // the same folder again changes nothing
-        folder = std::move(check.folder);
-        emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    int first = -1;
+    int last = -1;
+    for (const int row : rows) {
+        std::string& folder = files_[static_cast<size_t>(row)].folder;
+        if (folder != check.folder) { // the same folder again changes nothing
+            folder = check.folder;
+            first = first < 0 ? row : first;
+            last = row;
+        }
+    }
+    if (first >= 0) { // one signal for the span, however many rows
+        emit dataChanged(index(first, Folder), index(last, Folder),
+                         {Qt::DisplayRole, Qt::EditRole});
     }
     return true;
 }

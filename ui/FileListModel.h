@@ -34,6 +34,10 @@ public:
 
     const FileEntry& EntryAt(int row) const { return files_[static_cast<size_t>(row)]; }
 
+    // Writes one typed folder into the Folder cell of every row given (ascending, no
+    // repeats), as setData does for one: normalized, or refused for all of them.
+    bool SetFolders(const std::vector<int>& rows, const QString& typed);
+
     // Appends one entry per path with the default flags, as one insertion.
     void AddFiles(const std::vector<std::string>& paths);
     // Appends the entries as they are, as one insertion.

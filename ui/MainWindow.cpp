@@ -97,6 +97,7 @@ MainWindow::MainWindow(const QString& executablePath, std::unique_ptr<UserDialog
     BuildActions();
     BuildLayout();
     BuildMenus();
+    BuildFolderEditing();
 
     // Queued: the message comes after the cell's editor has closed.
     connect(

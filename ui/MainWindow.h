@@ -101,6 +101,8 @@ private:
     // Tells why a typed folder was refused, then opens the cell's editor again with the
     // typed text, to be corrected rather than typed anew.
     void ShowFolderRefusal(int row, const QString& typed, const QString& message);
+    // The Folder cells' editing and the option to follow links when adding folders.
+    void BuildFolderEditing();
     void ShowSelectedFlags();
     void SetShortcutFlag(bool checked);
     void SetUninstallFlag(bool checked);
@@ -200,6 +202,7 @@ private:
     QAction* removeInstallFiles_ = nullptr;
     QAction* addInstallFiles_ = nullptr;
     QAction* addInstallFolder_ = nullptr;
+    QAction* followLinks_ = nullptr;
 };
 
 } // namespace quarix

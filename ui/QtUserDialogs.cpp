@@ -110,6 +110,32 @@ std::optional<QString> QtUserDialogs::ChooseFolderToAdd() {
     return chosen ? std::optional(NativePath(*chosen)) : std::nullopt;
 }
 
+// The install folder is the default button, so Enter adds as Quarix always has.
+std::optional<FolderDestination>
+QtUserDialogs::ChooseFolderDestination(const QStringList& folderNames) {
+    const bool one = folderNames.size() == 1;
+    const QString text =
+        one ? QString("Where should the files of the folder \"%1\" go?").arg(folderNames.front())
+            : QString("Where should the files of the %1 folders go?").arg(folderNames.size());
+    QMessageBox box(QMessageBox::Question, "Add folder", text, QMessageBox::Cancel, parent_);
+    QPushButton* intoInstallFolder =
+        box.addButton("Into the installation folder", QMessageBox::AcceptRole);
+    QPushButton* intoItsName =
+        box.addButton(one ? QString("Into a folder \"%1\"").arg(folderNames.front())
+                          : QString("Each into a folder of its name"),
+                      QMessageBox::AcceptRole);
+    box.setDefaultButton(intoInstallFolder);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == intoInstallFolder) {
+        return FolderDestination::InstallFolder;
+    }
+    if (box.clickedButton() == intoItsName) {
+        return FolderDestination::FolderOfItsName;
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> QtUserDialogs::ChooseFileToOpen(OpenFilter filter) {
     const std::unique_ptr<QFileDialog> dialog = MakeOpenDialog(filter);
     const std::optional<QString> chosen = FirstChosen(*dialog, open_);

@@ -23,6 +23,8 @@ public:
 
     QStringList ChooseFilesToAdd() override;
     std::optional<QString> ChooseFolderToAdd() override;
+    std::optional<FolderDestination>
+    ChooseFolderDestination(const QStringList& folderNames) override;
     std::optional<QString> ChooseFileToOpen(OpenFilter filter) override;
     void SetSaveFileName(const QString& path) override;
     std::optional<QString> ChooseFileToSave() override;

@@ -23,6 +23,9 @@ enum class SaveChoice { Save, Discard, Cancel };
 // was opened: read it again (dropping the window's changes), write over it anyway, or
 // neither.
 enum class ChangedFileChoice { Reload, SaveOver, Cancel };
+// Where the files of an added folder go: into the install folder itself, as ever, or
+// into a folder below it named like the added one.
+enum class FolderDestination { InstallFolder, FolderOfItsName };
 
 // Every question the main window asks the user and every message it shows. The
 // window holds one of these; the program gives it real dialogs, tests a scripted one.
@@ -34,6 +37,10 @@ public:
     virtual QStringList ChooseFilesToAdd() = 0;
     // The add-folder dialog: the chosen folder; nothing when cancelled.
     virtual std::optional<QString> ChooseFolderToAdd() = 0;
+    // Where the files of the folders about to be added (named by their names) go;
+    // nothing when cancelled.
+    virtual std::optional<FolderDestination>
+    ChooseFolderDestination(const QStringList& folderNames) = 0;
     // The open dialog with the given filter entry selected; nothing when cancelled.
     // The name comes back as typed, without a default extension (the window adds it).
     virtual std::optional<QString> ChooseFileToOpen(OpenFilter filter) = 0;

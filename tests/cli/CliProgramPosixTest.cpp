@@ -10,10 +10,13 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <thread>
 
 #include <signal.h>
+
+#include <sys/stat.h>
 
 namespace quarix::testing {
 namespace {
@@ -544,6 +547,128 @@ TEST_F(CliProgramTest, EveryCommandHasHelpAndTheProgramAVersion) {
 
 // A release job: a new project, its values, its files, the installer, then the project
 // read back as JSON.
+// A tree below "tree" in the test's folder, added to a project of Demo 1.0:
+// the rows it adds and what it tells, "DIR" standing for the test's folder.
+struct FolderAddCase {
+    const char* name;
+    std::function<void(const TempDir&)> make;
+    std::string project; // in the tree or beside it
+    Words options;
+    std::string out;
+    std::string err;
+};
+
+void MakeTreeFile(const TempDir& dir, const std::string& relative) {
+    fs::create_directories(fs::path(dir.File(relative)).parent_path());
+    dir.Write(relative, relative);
+}
+
+// Nine folders, each with one file and a link to every other one.
+void MakeMesh(const TempDir& dir) {
+    const std::string names = "123456789";
+    for (const char i : names) {
+        MakeTreeFile(dir, std::string("tree/d") + i + "/f.txt");
+        for (const char j : names) {
+            if (i != j) {
+                fs::create_symlink(std::string("../d") + j,
+                                   dir.File(std::string("tree/d") + i + "/to" + j));
+            }
+        }
+    }
+}
+
+// A file, an empty subfolder, a pipe, a link out, and the project's own files.
+void MakeMixedTree(const TempDir& dir) {
+    MakeTreeFile(dir, "tree/bin/app.exe");
+    MakeTreeFile(dir, "tree/Demo1.0.exe");
+    MakeTreeFile(dir, "outside/o.txt");
+    fs::create_directories(dir.File("tree/empty/inner"));
+    ASSERT_EQ(::mkfifo(dir.File("tree/pipe").c_str(), 0600), 0);
+    fs::create_symlink("../outside", dir.File("tree/out"));
+}
+
+void MakeSystemLink(const TempDir& dir) {
+    MakeTreeFile(dir, "tree/a.txt");
+    fs::create_symlink("/sys/class", dir.File("tree/sys"));
+}
+
+const FolderAddCase kFolderAdds[] = {
+    {"Mesh", MakeMesh, "p.nsi", {}, "Added 9 files; the project lists 9.\n", ""},
+    {"MeshFollowingLinks",
+     MakeMesh,
+     "p.nsi",
+     {"--follow-links"},
+     "Added 9 files; the project lists 9.\n",
+     ""},
+    {"Mixed",
+     MakeMixedTree,
+     "tree/p.nsi",
+     {},
+     "Added 1 file; the project lists 1.\n",
+     "Note: 1 folder holds no files, so nothing of it is added:\n  DIR/tree/empty\n"
+     "Note: 1 special file was skipped (a device, pipe or socket, or a file of /proc or "
+     "/sys):\n  DIR/tree/pipe\n"
+     "Note: 1 link to a folder outside the added one was not followed (--follow-links "
+     "follows it):\n  DIR/tree/out\n"
+     "Note: 2 files are the project's own script or installer and are never added:\n"
+     "  DIR/tree/Demo1.0.exe\n  DIR/tree/p.nsi\n"},
+    {"MixedFollowingLinks",
+     MakeMixedTree,
+     "tree/p.nsi",
+     {"--follow-links"},
+     "Added 2 files; the project lists 2.\n",
+     "Note: 1 folder holds no files, so nothing of it is added:\n  DIR/tree/empty\n"
+     "Note: 1 special file was skipped (a device, pipe or socket, or a file of /proc or "
+     "/sys):\n  DIR/tree/pipe\n"
+     "Note: 2 files are the project's own script or installer and are never added:\n"
+     "  DIR/tree/Demo1.0.exe\n  DIR/tree/p.nsi\n"},
+    {"ALinkToSys",
+     MakeSystemLink,
+     "p.nsi",
+     {},
+     "Added 1 file; the project lists 1.\n",
+     "Note: 1 link to a folder outside the added one was not followed (--follow-links "
+     "follows it):\n  DIR/tree/sys\n"},
+    {"ALinkToSysFollowed",
+     MakeSystemLink,
+     "p.nsi",
+     {"--follow-links"},
+     "Added 1 file; the project lists 1.\n",
+     "Note: 1 special file was skipped (a device, pipe or socket, or a file of /proc or "
+     "/sys):\n  DIR/tree/sys\n"},
+};
+
+void PrintTo(const FolderAddCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CliFolderAddTest : public CliProgramTest,
+                         public ::testing::WithParamInterface<FolderAddCase> {};
+
+TEST_P(CliFolderAddTest, AddsEachRealFolderOnceAndTellsWhatItPassedOver) {
+    const FolderAddCase& c = GetParam();
+    c.make(dir_);
+    Expect(Cli({"new", c.project}), 0);
+    Expect(Cli({"set", c.project, "Application Name=Demo", "Application Version=1.0"}), 0);
+    Words words{"add", c.project, "tree"};
+    words.insert(words.end(), c.options.begin(), c.options.end());
+
+    const CliRun run = Cli(words);
+
+    Expect(run, 0);
+    EXPECT_EQ(run.out, c.out);
+    std::string err = c.err;
+    for (size_t at = err.find("DIR"); at != std::string::npos; at = err.find("DIR", at)) {
+        err.replace(at, 3, dir_.Path());
+    }
+    EXPECT_EQ(run.err, err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, CliFolderAddTest, ::testing::ValuesIn(kFolderAdds),
+                         [](const ::testing::TestParamInfo<FolderAddCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
+
 TEST_F(CliProgramTest, TheReleasePipeline) {
     const std::string nsisDir = FindNsisDir();
     if (nsisDir.empty()) {

@@ -89,18 +89,103 @@ TEST_F(AddFolderTest, FoldersWindowsCannotNameAreLeftOutAndReportedOnce) {
     EXPECT_EQ(result.refusedFolders[2].path, dir_.File("dist/trail."));
 }
 
-TEST_F(AddFolderTest, EmptyAndMissingFoldersAddNothing) {
+TEST_F(AddFolderTest, EmptyAndMissingFoldersAddNothingAndAreTold) {
     fs::create_directories(dir_.File("dist/empty/inner"));
     FileEntries files;
     const AddFolderResult empty = AddFolderToList(files, dir_.File("dist"));
     EXPECT_EQ(empty.added, 0u);
     EXPECT_TRUE(empty.unreadableFolders.empty());
+    EXPECT_EQ(empty.emptyFolders, std::vector<std::string>{dir_.File("dist")});
+
+    MakeFiles({"dist/a.txt"});
+    const AddFolderResult emptySubfolder = AddFolderToList(files, dir_.File("dist"));
+    EXPECT_EQ(emptySubfolder.added, 1u);
+    EXPECT_EQ(emptySubfolder.emptyFolders, std::vector<std::string>{dir_.File("dist/empty")});
+    files.clear();
 
     const AddFolderResult missing = AddFolderToList(files, dir_.File("gone"));
     EXPECT_EQ(missing.added, 0u);
     EXPECT_EQ(missing.unreadableFolders, std::vector<std::string>{dir_.File("gone")});
     EXPECT_TRUE(files.empty());
 }
+
+// The script as the project names it, and which files of the folder are its own: the
+// script, and the installer its OutFile line names beside it.
+struct OwnFilesCase {
+    const char* name;
+    std::string script; // below the test's folder
+    std::vector<std::string> added;
+    std::vector<std::string> leftOut;
+};
+
+const std::vector<std::string> kAllOfDist{"dist/app.exe",     "dist/Demo1.2.exe",
+                                          "dist/Demo1.3.exe", "dist/other.nsi",
+                                          "dist/setup.nsi",   "dist/sub/setup.nsi"};
+
+void PrintTo(const OwnFilesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ProjectOwnFilesTest : public AddFolderTest,
+                            public ::testing::WithParamInterface<OwnFilesCase> {};
+
+TEST_P(ProjectOwnFilesTest, AreNeverAdded) {
+    const OwnFilesCase& c = GetParam();
+    MakeFiles(kAllOfDist);
+    fs::create_directories(dir_.File("elsewhere"));
+    try {
+        fs::create_symlink("../dist/setup.nsi", dir_.File("elsewhere/linked.nsi"));
+    } catch (const fs::filesystem_error&) {
+        if (c.script.starts_with("elsewhere")) {
+            GTEST_SKIP() << "links cannot be made here";
+        }
+    }
+    Project project;
+    project.setup.Write("Application Name", "Demo");
+    project.setup.Write("Application Version", "1.2");
+    AddFolderOptions options;
+    options.leftOut = ProjectOwnFiles(project, c.script.empty() ? "" : dir_.File(c.script));
+
+    FileEntries files;
+    const AddFolderResult result = AddFolderToList(files, dir_.File("dist"), options);
+
+    std::vector<std::string> added;
+    for (const FileEntry& file : files) {
+        added.push_back(file.path.substr(dir_.Path().size() + 1));
+    }
+    std::vector<std::string> leftOut;
+    for (const std::string& path : result.ownFiles) {
+        leftOut.push_back(path.substr(dir_.Path().size() + 1));
+    }
+    EXPECT_EQ(added, c.added);
+    EXPECT_EQ(leftOut, c.leftOut);
+    EXPECT_EQ(result.added, c.added.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ProjectOwnFilesTest,
+    ::testing::Values(
+        OwnFilesCase{"InTheFolder",
+                     "dist/setup.nsi",
+                     {"dist/app.exe", "dist/Demo1.3.exe", "dist/other.nsi", "dist/sub/setup.nsi"},
+                     {"dist/Demo1.2.exe", "dist/setup.nsi"}},
+        OwnFilesCase{"NamedByAnotherPath",
+                     "dist/sub/../setup.nsi",
+                     {"dist/app.exe", "dist/Demo1.3.exe", "dist/other.nsi", "dist/sub/setup.nsi"},
+                     {"dist/Demo1.2.exe", "dist/setup.nsi"}},
+        // makensis writes the installer beside the path it was given: the link's folder.
+        OwnFilesCase{"ALinkElsewhere",
+                     "elsewhere/linked.nsi",
+                     {"dist/app.exe", "dist/Demo1.2.exe", "dist/Demo1.3.exe", "dist/other.nsi",
+                      "dist/sub/setup.nsi"},
+                     {"dist/setup.nsi"}},
+        OwnFilesCase{"InASubfolder",
+                     "dist/sub/setup.nsi",
+                     {"dist/app.exe", "dist/Demo1.2.exe", "dist/Demo1.3.exe", "dist/other.nsi",
+                      "dist/setup.nsi"},
+                     {"dist/sub/setup.nsi"}},
+        OwnFilesCase{"NoScriptYet", "", kAllOfDist, {}}),
+    [](const ::testing::TestParamInfo<OwnFilesCase>& tested) { return tested.param.name; });
 
 } // namespace
 } // namespace quarix::testing

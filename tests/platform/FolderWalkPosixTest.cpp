@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace quarix::testing {
@@ -17,8 +19,9 @@ namespace fs = std::filesystem;
 
 using Found = std::vector<std::pair<std::string, std::string>>; // path below the root, folder
 
+// Public, so that the tree makers of the table below can use it.
 class FolderWalkTest : public ::testing::Test {
-protected:
+public:
     std::string Root() const { return dir_.File("dist"); }
 
     void MakeFile(const std::string& relative) const {
@@ -77,22 +80,191 @@ TEST_F(FolderWalkTest, FilesFirstThenSubfoldersEachSortedByName) {
     EXPECT_EQ(WalkFolder(Root() + "/").folders.front().paths.front(), Root() + "/a.dll");
 }
 
-TEST_F(FolderWalkTest, LinksAreFollowedButNotAroundALoopAndDanglingOnesAreReported) {
-    MakeFile("outside/real.txt");
-    MakeFile("outside/shared/s1.txt");
-    MakeFile("dist/a/b/deep.dat");
-    MakeLink("dist/link.txt", "../outside/real.txt");
-    MakeLink("dist/linked", "../outside/shared");
-    MakeLink("dist/loop", ".");
-    MakeLink("dist/a/b/up", "../..");
-    MakeLink("dist/dangling", "../nowhere");
-    MakeLink("dist/self", "self");
+// A tree made in the test's folder, walked from "dist", and what the walk finds and
+// tells; the told paths are below the test's folder.
+struct WalkCase {
+    const char* name;
+    std::function<void(const FolderWalkTest&)> make;
+    bool followLinks;
+    Found found;
+    std::vector<std::string> unreadable;
+    std::vector<std::string> special;
+    std::vector<std::string> linksNotFollowed;
+    std::vector<std::string> empty;
+};
 
-    const FolderWalkResult walk = WalkFolder(Root());
+const char* const kMeshFolders[] = {"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "d9"};
 
-    EXPECT_EQ(Walked(walk),
-              (Found{{"link.txt", ""}, {"a/b/deep.dat", "a\\b"}, {"linked/s1.txt", "linked"}}));
-    EXPECT_EQ(walk.unreadable, (std::vector<std::string>{Root() + "/dangling", Root() + "/self"}));
+// Nine folders, each with one file and a link to every other one.
+void MakeMesh(const FolderWalkTest& test) {
+    for (const std::string folder : kMeshFolders) {
+        test.MakeFile("dist/" + folder + "/f.txt");
+        for (const std::string other : kMeshFolders) {
+            if (other != folder) {
+                test.MakeLink("dist/" + folder + "/to_" + other, "../" + other);
+            }
+        }
+    }
+}
+
+Found MeshRows() {
+    Found rows;
+    for (const std::string folder : kMeshFolders) {
+        rows.emplace_back(folder + "/f.txt", folder);
+    }
+    return rows;
+}
+
+// A link out to a folder that links to itself, back into the tree and to a second
+// outside folder; two links of the tree lead to it.
+void MakeLinksOut(const FolderWalkTest& test) {
+    test.MakeFile("dist/a.txt");
+    test.MakeFile("outside/real.txt");
+    test.MakeFile("outside/shared/s1.txt");
+    test.MakeFile("outside/more/m.txt");
+    test.MakeLink("outside/shared/again", "../shared");
+    test.MakeLink("outside/shared/back", "../../dist");
+    test.MakeLink("outside/shared/more", "../more");
+    test.MakeLink("dist/link.txt", "../outside/real.txt");
+    test.MakeLink("dist/linked", "../outside/shared");
+    test.MakeLink("dist/linked2", "../outside/shared");
+}
+
+void MakeLoops(const FolderWalkTest& test) {
+    test.MakeFile("dist/a/b/deep.dat");
+    test.MakeLink("dist/loop", ".");
+    test.MakeLink("dist/a/b/up", "../..");
+    test.MakeLink("dist/a/alias", "b");
+    test.MakeLink("dist/dangling", "../nowhere");
+    test.MakeLink("dist/self", "self");
+}
+
+void MakeSpecial(const FolderWalkTest& test) {
+    test.MakeFile("dist/a.txt");
+    test.MakeFolder("dist/pipes");
+    ASSERT_EQ(::mkfifo(test.dir_.File("dist/pipes/fifo").c_str(), 0600), 0);
+    test.MakeLink("dist/null", "/dev/null");
+    test.MakeLink("dist/status", "/proc/self/status");
+    test.MakeLink("dist/sys", "/sys/class");
+}
+
+void MakeEmptyFolders(const FolderWalkTest& test) {
+    test.MakeFile("dist/full/x.txt");
+    test.MakeFolder("dist/empty");
+    test.MakeFolder("dist/emptier/inner/innermost");
+    test.MakeFolder("dist/full/hollow");
+    test.MakeFolder("dist/lost");
+    test.MakeLink("dist/lost/gone", "../../nowhere");
+    // Not empty: what it links to is added by its own path.
+    test.MakeLink("dist/aliases/to_full", "../full");
+}
+
+const WalkCase kWalkCases[] = {
+    {"Mesh", MakeMesh, false, MeshRows(), {}, {}, {}, {}},
+    {"MeshFollowingLinks", MakeMesh, true, MeshRows(), {}, {}, {}, {}},
+    {"ALinkOutIsNotFollowed",
+     MakeLinksOut,
+     false,
+     {{"a.txt", ""}, {"link.txt", ""}},
+     {},
+     {},
+     {"dist/linked", "dist/linked2"},
+     {}},
+    {"ALinkOutIsFollowedWhenAskedEnteringEachFolderOnce",
+     MakeLinksOut,
+     true,
+     {{"a.txt", ""},
+      {"link.txt", ""},
+      {"linked/s1.txt", "linked"},
+      {"linked/more/m.txt", "linked\\more"}},
+     {},
+     {},
+     {},
+     {}},
+    {"LoopsBackUpEnd",
+     MakeLoops,
+     true,
+     {{"a/b/deep.dat", "a\\b"}},
+     {"dist/dangling", "dist/self"},
+     {},
+     {},
+     {}},
+    {"SpecialFilesAreSkipped",
+     MakeSpecial,
+     false,
+     {{"a.txt", ""}},
+     {},
+     {"dist/null", "dist/status", "dist/pipes/fifo"},
+     {"dist/sys"},
+     {}},
+    {"TheKernelsFoldersAreSkippedWhenLinksAreFollowed",
+     MakeSpecial,
+     true,
+     {{"a.txt", ""}},
+     {},
+     {"dist/null", "dist/status", "dist/pipes/fifo", "dist/sys"},
+     {},
+     {}},
+    {"EmptyFoldersAreToldByTheTopOfTheirBranch",
+     MakeEmptyFolders,
+     false,
+     {{"full/x.txt", "full"}},
+     {"dist/lost/gone"},
+     {},
+     {},
+     {"dist/emptier", "dist/empty", "dist/full/hollow"}},
+    {"AnEmptyWalkedFolderIsToldItself",
+     [](const FolderWalkTest& test) { test.MakeFolder("dist/emptier/inner"); },
+     false,
+     {},
+     {},
+     {},
+     {},
+     {"dist"}},
+};
+
+void PrintTo(const WalkCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FolderWalkCases : public FolderWalkTest, public ::testing::WithParamInterface<WalkCase> {
+protected:
+    std::vector<std::string> InDir(const std::vector<std::string>& relatives) const {
+        std::vector<std::string> paths;
+        for (const std::string& relative : relatives) {
+            paths.push_back(dir_.File(relative));
+        }
+        return paths;
+    }
+};
+
+TEST_P(FolderWalkCases, FindsAndTells) {
+    const WalkCase& c = GetParam();
+    c.make(*this);
+    WalkOptions options;
+    options.followLinks = c.followLinks;
+
+    const FolderWalkResult walk = WalkFolder(Root(), options);
+
+    EXPECT_EQ(Walked(walk), c.found);
+    EXPECT_EQ(walk.unreadable, InDir(c.unreadable));
+    EXPECT_EQ(walk.special, InDir(c.special));
+    EXPECT_EQ(walk.linksNotFollowed, InDir(c.linksNotFollowed));
+    EXPECT_EQ(walk.empty, InDir(c.empty));
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, FolderWalkCases, ::testing::ValuesIn(kWalkCases),
+                         [](const ::testing::TestParamInfo<WalkCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
+
+TEST_F(FolderWalkTest, SameFileIsTheFileWhateverPathLeadsToIt) {
+    MakeFile("dist/a.txt");
+    MakeFile("dist/b.txt");
+    MakeLink("dist/link", "a.txt");
+    EXPECT_TRUE(IsSameFile(dir_.File("dist/a.txt"), dir_.File("dist/../dist/link")));
+    EXPECT_FALSE(IsSameFile(dir_.File("dist/a.txt"), dir_.File("dist/b.txt")));
+    EXPECT_FALSE(IsSameFile(dir_.File("dist/a.txt"), dir_.File("dist/missing")));
 }
 
 TEST_F(FolderWalkTest, AMissingFolderOrAFileIsUnreadableAndGivesNothing) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
 namespace quarix {
 namespace {
 
@@ -50,6 +52,34 @@ TEST(FolderWalkOnWindows, FilesFirstThenSubfoldersEachSortedAndJoinedWithBacksla
     EXPECT_FALSE(IsFolder(root + "\\b.txt"));
     const std::string missing = root + "\\missing";
     EXPECT_EQ(WalkFolder(missing).unreadable, std::vector<std::string>{missing});
+}
+
+// A folder reached again through a link or a junction back up is not entered again: the
+// volume and file id name it, whatever the path.
+TEST(FolderWalkOnWindows, ALinkBackUpEndsTheWalkWithEachFileOnce) {
+    const testing::TempDir dir;
+    const std::string root = dir.Path() + "\\dist";
+    std::filesystem::create_directories(NativePath(root + "\\a\\b"));
+    WriteFileReplacing(root + "\\a\\b\\deep.dat", "deep");
+    WriteFileReplacing(root + "\\top.txt", "top");
+    if (!::CreateSymbolicLinkW(
+            NativePath(root + "\\a\\b\\up").wstring().c_str(), NativePath(root).wstring().c_str(),
+            SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+        GTEST_SKIP() << "links cannot be made here: error " << ::GetLastError();
+    }
+    for (const bool followLinks : {false, true}) {
+        WalkOptions options;
+        options.followLinks = followLinks;
+        const FolderWalkResult walk = WalkFolder(root, options);
+        ASSERT_EQ(walk.folders.size(), 2u) << followLinks;
+        EXPECT_EQ(walk.folders[0].paths, std::vector<std::string>{root + "\\top.txt"});
+        EXPECT_EQ(walk.folders[1].folder, "a\\b");
+        EXPECT_EQ(walk.folders[1].paths, std::vector<std::string>{root + "\\a\\b\\deep.dat"});
+        EXPECT_TRUE(walk.linksNotFollowed.empty());
+        EXPECT_TRUE(walk.empty.empty());
+    }
+    EXPECT_TRUE(IsSameFile(root + "\\top.txt", root + "\\a\\..\\top.txt"));
+    EXPECT_FALSE(IsSameFile(root + "\\top.txt", root + "\\a\\b\\deep.dat"));
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -85,11 +87,24 @@ private slots:
                               dist + "/platforms/qwindows.dll|platforms",
                               dist + "/styles/style.dll|styles"}));
 
-        // The context menu's entry runs the same command; an empty folder adds nothing.
+        // The empty subfolder is told, not dropped without a word.
+        QCOMPARE(window.Dialogs().warnings.size(), size_t{1});
+        QCOMPARE(window.Dialogs().warnings[0].text,
+                 "These folders hold no files, so nothing of them was added:\n" +
+                     Q(dir.File("dist/empty")));
+
+        // The context menu's entry runs the same command; an empty folder adds nothing,
+        // and says so.
         window.Dialogs().folderAnswers.push_back(Q(dir.File("dist/empty")));
         window.Form().findChild<QAction*>("AddFolder1")->trigger();
         QCOMPARE(window.FileRows().size(), 7);
-        QVERIFY(window.Dialogs().warnings.empty());
+        QCOMPARE(window.Dialogs().warnings.size(), size_t{2});
+        QCOMPARE(window.Dialogs().warnings[1].text,
+                 "These folders hold no files, so nothing of them was added:\n" +
+                     Q(dir.File("dist/empty")));
+        // Each add asked where the files go; unanswered, they went where they always did.
+        QCOMPARE(window.Dialogs().destinationQuestions,
+                 (std::vector<QStringList>{{"dist"}, {"empty"}}));
         QVERIFY(window.Dialogs().unexpected.isEmpty());
     }
 
@@ -139,6 +154,152 @@ private slots:
                  "added:\n" +
                      Q(dir.File("gone")));
         QCOMPARE(window.FileRows().size(), 2);
+    }
+
+    // Where a folder's files go is asked once per add; the answer holds for every
+    // folder of a drop, and Cancel adds nothing, not even the dropped files.
+    void theUserChoosesWhetherAFoldersFilesGoIntoAFolderOfItsName() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        const TempDir dir;
+        MakeFiles(dir, {"one.txt", "dist/app.exe", "platforms/qwindows.dll", "platforms/sub/x.dll",
+                        "aux/a.dat"});
+        const QStringList dropped{Q(dir.File("dist")), Q(dir.File("one.txt")),
+                                  Q(dir.File("platforms"))};
+        FakeDialogs& dialogs = window.Dialogs();
+
+        dialogs.destinationAnswers.push_back(std::nullopt);
+        DropLocalFiles(window.FileList().viewport(), dropped);
+        QVERIFY(window.FileRows().isEmpty());
+
+        dialogs.destinationAnswers.push_back(FolderDestination::FolderOfItsName);
+        DropLocalFiles(window.FileList().viewport(), dropped);
+        QCOMPARE(window.FolderRows(),
+                 (QStringList{Q(dir.File("dist/app.exe")) + "|dist", Q(dir.File("one.txt")) + "|",
+                              Q(dir.File("platforms/qwindows.dll")) + "|platforms",
+                              Q(dir.File("platforms/sub/x.dll")) + "|platforms\\sub"}));
+        QCOMPARE(dialogs.destinationQuestions,
+                 (std::vector<QStringList>{{"dist", "platforms"}, {"dist", "platforms"}}));
+
+        dialogs.destinationAnswers.push_back(FolderDestination::InstallFolder);
+        dialogs.folderAnswers.push_back(Q(dir.File("platforms")));
+        window.Form().findChild<QPushButton*>("AddFolder")->click();
+        QCOMPARE(window.FolderRows().mid(4),
+                 (QStringList{Q(dir.File("platforms/qwindows.dll")) + "|",
+                              Q(dir.File("platforms/sub/x.dll")) + "|sub"}));
+
+        // A folder whose name Windows cannot hold cannot name the files' folder.
+        dialogs.destinationAnswers.push_back(FolderDestination::FolderOfItsName);
+        dialogs.folderAnswers.push_back(Q(dir.File("aux")));
+        window.Form().findChild<QPushButton*>("AddFolder")->click();
+        QCOMPARE(window.FileRows().size(), 6);
+        QCOMPARE(dialogs.warnings.size(), size_t{1});
+        QCOMPARE(dialogs.warnings[0].text,
+                 "These folders were left out with the files in them, since Windows cannot "
+                 "hold their names:\n" +
+                     Q(dir.File("aux")) +
+                     ": The folder name \"aux\" is reserved by Windows for a device.");
+        QVERIFY(dialogs.unexpected.isEmpty());
+    }
+
+    // Links out of an added folder are followed only when the file list's menu says so,
+    // and the choice is kept for the next start.
+    void linksOutOfAFolderAreFollowedOnlyWhenChosen() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        const TempDir dir;
+        MakeFiles(dir, {"dist/app.exe", "outside/o.txt"});
+        fs::create_symlink("../outside", dir.File("dist/out"));
+        fs::create_symlink("..", dir.File("dist/up"));
+        QAction* follow = window.Form().findChild<QAction*>("FollowLinks");
+        QVERIFY(follow != nullptr);
+        QVERIFY(follow->isCheckable());
+        QVERIFY(!follow->isChecked());
+        QVERIFY(window.Form().findChild<QMenu*>("PopupMenu1")->actions().contains(follow));
+
+        window.Dialogs().folderAnswers.push_back(Q(dir.File("dist")));
+        window.Form().findChild<QAction*>("AddInstallFolder")->trigger();
+        QCOMPARE(window.FolderRows(), QStringList{Q(dir.File("dist/app.exe")) + "|"});
+        QCOMPARE(window.Dialogs().warnings.size(), size_t{1});
+        QCOMPARE(window.Dialogs().warnings[0].text,
+                 "These links lead to folders outside the added folder and were not followed "
+                 "(\"Follow links when adding folders\" in the file list's menu follows "
+                 "them):\n" +
+                     Q(dir.File("dist/out")) + "\n" + Q(dir.File("dist/up")));
+
+        follow->trigger();
+        QVERIFY(QSettings(QSettings::IniFormat, QSettings::UserScope, "Quarix", "Quarix")
+                    .value("FollowLinksWhenAddingFolders")
+                    .toBool());
+        window.Dialogs().folderAnswers.push_back(Q(dir.File("outside")));
+        window.Form().findChild<QAction*>("AddInstallFolder")->trigger();
+        window.Dialogs().folderAnswers.push_back(Q(dir.File("dist")));
+        window.Form().findChild<QAction*>("AddInstallFolder")->trigger();
+        // "up" leads to the test's folder: dist is not entered again, outside is entered
+        // once, by the first link to it.
+        QCOMPARE(window.FolderRows().mid(1),
+                 (QStringList{Q(dir.File("outside/o.txt")) + "|", Q(dir.File("dist/app.exe")) + "|",
+                              Q(dir.File("dist/out/o.txt")) + "|out"}));
+        QCOMPARE(window.Dialogs().warnings.size(), size_t{1});
+        QVERIFY(window.Dialogs().unexpected.isEmpty());
+    }
+
+    // The project's own script, and the installer built beside it, are never added.
+    void theProjectsOwnScriptAndInstallerAreNotAdded() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        const TempDir dir;
+        MakeFiles(dir, {"dist/app.exe", "dist/Demo2.0.exe", "dist/Demo1.0.exe"});
+        window.SetName("Demo");
+        window.SetValue("Application Version", "2.0");
+        window.SaveAs(dir.File("dist/setup.nsi"));
+
+        window.Dialogs().folderAnswers.push_back(Q(dir.File("dist")));
+        window.Form().findChild<QAction*>("AddInstallFolder")->trigger();
+
+        QCOMPARE(window.FolderRows(), (QStringList{Q(dir.File("dist/app.exe")) + "|",
+                                                   Q(dir.File("dist/Demo1.0.exe")) + "|"}));
+        QCOMPARE(window.Dialogs().warnings.size(), size_t{1});
+        QCOMPARE(window.Dialogs().warnings[0].text,
+                 "The project's own script and installer are never added:\n" +
+                     Q(dir.File("dist/Demo2.0.exe")) + "\n" + Q(dir.File("dist/setup.nsi")));
+    }
+
+    // F2 on several selected rows gives all of them the typed folder, from whichever
+    // cell of the current row; a refusal leaves all of them as they were.
+    void f2OnSeveralRowsChangesTheFolderOfAll() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        window.AddFiles({"/a", "/b", "/c", "/d"});
+        QTreeView& list = window.FileList();
+        window.SelectFileRows({0, 2, 3});
+        list.selectionModel()->setCurrentIndex(list.model()->index(2, FileListModel::Filename),
+                                               QItemSelectionModel::NoUpdate);
+        list.setFocus();
+
+        QTest::keyClick(&list, Qt::Key_F2);
+        QLineEdit* editor = qobject_cast<QLineEdit*>(
+            list.indexWidget(list.model()->index(2, FileListModel::Folder)));
+        QVERIFY(editor != nullptr);
+        TypeAndCommit(editor, "plugins/codecs");
+        QCOMPARE(window.FolderRows(), (QStringList{"/a|plugins\\codecs", "/b|",
+                                                   "/c|plugins\\codecs", "/d|plugins\\codecs"}));
+        QCOMPARE(window.Form().CurrentProject().files[3].folder, "plugins\\codecs");
+
+        QTest::keyClick(&list, Qt::Key_F2);
+        editor = qobject_cast<QLineEdit*>(list.indexWidget(list.currentIndex()));
+        QVERIFY(editor != nullptr);
+        TypeAndCommit(editor, "../up");
+        QTRY_COMPARE(window.Dialogs().warnings.size(), size_t{1});
+        QCOMPARE(window.FolderRows(), (QStringList{"/a|plugins\\codecs", "/b|",
+                                                   "/c|plugins\\codecs", "/d|plugins\\codecs"}));
+
+        // A row edited outside the selection changes alone.
+        window.SelectFileRows({0, 2});
+        QVERIFY(list.model()->setData(list.model()->index(3, FileListModel::Folder), "x"));
+        QCOMPARE(window.FolderRows().at(0), "/a|plugins\\codecs");
+        QCOMPARE(window.FolderRows().at(3), "/d|x");
+        QVERIFY(window.Dialogs().unexpected.isEmpty());
     }
 
     void theFolderCellTakesAFolderAndRefusesWhatCannotBeOne() {

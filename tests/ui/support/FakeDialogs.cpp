@@ -28,6 +28,19 @@ QStringList FakeDialogs::ChooseFilesToAdd() {
     return answer;
 }
 
+std::optional<FolderDestination>
+FakeDialogs::ChooseFolderDestination(const QStringList& folderNames) {
+    destinationQuestions.push_back(folderNames);
+    if (destinationAnswers.empty()) {
+        return FolderDestination::InstallFolder;
+    }
+    const bool chosen = destinationAnswers.front().has_value();
+    const FolderDestination answer =
+        destinationAnswers.front().value_or(FolderDestination::InstallFolder);
+    destinationAnswers.pop_front();
+    return chosen ? std::optional(answer) : std::nullopt;
+}
+
 std::optional<QString> FakeDialogs::ChooseFileToOpen(OpenFilter filter) {
     openFilters.push_back(filter);
     return NextFileAnswer(openAnswers, "open dialog");

@@ -29,12 +29,16 @@ public:
     std::deque<bool> yesNoAnswers;
     std::deque<SaveChoice> saveChangesAnswers;
     std::deque<ChangedFileChoice> changedFileAnswers;
+    // Without an answer the files go into the install folder, as a user pressing Enter
+    // chooses; the question is noted all the same.
+    std::deque<std::optional<FolderDestination>> destinationAnswers;
 
     std::vector<OpenFilter> openFilters;    // the filter each open dialog started with
     std::vector<QString> saveNamesProposed; // the name each save dialog showed
     std::vector<Message> questions;
     std::vector<QString> saveChangesQuestions;
     std::vector<QString> changedFileQuestions;
+    std::vector<QStringList> destinationQuestions; // the folder names of each question
     std::vector<Message> warnings;
     std::vector<QString> errors;
     int modalRuns = 0;
@@ -44,6 +48,8 @@ public:
     std::optional<QString> ChooseFolderToAdd() override {
         return NextFileAnswer(folderAnswers, "add-folder dialog");
     }
+    std::optional<FolderDestination>
+    ChooseFolderDestination(const QStringList& folderNames) override;
     std::optional<QString> ChooseFileToOpen(OpenFilter filter) override;
     void SetSaveFileName(const QString& path) override { saveName_ = path; }
     std::optional<QString> ChooseFileToSave() override;
