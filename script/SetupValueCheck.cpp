@@ -6,7 +6,6 @@
 #include "model/SetupLabels.h"
 #include "model/Strings.h"
 #include "script/CheckContext.h"
-#include "script/NsisVariables.h"
 #include "script/ScriptValues.h"
 
 #include <array>
@@ -28,11 +27,11 @@ constexpr std::array<std::string_view, 7> kScriptLabels = {
     kLicenseLabel, kGraphicsLabel,   kPathLabel,
 };
 
-// The values whose "$" the installer reads when it runs.
-constexpr std::array<std::string_view, 4> kRunTimeLabels = {
+// The values the installer shows, whose "$" words must not stand for something else.
+// A "$" in the version is refused by the version's own check.
+constexpr std::array<std::string_view, 3> kShownLabels = {
     kAppNameLabel,
     kAppPublisherLabel,
-    kAppVersionLabel,
     kAppWebSiteLabel,
 };
 
@@ -185,23 +184,6 @@ void CheckInstallPath(CheckContext& context, const std::string& path) {
                              "depends on the folder it is started from. Begin it with one.");
 }
 
-void CheckRunTimeVariables(CheckContext& context, std::string_view label,
-                           const std::string& value) {
-    const std::vector<RuntimeVariable> variables = RuntimeVariables(value);
-    if (variables.empty()) {
-        return;
-    }
-    std::string names;
-    for (const RuntimeVariable& variable : variables) {
-        names += names.empty() ? "$" : ", $";
-        names += variable.name;
-    }
-    context.SetupProblem(Severity::Warning, label,
-                         "The installer reads " + names + " in " + Quoted(value) +
-                             " as NSIS variables and installs " + Quoted(TextAtRunTime(value)) +
-                             " instead. Write $$ where you mean a plain $.");
-}
-
 } // namespace
 
 void CheckSetupValues(CheckContext& context) {
@@ -216,6 +198,8 @@ void CheckSetupValues(CheckContext& context) {
                                  "The value contains " + what +
                                      ", which the script cannot hold inside its quotes, so "
                                      "makensis fails. Remove it.");
+        } else {
+            CheckValueText(context, label, setup.Read(label));
         }
     }
     CheckName(context, setup.Read(kAppNameLabel), unsafe[0]);
@@ -227,8 +211,9 @@ void CheckSetupValues(CheckContext& context) {
     }
     CheckWebSite(context, setup.Read(kAppWebSiteLabel));
     CheckInstallPath(context, setup.Read(kPathLabel));
-    for (const std::string_view label : kRunTimeLabels) {
-        CheckRunTimeVariables(context, label, setup.Read(label));
+    CheckInstallFolderIsOwn(context, setup.Read(kPathLabel));
+    for (const std::string_view label : kShownLabels) {
+        CheckValueDollars(context, label, setup.Read(label));
     }
 }
 

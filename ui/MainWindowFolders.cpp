@@ -1,8 +1,10 @@
-// The main window's handlers for folders in the file list: adding a folder's contents,
-// by the add-folder dialog or by a drop, and the refusals of the Folder cell.
+// The main window's handlers for adding to the file list: files, and a folder's contents,
+// by the add dialogs or by a drop, with what was left out; and the refusals of the Folder
+// cell.
 #include "ui/MainWindow.h"
 
 #include "model/AddFolder.h"
+#include "model/ListedFiles.h"
 #include "platform/FolderWalk.h"
 #include "ui/FileListModel.h"
 #include "ui/LocalText.h"
@@ -28,7 +30,19 @@ public:
         }
     }
 
-    bool IsEmpty() const { return unreadable_.isEmpty() && refused_.isEmpty(); }
+    void Take(std::vector<LeftOutFile>& leftOut) {
+        for (LeftOutFile& file : leftOut) {
+            QStringList& list = file.reason == kAlreadyListed ? listed_ : refusedFiles_;
+            list.append(file.reason == kAlreadyListed
+                            ? FromLocalBytes(file.path)
+                            : FromLocalBytes(file.path) + ": " + FromLocalBytes(file.reason));
+        }
+    }
+
+    bool IsEmpty() const {
+        return unreadable_.isEmpty() && refused_.isEmpty() && refusedFiles_.isEmpty() &&
+               listed_.isEmpty();
+    }
 
     QString Text() const {
         QStringList parts;
@@ -41,6 +55,15 @@ public:
             parts.append("These folders were left out with the files in them, since Windows "
                          "cannot hold their names:\n" +
                          Listed(refused_));
+        }
+        if (!refusedFiles_.isEmpty()) {
+            parts.append("These files were not added, since Windows cannot hold their names:\n" +
+                         Listed(refusedFiles_));
+        }
+        if (!listed_.isEmpty()) {
+            parts.append("These files are already listed for their folder, so they were not "
+                         "added again:\n" +
+                         Listed(listed_));
         }
         return parts.join("\n\n");
     }
@@ -57,6 +80,8 @@ private:
 
     QStringList unreadable_;
     QStringList refused_;
+    QStringList refusedFiles_;
+    QStringList listed_;
 };
 
 } // namespace
@@ -70,21 +95,19 @@ void MainWindow::AddInstallFolder() {
 
 void MainWindow::AddFilesAndFolders(const QStringList& paths, bool onlyFolders) {
     FolderReport report;
-    QStringList files; // a run of plain paths, added as one insertion
+    FileEntries added; // every new row, in the order given, added as one insertion
     for (const QString& path : paths) {
-        const std::string bytes = ToLocalBytes(path);
+        std::string bytes = ToLocalBytes(path);
         if (!onlyFolders && !IsFolder(bytes)) {
-            files.append(path);
+            added.push_back(NewFileEntry(std::move(bytes)));
             continue;
         }
-        AddPaths(files);
-        files.clear();
-        FileEntries entries;
-        AddFolderResult result = AddFolderToList(entries, bytes);
-        fileModel_->AddEntries(std::move(entries));
+        AddFolderResult result = AddFolderToList(added, bytes);
         report.Take(result);
     }
-    AddPaths(files);
+    std::vector<LeftOutFile> leftOut = KeepAddableEntries(project_.files, added);
+    fileModel_->AddEntries(std::move(added));
+    report.Take(leftOut);
     if (!report.IsEmpty()) {
         dialogs_->ShowWarning(kWarningCaption, report.Text());
     }
