@@ -1,5 +1,7 @@
 #include "cli/Json.h"
 
+#include "platform/LocalText.h"
+
 #include <array>
 
 namespace quarix::cli {
@@ -56,7 +58,9 @@ constexpr unsigned kEscapedByteBase = 0xDC00;
 
 } // namespace
 
-void WriteJsonString(std::ostream& out, std::string_view bytes) {
+void WriteJsonString(std::ostream& out, std::string_view local) {
+    const std::string utf8 = Utf8FromLocal(local);
+    const std::string_view bytes = utf8;
     out << '"';
     size_t at = 0;
     while (at < bytes.size()) {

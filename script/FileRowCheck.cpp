@@ -7,6 +7,7 @@
 #include "model/Utf8Text.h"
 #include "platform/FileIo.h"
 #include "platform/FileProbe.h"
+#include "platform/LocalText.h"
 #include "script/CheckContext.h"
 #include "script/WindowsNames.h"
 
@@ -70,7 +71,7 @@ void CheckFileIsThere(CheckContext& context, size_t row) {
                                 "fails. Rename the file or remove the row.");
         return;
     }
-    if (!IsValidUtf8(path)) {
+    if (LocalTextIsUtf8() && !IsValidUtf8(path)) {
         context.FileProblem(Severity::Error, row,
                             "The path " + Quoted(path) +
                                 " holds bytes that are not UTF-8 text (shown as \\x and their "

@@ -3,6 +3,7 @@
 #include "model/SetupLabels.h"
 #include "model/Utf8Text.h"
 #include "platform/FileProbe.h"
+#include "platform/LocalText.h"
 #include "platform/NsisLocation.h"
 #include "script/CheckContext.h"
 
@@ -80,10 +81,12 @@ std::string UnsafeCharacterIn(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) {
-    // The text's characters; a byte that is not valid UTF-8 is one of its own.
+    // The text's characters; where text is UTF-8, a byte that is not valid UTF-8 is one
+    // of its own, shown by its code. Text in an ANSI code page is shown as it is.
+    const bool utf8 = LocalTextIsUtf8();
     std::vector<std::string_view> characters;
     for (size_t at = 0; at < text.size();) {
-        const size_t length = std::max<size_t>(DecodeUtf8(text.substr(at)).length, 1);
+        const size_t length = utf8 ? std::max<size_t>(DecodeUtf8(text.substr(at)).length, 1) : 1;
         characters.push_back(text.substr(at, length));
         at += length;
     }
@@ -104,7 +107,7 @@ std::string Quoted(std::string_view text) {
             shown += "\\n";
         } else if (byte == 0) {
             shown += "\\0";
-        } else if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && c.size() == 1)) {
+        } else if (byte < 0x20 || byte == 0x7F || (utf8 && byte >= 0x80 && c.size() == 1)) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
             shown += escaped;

@@ -5,6 +5,7 @@
 #include "model/SetupLabels.h"
 #include "model/Utf8Text.h"
 #include "platform/AsciiText.h"
+#include "platform/LocalText.h"
 #include "script/CheckContext.h"
 #include "script/NsisVariables.h"
 
@@ -163,7 +164,7 @@ bool LeadsOutward(std::string_view path) {
 } // namespace
 
 void CheckValueText(CheckContext& context, std::string_view label, const std::string& value) {
-    if (!IsValidUtf8(value)) {
+    if (LocalTextIsUtf8() && !IsValidUtf8(value)) {
         context.SetupProblem(Severity::Error, label,
                              Quoted(value) +
                                  " holds bytes that are not UTF-8 text (shown as \\x and their "

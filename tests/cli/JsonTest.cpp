@@ -1,4 +1,5 @@
 #include "cli/Json.h"
+#include "platform/LocalText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@ TEST(Json, EscapesWhatJsonRequires) {
 }
 
 TEST(Json, Utf8PassesAndOtherBytesStayDistinguishable) {
+    if (!LocalTextIsUtf8()) {
+        GTEST_SKIP() << "text is in the ANSI code page here, converted as a whole";
+    }
     EXPECT_EQ(Json("Gr\xc3\xbc\xc3\x9f \xe2\x82\xac \xf0\x9f\x93\xa6"),
               "\"Gr\xc3\xbc\xc3\x9f \xe2\x82\xac \xf0\x9f\x93\xa6\"");
     // A Windows-1252 "ü", a cut sequence, an overlong "/" and a surrogate.
