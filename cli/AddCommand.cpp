@@ -3,6 +3,7 @@
 #include "cli/ScriptFile.h"
 #include "model/AddFolder.h"
 #include "model/DestinationFolder.h"
+#include "model/ListedFiles.h"
 #include "platform/FileIo.h"
 
 #include <filesystem>
@@ -12,6 +13,9 @@ namespace quarix::cli {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A message names at most this many paths.
+constexpr size_t kMostNamed = 12;
 
 // The value of a flag option: "yes" or "no", or nothing when the option is absent.
 std::optional<std::string> FlagOption(const Invocation& invocation, std::string_view option) {
@@ -39,7 +43,6 @@ std::string DestinationOption(const Invocation& invocation) {
 // A walk that missed part of a folder would build an incomplete installer without a
 // word: refuse, and name what was missed.
 void RefuseIncompleteFolder(const std::string& given, const AddFolderResult& result) {
-    constexpr size_t kMostNamed = 12;
     std::vector<std::string> missed = result.unreadableFolders;
     for (const RefusedFolder& refused : result.refusedFolders) {
         missed.push_back(refused.path + " (" + refused.refusal + ")");
@@ -93,7 +96,6 @@ private:
 
     static void Tell(std::ostream& err, const std::vector<std::string>& paths, std::string_view one,
                      std::string_view several) {
-        constexpr size_t kMostNamed = 12;
         if (paths.empty()) {
             return;
         }
@@ -113,6 +115,47 @@ private:
     std::vector<std::string> ownFiles_;
 };
 
+// A file whose name Windows cannot hold would make an installer that fails or deletes
+// the wrong file: refuse the whole command, as for a folder.
+void RefuseUnholdableNames(const std::vector<LeftOutFile>& leftOut) {
+    std::string message;
+    size_t named = 0;
+    size_t more = 0;
+    for (const LeftOutFile& file : leftOut) {
+        if (file.reason == kAlreadyListed) {
+            continue;
+        }
+        if (named == kMostNamed) {
+            ++more;
+            continue;
+        }
+        message += "\n  " + file.path + " (" + file.reason + ")";
+        ++named;
+    }
+    if (named == 0) {
+        return;
+    }
+    if (more > 0) {
+        message += "\n  ... and " + std::to_string(more) + " more";
+    }
+    throw CommandFailure("nothing was added: Windows cannot hold the names of these files:" +
+                         message);
+}
+
+// The files the list holds already for their folder are not added twice.
+void TellAlreadyListed(const std::vector<LeftOutFile>& leftOut, std::ostream& out) {
+    size_t count = 0;
+    for (const LeftOutFile& file : leftOut) {
+        if (count < kMostNamed) {
+            out << file.path << ": already listed, not added again\n";
+        }
+        ++count;
+    }
+    if (count > kMostNamed) {
+        out << "... and " << count - kMostNamed << " more already listed\n";
+    }
+}
+
 } // namespace
 
 int RunAdd(const Invocation& invocation, CommandContext& context) {
@@ -121,11 +164,11 @@ int RunAdd(const Invocation& invocation, CommandContext& context) {
     const std::string destination = DestinationOption(invocation);
     ScriptFile file = ReadScriptFile(invocation.arguments[0], context.startup);
     FileEntries& files = file.project.files;
-    const size_t before = files.size();
     AddFolderOptions folderOptions{.destination = destination,
                                    .followLinks = invocation.Has("--follow-links"),
                                    .leftOut = ProjectOwnFiles(file.project, file.path)};
     FolderNotes notes;
+    FileEntries added;
 
     for (size_t i = 1; i < invocation.arguments.size(); ++i) {
         const std::string& given = invocation.arguments[i];
@@ -136,7 +179,7 @@ int RunAdd(const Invocation& invocation, CommandContext& context) {
         }
         if (fs::is_directory(status)) {
             // Its contents, as the window adds a folder: subfolders become destinations.
-            AddFolderResult result = AddFolderToList(files, AbsolutePath(given), folderOptions);
+            AddFolderResult result = AddFolderToList(added, AbsolutePath(given), folderOptions);
             RefuseIncompleteFolder(given, result);
             notes.Take(result);
             continue;
@@ -148,23 +191,27 @@ int RunAdd(const Invocation& invocation, CommandContext& context) {
         // folder, not from the folder the command was run in.
         FileEntry entry = NewFileEntry(AbsolutePath(given));
         entry.folder = destination;
-        files.push_back(std::move(entry));
+        added.push_back(std::move(entry));
     }
 
-    for (size_t row = before; row < files.size(); ++row) {
+    const std::vector<LeftOutFile> leftOut = KeepAddableEntries(files, added);
+    RefuseUnholdableNames(leftOut);
+    for (FileEntry& entry : added) {
         if (shortcut) {
-            files[row].shortcut = *shortcut;
+            entry.shortcut = *shortcut;
         }
         if (uninstall) {
-            files[row].uninstall = *uninstall;
+            entry.uninstall = *uninstall;
         }
     }
+    files.insert(files.end(), std::make_move_iterator(added.begin()),
+                 std::make_move_iterator(added.end()));
     RefuseForeignScript(file, invocation.Has("--force"));
     WriteScriptFile(file.project, context.startup, file.path);
     notes.Tell(context.err);
-    const size_t added = files.size() - before;
-    context.out << "Added " << added << (added == 1 ? " file" : " files") << "; the project lists "
-                << files.size() << ".\n";
+    TellAlreadyListed(leftOut, context.out);
+    context.out << "Added " << added.size() << (added.size() == 1 ? " file" : " files")
+                << "; the project lists " << files.size() << ".\n";
     return kExitOk;
 }
 

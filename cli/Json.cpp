@@ -1,5 +1,7 @@
 #include "cli/Json.h"
 
+#include "platform/LocalText.h"
+
 #include <array>
 
 namespace quarix::cli {
@@ -41,15 +43,24 @@ size_t Utf8SequenceLength(std::string_view bytes) {
     return code < min || code > 0x10FFFF || surrogate ? 0 : length;
 }
 
+// "\\u" and four hex digits.
 void WriteEscaped(std::ostream& out, unsigned code) {
     constexpr std::array<char, 16> kHex{'0', '1', '2', '3', '4', '5', '6', '7',
                                         '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
-    out << "\\u00" << kHex[(code >> 4) & 0xFu] << kHex[code & 0xFu];
+    out << "\\u" << kHex[(code >> 12) & 0xFu] << kHex[(code >> 8) & 0xFu]
+        << kHex[(code >> 4) & 0xFu] << kHex[code & 0xFu];
 }
+
+// A byte that is not UTF-8 goes out as the lone low surrogate U+DC80 to U+DCFF of its
+// value, as Python's "surrogateescape" reads such bytes: no text character has that
+// code, so the byte stays distinguishable, and os.fsencode() gives it back.
+constexpr unsigned kEscapedByteBase = 0xDC00;
 
 } // namespace
 
-void WriteJsonString(std::ostream& out, std::string_view bytes) {
+void WriteJsonString(std::ostream& out, std::string_view local) {
+    const std::string utf8 = Utf8FromLocal(local);
+    const std::string_view bytes = utf8;
     out << '"';
     size_t at = 0;
     while (at < bytes.size()) {
@@ -83,7 +94,7 @@ void WriteJsonString(std::ostream& out, std::string_view bytes) {
         }
         const size_t length = Utf8SequenceLength(bytes.substr(at));
         if (length == 0) {
-            WriteEscaped(out, byte);
+            WriteEscaped(out, kEscapedByteBase + byte);
             ++at;
         } else {
             out << bytes.substr(at, length);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/WindowsNameRules.h"
+
 #include <string>
 #include <string_view>
 
@@ -16,15 +18,10 @@ struct FolderCheck {
 // Reads a folder as a user types it: "/" separates like "\\", and empty components (a
 // doubled or a trailing separator) go. Refuses what cannot lie below the install folder
 // on Windows: an absolute path, a drive, "..", a character Windows forbids in names, a
-// name that ends in a dot or a blank, and the names Windows reserves for devices.
+// name that ends in a dot or a blank, and the names Windows reserves for devices (see
+// FolderNameRefusal). A leading "$INSTDIR\\" is how NSIS scripts say "below the install
+// folder", so it is dropped: "$INSTDIR\\bin" is "bin", "$INSTDIR" alone the install folder.
 FolderCheck NormalizeDestinationFolder(std::string_view typed);
-
-// A character that a Windows file or folder name cannot hold: \ / : * ? " < > | and
-// the control characters.
-bool IsForbiddenInWindowsName(char c);
-
-// Why Windows cannot hold a folder of this one name; empty when it can.
-std::string FolderNameRefusal(std::string_view name);
 
 // `folder` below `parent`; either may be empty (the install folder).
 std::string JoinFolders(std::string_view parent, std::string_view folder);

@@ -49,12 +49,20 @@ void CheckFileRows(CheckContext& context);
 // A version, and at least one file; the name is CheckSetupValues' to judge.
 void CheckCompleteness(CheckContext& context);
 
+// The checks of one setup value's text (SetupTextCheck.cpp): bytes that are not UTF-8,
+// control characters, a length the installer cannot hold; "$" words that would not show
+// as typed (for the values the installer shows); an install path that is not a folder of
+// the product's own.
+void CheckValueText(CheckContext& context, std::string_view label, const std::string& value);
+void CheckValueDollars(CheckContext& context, std::string_view label, const std::string& value);
+void CheckInstallFolderIsOwn(CheckContext& context, const std::string& path);
+
 // The first character of the text that a script line cannot hold inside quotes (a
 // double quote, CR, LF or NUL), described for a message; empty when there is none.
 std::string UnsafeCharacterIn(std::string_view text);
 
-// The text for a message: in double quotes, control characters written as \r, \n, \0
-// or \xNN, and cut to a readable length.
+// The text for a message: in double quotes, control characters and bytes that are not
+// UTF-8 written as \r, \n, \0 or \xNN, and cut to a readable length.
 std::string Quoted(std::string_view text);
 
 } // namespace quarix

@@ -1,11 +1,17 @@
-// The checks of the file rows: each file must be there for makensis to pack, no two
-// rows may install to the same place, and no two Start-menu links may share a name.
+// The checks of the file rows: each file must have a name Windows can hold and be there
+// for makensis to pack, no two rows may install to the same place (as Windows compares
+// names), none where the uninstaller goes, and no two Start-menu links may share a name.
 #include "model/DestinationFolder.h"
 #include "model/PathParts.h"
 #include "model/SetupLabels.h"
+#include "model/Utf8Text.h"
+#include "platform/FileIo.h"
+#include "platform/FileProbe.h"
+#include "platform/LocalText.h"
 #include "script/CheckContext.h"
 #include "script/WindowsNames.h"
 
+#include <filesystem>
 #include <unordered_map>
 
 namespace quarix {
@@ -22,8 +28,37 @@ std::string LinkNameOf(const FileEntry& file) {
     return std::string(FileNamePart(file.path)) + ".lnk";
 }
 
+// The uninstaller the installer writes into the install folder.
+constexpr std::string_view kUninstallerName = "Uninstall.exe";
+
+// A File line packs at most this many bytes: makensis maps the file into memory with a
+// signed 32-bit size.
+constexpr std::uintmax_t kLargestPackedFile = (std::uintmax_t{1} << 31) - 1;
+
 std::string RowNumber(size_t row) {
     return "row " + std::to_string(row + 1);
+}
+
+// Why Windows cannot hold the row's file name, or makensis would read it as something
+// else; empty when it can. The name is the one the installer writes (after the last "\",
+// "/" or ":"), and on a system where "\" and ":" are plain characters, a name holding one
+// is named for it, since the installer would cut the name there.
+std::string NameTrouble(const std::string& path) {
+    const size_t lastSeparator = path.find_last_of("\\/");
+    const std::string_view last = lastSeparator == std::string::npos
+                                      ? std::string_view(path)
+                                      : std::string_view(path).substr(lastSeparator + 1);
+    const size_t colon = last.find(':');
+    const bool driveRelative = lastSeparator == std::string::npos && colon == 1;
+    if (colon != std::string_view::npos && !driveRelative) {
+        return FileNameRefusal(last);
+    }
+    if (kPathSeparator == '/' && last.size() < path.size() && path[lastSeparator] == '\\' &&
+        ProbeFile(path) == FileState::Readable) {
+        // The file exists under this name, where makensis reads "\" as a separator.
+        return FileNameRefusal(NativeFileName(path));
+    }
+    return FileNameRefusal(FileNamePart(path));
 }
 
 void CheckFileIsThere(CheckContext& context, size_t row) {
@@ -36,12 +71,34 @@ void CheckFileIsThere(CheckContext& context, size_t row) {
                                 "fails. Rename the file or remove the row.");
         return;
     }
+    if (LocalTextIsUtf8() && !IsValidUtf8(path)) {
+        context.FileProblem(Severity::Error, row,
+                            "The path " + Quoted(path) +
+                                " holds bytes that are not UTF-8 text (shown as \\x and their "
+                                "code), which makensis cannot read. Rename the file with "
+                                "UTF-8 text, or remove the row.");
+        return;
+    }
+    if (const std::string trouble = NameTrouble(path); !trouble.empty()) {
+        context.FileProblem(Severity::Error, row, trouble + " Rename the file, or remove the row.");
+        return;
+    }
     std::string compilerPath;
     if (const std::optional<std::string> trouble = context.FileTrouble(path, compilerPath)) {
         context.FileProblem(Severity::Error, row,
                             "The file " + *trouble +
                                 ", so makensis would stop at its File line. Restore the file or "
                                 "remove the row.");
+        return;
+    }
+    std::error_code error;
+    const std::uintmax_t size =
+        compilerPath.empty() ? 0 : std::filesystem::file_size(NativePath(compilerPath), error);
+    if (!error && size > kLargestPackedFile) {
+        context.FileProblem(Severity::Error, row,
+                            "The file is " + std::to_string(size) +
+                                " bytes, more than the 2 GiB makensis can pack from one file, "
+                                "so it would fail. Split the file, or install it another way.");
     }
 }
 
@@ -55,6 +112,7 @@ void CheckFileRows(CheckContext& context) {
     destinations.reserve(files.size());
     const std::string appName = context.project.setup.Read(kAppNameLabel);
     const std::string uninstallerLink = WindowsPathKey("Uninstall " + appName + ".lnk");
+    const std::string uninstaller = WindowsPathKey(kUninstallerName);
     bool anyShortcut = false;
 
     for (size_t row = 0; row < files.size(); ++row) {
@@ -63,7 +121,14 @@ void CheckFileRows(CheckContext& context) {
 
         const std::string destination = WindowsPathKey(DestinationOf(file));
         bool sharesDestination = false;
-        if (!destination.empty()) {
+        if (destination == uninstaller) {
+            context.FileProblem(Severity::Error, row,
+                                "The file installs to " +
+                                    Quoted(JoinFolders("$INSTDIR", DestinationOf(file))) +
+                                    ", where the installer writes its uninstaller, so one "
+                                    "replaces the other. Give the row a folder, or rename the "
+                                    "file.");
+        } else if (!destination.empty()) {
             const auto [first, isNew] = destinations.try_emplace(destination, row);
             sharesDestination = !isNew;
             if (!isNew) {

@@ -24,6 +24,7 @@ constexpr std::string_view kDefineKeyword = "!define";
 constexpr std::string_view kFileKeyword = "File";
 constexpr std::string_view kOutPathKeyword = "SetOutPath";
 constexpr std::string_view kBelowInstallFolder = "$INSTDIR\\";
+constexpr std::string_view kQuotedBelowInstallFolder = "\"$INSTDIR\\";
 constexpr std::string_view kShortcutKeyword = "CreateShortCut";
 // A delete line counts only for a quoted path under $INSTDIR, but its path is read
 // after the bare word.
@@ -193,8 +194,12 @@ void ReadDefinesAndFiles(const ScriptLines& lines, const StartupData& startup, P
 class NamedRows {
 public:
     void Read(std::string_view text) {
-        const size_t at = text.rfind(kBelowInstallFolder);
-        if (at != std::string_view::npos && (at == 0 || text[at - 1] == '"')) {
+        // The quoted path that begins with the install folder; a "$INSTDIR\\" inside
+        // it is part of a folder's name.
+        size_t at = text.rfind(kQuotedBelowInstallFolder);
+        at = at != std::string_view::npos ? at + 1
+                                          : (text.starts_with(kBelowInstallFolder) ? 0 : at);
+        if (at != std::string_view::npos) {
             const std::string_view below = text.substr(at + kBelowInstallFolder.size());
             const std::string_view name = FileNamePart(below);
             if (name.size() < below.size()) {

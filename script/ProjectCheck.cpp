@@ -1,6 +1,9 @@
 #include "script/ProjectCheck.h"
 
+#include "model/SetupLabels.h"
+#include "model/Utf8Text.h"
 #include "platform/FileProbe.h"
+#include "platform/LocalText.h"
 #include "platform/NsisLocation.h"
 #include "script/CheckContext.h"
 
@@ -78,33 +81,33 @@ std::string UnsafeCharacterIn(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) {
-    // A long text keeps its start and its end, where a path has its file name.
-    size_t characters = 0;
-    for (const char c : text) {
-        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    // The text's characters; where text is UTF-8, a byte that is not valid UTF-8 is one
+    // of its own, shown by its code. Text in an ANSI code page is shown as it is.
+    const bool utf8 = LocalTextIsUtf8();
+    std::vector<std::string_view> characters;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = utf8 ? std::max<size_t>(DecodeUtf8(text.substr(at)).length, 1) : 1;
+        characters.push_back(text.substr(at, length));
+        at += length;
     }
+    // A long text keeps its start and its end, where a path has its file name.
     const size_t keep = kLongestQuote / 2;
     std::string shown = "\"";
-    size_t index = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        // Counted by characters, so that a UTF-8 sequence is never cut.
-        if ((byte & 0xC0) != 0x80) {
-            ++index;
-        }
-        if (characters > kLongestQuote && index > keep && index <= characters - keep) {
-            if (index == keep + 1 && (byte & 0xC0) != 0x80) {
-                shown += "...";
-            }
+    for (size_t index = 0; index < characters.size(); ++index) {
+        if (characters.size() > kLongestQuote && index == keep) {
+            shown += "...";
+            index = characters.size() - keep - 1;
             continue;
         }
-        if (c == '\r') {
+        const std::string_view c = characters[index];
+        const auto byte = static_cast<unsigned char>(c[0]);
+        if (c == "\r") {
             shown += "\\r";
-        } else if (c == '\n') {
+        } else if (c == "\n") {
             shown += "\\n";
-        } else if (c == '\0') {
+        } else if (byte == 0) {
             shown += "\\0";
-        } else if (byte < 0x20) {
+        } else if (byte < 0x20 || byte == 0x7F || (utf8 && byte >= 0x80 && c.size() == 1)) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
             shown += escaped;

@@ -7,7 +7,6 @@
 #include "model/SetupRowTable.h"
 #include "model/Strings.h"
 #include "script/CheckContext.h"
-#include "script/NsisVariables.h"
 #include "script/ScriptValues.h"
 
 #include <array>
@@ -23,11 +22,11 @@ constexpr unsigned long kLargestVersionPart = 65535;
 constexpr std::string_view kVersionAdvice =
     "Use up to four numbers from 0 to 65535 separated by dots, such as 1.2.3.4.";
 
-// The values whose "$" the installer reads when it runs.
-constexpr std::array<std::string_view, 4> kRunTimeLabels = {
+// The values the installer shows, whose "$" words must not stand for something else.
+// A "$" in the version is refused by the version's own check.
+constexpr std::array<std::string_view, 3> kShownLabels = {
     kAppNameLabel,
     kAppPublisherLabel,
-    kAppVersionLabel,
     kAppWebSiteLabel,
 };
 
@@ -180,23 +179,6 @@ void CheckInstallPath(CheckContext& context, const std::string& path) {
                              "depends on the folder it is started from. Begin it with one.");
 }
 
-void CheckRunTimeVariables(CheckContext& context, std::string_view label,
-                           const std::string& value) {
-    const std::vector<RuntimeVariable> variables = RuntimeVariables(value);
-    if (variables.empty()) {
-        return;
-    }
-    std::string names;
-    for (const RuntimeVariable& variable : variables) {
-        names += names.empty() ? "$" : ", $";
-        names += variable.name;
-    }
-    context.SetupProblem(Severity::Warning, label,
-                         "The installer reads " + names + " in " + Quoted(value) +
-                             " as NSIS variables and installs " + Quoted(TextAtRunTime(value)) +
-                             " instead. Write $$ where you mean a plain $.");
-}
-
 } // namespace
 
 void CheckSetupValues(CheckContext& context) {
@@ -214,6 +196,8 @@ void CheckSetupValues(CheckContext& context) {
                                  "The value contains " + what +
                                      ", which the script cannot hold inside its quotes, so "
                                      "makensis fails. Remove it.");
+        } else {
+            CheckValueText(context, label, setup.Read(label));
         }
     }
     CheckName(context, setup.Read(kAppNameLabel), unsafe[0]);
@@ -225,8 +209,9 @@ void CheckSetupValues(CheckContext& context) {
     }
     CheckWebSite(context, setup.Read(kAppWebSiteLabel));
     CheckInstallPath(context, setup.Read(kPathLabel));
-    for (const std::string_view label : kRunTimeLabels) {
-        CheckRunTimeVariables(context, label, setup.Read(label));
+    CheckInstallFolderIsOwn(context, setup.Read(kPathLabel));
+    for (const std::string_view label : kShownLabels) {
+        CheckValueDollars(context, label, setup.Read(label));
     }
 }
 

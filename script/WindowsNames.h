@@ -9,7 +9,7 @@ namespace quarix {
 // dots and blanks dropped (Windows drops them when it opens a file) and its letters
 // folded to one case, so that two paths name the same file exactly when their keys are
 // equal. Components are separated by "\" or "/" and come out joined by "\". Letters
-// fold in ASCII and, in UTF-8 text, in the Latin, Greek and Cyrillic alphabets.
+// fold as NTFS folds them (see WindowsUpperCase).
 std::string WindowsPathKey(std::string_view path);
 
 } // namespace quarix

@@ -28,22 +28,18 @@ std::vector<int> MainWindow::SelectedRows() const {
     return rows;
 }
 
+// Chosen or dropped paths become rows (see AddFilesAndFolders): a file as it is, a
+// folder by its contents.
 void MainWindow::AddPaths(const QStringList& paths) {
-    std::vector<std::string> bytes;
-    bytes.reserve(static_cast<size_t>(paths.size()));
-    for (const QString& path : paths) {
-        bytes.push_back(ToLocalBytes(path));
-    }
-    fileModel_->AddFiles(bytes);
+    AddFilesAndFolders(paths, false);
 }
 
 void MainWindow::AddInstallFiles() {
     AddPaths(dialogs_->ChooseFilesToAdd());
 }
 
-// Dropped files become rows as they are; a dropped folder adds its contents.
 void MainWindow::AddDroppedPaths(const QStringList& paths) {
-    AddFilesAndFolders(paths, false);
+    AddPaths(paths);
 }
 
 void MainWindow::RemoveInstallFiles() {

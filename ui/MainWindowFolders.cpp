@@ -5,6 +5,7 @@
 
 #include "model/AddFolder.h"
 #include "model/DestinationFolder.h"
+#include "model/ListedFiles.h"
 #include "platform/FolderWalk.h"
 #include "ui/FileListModel.h"
 #include "ui/FolderCellDelegate.h"
@@ -61,6 +62,15 @@ public:
         refused_.append(path + ": " + refusal);
     }
 
+    void Take(std::vector<LeftOutFile>& leftOut) {
+        for (LeftOutFile& file : leftOut) {
+            QStringList& list = file.reason == kAlreadyListed ? listed_ : refusedFiles_;
+            list.append(file.reason == kAlreadyListed
+                            ? FromLocalBytes(file.path)
+                            : FromLocalBytes(file.path) + ": " + FromLocalBytes(file.reason));
+        }
+    }
+
     bool IsEmpty() const { return Parts().isEmpty(); }
     QString Text() const { return Parts().join("\n\n"); }
 
@@ -72,6 +82,10 @@ private:
         Add(parts, refused_,
             "These folders were left out with the files in them, since Windows cannot hold "
             "their names:");
+        Add(parts, refusedFiles_,
+            "These files were not added, since Windows cannot hold their names:");
+        Add(parts, listed_,
+            "These files are already listed for their folder, so they were not added again:");
         Add(parts, empty_, "These folders hold no files, so nothing of them was added:");
         if (!special_.isEmpty()) {
             Add(parts, special_,
@@ -105,6 +119,8 @@ private:
     QStringList special_;
     QStringList linksNotFollowed_;
     QStringList ownFiles_;
+    QStringList refusedFiles_;
+    QStringList listed_;
 };
 
 // The folder's own name, which its files go into when the user chooses so; empty for a
@@ -162,15 +178,13 @@ void MainWindow::AddFilesAndFolders(const QStringList& paths, bool onlyFolders) 
     options.followLinks = followLinks_->isChecked();
     options.leftOut = ProjectOwnFiles(project_, CompileTarget());
     FolderReport report;
-    QStringList files; // a run of plain paths, added as one insertion
+    FileEntries added; // every new row, in the order given, added as one insertion
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QString& path = paths[i];
         if (!isFolder[static_cast<size_t>(i)]) {
-            files.append(path);
+            added.push_back(NewFileEntry(ToLocalBytes(path)));
             continue;
         }
-        AddPaths(files);
-        files.clear();
         std::string folder;
         if (destination == FolderDestination::FolderOfItsName) {
             FolderCheck check = NormalizeDestinationFolder(ToLocalBytes(FolderName(path)));
@@ -181,12 +195,12 @@ void MainWindow::AddFilesAndFolders(const QStringList& paths, bool onlyFolders) 
             folder = std::move(check.folder);
         }
         options.destination = folder;
-        FileEntries entries;
-        const AddFolderResult result = AddFolderToList(entries, ToLocalBytes(path), options);
-        fileModel_->AddEntries(std::move(entries));
+        const AddFolderResult result = AddFolderToList(added, ToLocalBytes(path), options);
         report.Take(result);
     }
-    AddPaths(files);
+    std::vector<LeftOutFile> leftOut = KeepAddableEntries(project_.files, added);
+    fileModel_->AddEntries(std::move(added));
+    report.Take(leftOut);
     if (!report.IsEmpty()) {
         dialogs_->ShowWarning(kWarningCaption, report.Text());
     }

@@ -386,6 +386,57 @@ TEST_F(CliProgramTest, ShowPrintsTablesAndNotesAForeignScript) {
     EXPECT_NE(foreign.out.find("app.exe          no        no"), std::string::npos) << foreign.out;
 }
 
+// add keeps out what Windows cannot hold, with the reason and nothing written, and adds
+// a file listed for its folder only once, saying so.
+TEST_F(CliProgramTest, AddRefusesNamesWindowsCannotHoldAndAddsAListedFileOnce) {
+    for (const char* name : {"star*.txt", "a:b.txt", "back\\slash.txt", "CON.txt", "trail.",
+                             "${APPLICATION_NAME}.txt"}) {
+        SCOPED_TRACE(name);
+        dir_.Write(name, "x");
+        const auto before = Snapshot();
+        const CliRun run = Cli({"add", "own.nsi", "readme.txt", name});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("nothing was added: Windows cannot hold the names of these "
+                               "files:\n  " +
+                               dir_.File(name) + " (The file name \"" + name + "\""),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(Snapshot(), before);
+    }
+    // The same within a folder: the tree is refused whole.
+    fs::create_directories(dir_.File("tree"));
+    dir_.Write("tree/ok.txt", "x");
+    dir_.Write("tree/q?.txt", "x");
+    const CliRun tree = Cli({"add", "own.nsi", "tree"});
+    EXPECT_EQ(tree.exitCode, 1);
+    EXPECT_NE(tree.err.find(dir_.File("tree/q?.txt") + " (The file name \"q?.txt\" contains \"?\""),
+              std::string::npos)
+        << tree.err;
+
+    const CliRun again = Cli({"add", "own.nsi", "app.exe", "readme.txt", "readme.txt"});
+    Expect(again, 0);
+    EXPECT_EQ(again.out, dir_.File("app.exe") + ": already listed, not added again\n" +
+                             dir_.File("readme.txt") + ": already listed, not added again\n" +
+                             "Added 1 file; the project lists 2.\n");
+    // Another folder is another row; "$INSTDIR\" in front names the folder below it.
+    Expect(Cli({"add", "own.nsi", "readme.txt", "--folder", "$INSTDIR\\docs"}), 0);
+    const CliRun json = Cli({"show", "own.nsi", "--json"});
+    EXPECT_NE(json.out.find("\"folder\": \"docs\""), std::string::npos) << json.out;
+}
+
+// A path that is not UTF-8 keeps its bytes through show --json.
+TEST_F(CliProgramTest, ShowJsonKeepsBytesThatAreNotUtf8) {
+    dir_.Write("caf\xE9.txt", "x");
+    Expect(Cli({"add", "own.nsi", "caf\xE9.txt"}), 0);
+    const CliRun json = Cli({"show", "own.nsi", "--json"});
+    Expect(json, 0);
+    EXPECT_NE(json.out.find("caf\\udce9.txt\""), std::string::npos) << json.out;
+    const CliRun check = Cli({"check", "own.nsi"});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_NE(check.out.find("caf\\xE9.txt\" holds bytes that are not UTF-8"), std::string::npos)
+        << check.out;
+}
+
 TEST_F(CliProgramTest, BuildRunsMakensisOnTheAbsoluteScriptInItsFolder) {
     fs::create_directory(dir_.File("sub"));
     Expect(Cli({"new", "sub/p.nsi"}), 0);

@@ -168,6 +168,16 @@ Outcome InstallerNameHolds(char forbidden) {
             }};
 }
 
+Outcome FailsOrCrashes() {
+    return {"the compile fails or makensis crashes",
+            [](const Compile& c) { return c.Failed() || c.Crashed(); }};
+}
+
+// The file a row names, with the name given, in the build folder.
+void ListFileNamed(ProjectOnDisk& p, const std::string& name, const char* folder = "") {
+    p.project.files.push_back(Row(p.File("build/other/" + name), "no", "yes", folder));
+}
+
 struct CrossCase {
     const char* name;
     std::function<void(ProjectOnDisk&)> change;
@@ -349,6 +359,59 @@ INSTANTIATE_TEST_SUITE_P(
         CrossCase{"MissingLicense",
                   [](ProjectOnDisk& p) { Set(p, "Installation License", p.Path("gone.txt")); },
                   Fails()},
+        // File names Windows cannot hold, or makensis reads as something else.
+        CrossCase{"FileNamedStar", [](ProjectOnDisk& p) { ListFileNamed(p, "*"); },
+                  Listing("Delete: \"$INSTDIR\\*\"")},
+        CrossCase{"FileNamedWithAColon", [](ProjectOnDisk& p) { ListFileNamed(p, "a:b.txt"); },
+                  Listing("Delete: \"$INSTDIR\\b.txt\"")},
+        CrossCase{"FileNamedWithABackslash",
+                  [](ProjectOnDisk& p) { ListFileNamed(p, "back\\slash.txt"); }, Fails()},
+        CrossCase{"FileNamedWithADefine",
+                  [](ProjectOnDisk& p) { ListFileNamed(p, "${APPLICATION_NAME}.txt"); }, Fails()},
+        CrossCase{"FileNamedForADevice", [](ProjectOnDisk& p) { ListFileNamed(p, "CON.txt"); },
+                  Listing("Delete: \"$INSTDIR\\CON.txt\"")},
+        CrossCase{"FileNameNotUtf8", [](ProjectOnDisk& p) { ListFileNamed(p, "caf\xE9.txt"); },
+                  FailsOrCrashes()},
+        CrossCase{"FileOverTwoGibibytes",
+                  [](ProjectOnDisk& p) {
+                      ListFileNamed(p, "big.dat");
+                      std::filesystem::resize_file(p.project.files.back().path,
+                                                   std::uintmax_t{1} << 31);
+                  },
+                  Fails()},
+        CrossCase{"FileNamedAsTheUninstaller",
+                  [](ProjectOnDisk& p) { ListFileNamed(p, "uninstall.EXE"); },
+                  Listing("File: \"uninstall.EXE\"")},
+        // Values that would not show as typed.
+        CrossCase{"NameOfARegister", [](ProjectOnDisk& p) { Set(p, "Application Name", "$0"); },
+                  Listing("DeleteRegKey: HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\"
+                          "Uninstall\\$0\n")},
+        CrossCase{"NameOfTheNsisFolder",
+                  [](ProjectOnDisk& p) { Set(p, "Application Name", "${NSISDIR}"); },
+                  Outcome{"the installer goes outside the script's folder",
+                          [](const Compile& c) {
+                              return c.run.exitCode == 0 &&
+                                     c.installer.find("script folder") == std::string::npos;
+                          }}},
+        CrossCase{"NameOfALanguageString",
+                  [](ProjectOnDisk& p) { Set(p, "Application Name", "$(^Name)"); },
+                  Listing("Uninstall\\$(^Name)")},
+        CrossCase{"PublisherNotUtf8",
+                  [](ProjectOnDisk& p) { Set(p, "Application Publisher", "Caf\xE9"); }, Fails()},
+        CrossCase{"VerticalTabInPublisher",
+                  [](ProjectOnDisk& p) { Set(p, "Application Publisher", "A\vB"); }, Fails()},
+        CrossCase{"FormFeedInWebSite",
+                  [](ProjectOnDisk& p) { Set(p, "Application Website", "https://a/\fb"); },
+                  Fails()},
+        CrossCase{"PublisherOverALine",
+                  [](ProjectOnDisk& p) { Set(p, "Application Publisher", std::string(17000, 'P')); },
+                  Fails()},
+        CrossCase{"InstallPathOfWindows",
+                  [](ProjectOnDisk& p) { Set(p, "Installation Path", "$WINDIR"); },
+                  Listing("InstallDir: \"$WINDIR\"")},
+        CrossCase{"InstallPathOfADriveRoot",
+                  [](ProjectOnDisk& p) { Set(p, "Installation Path", "C:\\"); },
+                  Listing("InstallDir: \"C:\\\"")},
         // The uninstaller deletes the Uninstall key of the whole machine.
         CrossCase{"EmptyName", [](ProjectOnDisk& p) { Set(p, "Application Name", ""); },
                   Listing("DeleteRegKey: HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\"
@@ -381,6 +444,31 @@ TEST(MakensisCheck, WhatTheCheckPassesCompilesAsMeant) {
         EXPECT_EQ(compile.run.exitCode, 0) << compile.run.output;
         EXPECT_EQ(compile.productVersion, passing.productVersion);
         EXPECT_TRUE(compile.run.output.find("warning") == std::string::npos) << compile.run.output;
+    }
+}
+
+// A name the check passes reaches the installer's uninstall entry as typed: the -V4
+// listing shows the run-time text, where "$$" is the installer's plain "$".
+TEST(MakensisCheck, NamesTheCheckPassesReachTheInstallerAsTyped) {
+    if (FindNsisDir().empty()) {
+        GTEST_SKIP() << "makensis not found";
+    }
+    for (const char* name : {"D\xC3\xA9mo & Co (x64)", "Pay$$Day", "50% off; a,b", "$$0",
+                             "\xE6\x97\xA5\xE6\x9C\xAC {x} (y) [z]"}) {
+        ProjectOnDisk disk;
+        Set(disk, "Application Name", name);
+        Set(disk, "Application Publisher", "Cost $$100");
+        const std::vector<Problem> problems =
+            CheckProject(disk.project, disk.startup, disk.ScriptFolder());
+        EXPECT_TRUE(problems.empty()) << name << ": " << problems.front().message;
+        const Compile compile = disk.GenerateAndCompile();
+        EXPECT_EQ(compile.run.exitCode, 0) << compile.run.output;
+        EXPECT_TRUE(compile.run.output.find("warning") == std::string::npos) << compile.run.output;
+        const std::string entry =
+            "CurrentVersion\\Uninstall\\" + std::string(name) + "\\DisplayName=" + name + " 1.2\n";
+        EXPECT_NE(compile.run.output.find(entry), std::string::npos) << name;
+        const std::string link = "Uninstall " + std::string(name) + ".lnk\"->";
+        EXPECT_NE(compile.run.output.find(link), std::string::npos) << name;
     }
 }
 

@@ -198,12 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "Add the files"},
         // "$" read as a variable when the installer runs.
         CheckCase{"DollarInPublisher",
-                  [](Sample& s) { Set(s, "Application Publisher", "Cost $100"); }, W,
-                  SetupRow("Application Publisher"), "installs \"Cost 00\""},
-        CheckCase{"DollarInName", [](Sample& s) { Set(s, "Application Name", "Demo $R1"); }, W,
+                  [](Sample& s) { Set(s, "Application Publisher", "Cost $100"); }, E,
+                  SetupRow("Application Publisher"), "shows \"Cost 00\""},
+        CheckCase{"DollarInName", [](Sample& s) { Set(s, "Application Name", "Demo $R1"); }, E,
                   SetupRow("Application Name"), "$R1"},
         CheckCase{"DollarInWebSite",
-                  [](Sample& s) { Set(s, "Application Website", "https://a/$WINDIR"); }, W,
+                  [](Sample& s) { Set(s, "Application Website", "https://a/$WINDIR"); }, E,
                   SetupRow("Application Website"), "https://a/<value of $WINDIR>"},
         // The theme.
         CheckCase{"IconThatIsNoIcon",
@@ -255,9 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   E, FileRow(2), "uninstaller's link"},
         // The application name.
-        CheckCase{"LongName",
-                  [](Sample& s) { Set(s, "Application Name", std::string(10000, 'N')); }, E,
-                  SetupRow("Application Name"), "more than the 255"},
+        CheckCase{"LongName", [](Sample& s) { Set(s, "Application Name", std::string(300, 'N')); },
+                  E, SetupRow("Application Name"), "more than the 255"},
         CheckCase{"EmptyName", [](Sample& s) { Set(s, "Application Name", ""); }, E,
                   SetupRow("Application Name"), "every program"},
         CheckCase{"NameOfBlanks", [](Sample& s) { Set(s, "Application Name", "  "); }, E,
@@ -296,6 +295,194 @@ INSTANTIATE_TEST_SUITE_P(
                   WholeList(), "No file has the Shortcut flag"}),
     [](const ::testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });
 
+// A row for a file of this name in the build folder, made on disk unless `make` is false.
+void ListFileNamed(Sample& s, const std::string& name, bool make = true) {
+    const std::string path = make ? s.File("build/sub/" + name) : s.dir.File("build/sub/" + name);
+    s.project.files.push_back(Row(path, "no", "yes"));
+}
+
+// Names Windows cannot hold or makensis reads as something else, values that would not
+// show as typed, and what makensis itself refuses: each an error with its reason.
+INSTANTIATE_TEST_SUITE_P(
+    NamesAndValues, ProjectCheckCases,
+    ::testing::Values(
+        CheckCase{"FileNamedStar", [](Sample& s) { ListFileNamed(s, "*"); }, E, FileRow(2),
+                  "contains \"*\""},
+        CheckCase{"FileNamedWildcardDat", [](Sample& s) { ListFileNamed(s, "*.dat"); }, E,
+                  FileRow(2), "contains \"*\""},
+        CheckCase{"FileNamedWithQuestionMark", [](Sample& s) { ListFileNamed(s, "q?.txt"); }, E,
+                  FileRow(2), "contains \"?\""},
+        CheckCase{"FileNamedStarInside", [](Sample& s) { ListFileNamed(s, "star*.txt"); }, E,
+                  FileRow(2), "contains \"*\""},
+        CheckCase{"FileNamedWithAColon", [](Sample& s) { ListFileNamed(s, "a:b.txt"); }, E,
+                  FileRow(2), "\"a:b.txt\" contains \":\""},
+        CheckCase{"FileNamedCon", [](Sample& s) { ListFileNamed(s, "CON.txt"); }, E, FileRow(2),
+                  "reserved by Windows for a device"},
+        CheckCase{"FileNamedNul", [](Sample& s) { ListFileNamed(s, "nul"); }, E, FileRow(2),
+                  "reserved by Windows for a device"},
+        CheckCase{"FileNameEndingInADot", [](Sample& s) { ListFileNamed(s, "trail."); }, E,
+                  FileRow(2), "ends in a dot"},
+        CheckCase{"FileNameEndingInABlank", [](Sample& s) { ListFileNamed(s, "trail "); }, E,
+                  FileRow(2), "ends in a blank"},
+        CheckCase{"FileNameWithATab", [](Sample& s) { ListFileNamed(s, "a\tb.txt"); }, E,
+                  FileRow(2), "control character"},
+        CheckCase{"FileNameWithLessThan", [](Sample& s) { ListFileNamed(s, "lt<.txt"); }, E,
+                  FileRow(2), "contains \"<\""},
+        CheckCase{"FileNameWithABar", [](Sample& s) { ListFileNamed(s, "pi|pe.txt"); }, E,
+                  FileRow(2), "contains \"|\""},
+        CheckCase{"FileNameOf300Bytes",
+                  [](Sample& s) { ListFileNamed(s, std::string(300, 'n'), false); }, E, FileRow(2),
+                  "300 bytes long, more than the 255"},
+        CheckCase{"FileNameWithABackslash", [](Sample& s) { ListFileNamed(s, "back\\slash.txt"); },
+                  E, FileRow(2), "\"back\\slash.txt\" contains \"\\\""},
+        CheckCase{"FileNameWithADefine",
+                  [](Sample& s) { ListFileNamed(s, "${APPLICATION_NAME}.txt"); }, E, FileRow(2),
+                  "contains \"${\""},
+        CheckCase{"FileNameNotUtf8", [](Sample& s) { ListFileNamed(s, "caf\xE9.txt"); }, E,
+                  FileRow(2), "caf\\xE9.txt\" holds bytes that are not UTF-8"},
+        CheckCase{"FileOverTwoGibibytes",
+                  [](Sample& s) {
+                      ListFileNamed(s, "big.dat");
+                      std::filesystem::resize_file(s.project.files.back().path,
+                                                   std::uintmax_t{1} << 31);
+                  },
+                  E, FileRow(2), "more than the 2 GiB"},
+        CheckCase{"FileNamedAsTheUninstaller", [](Sample& s) { ListFileNamed(s, "uninstall.EXE"); },
+                  E, FileRow(2),
+                  "\"$INSTDIR\\uninstall.EXE\", where the installer writes its uninstaller"},
+        // Values.
+        CheckCase{"NameOfARegister", [](Sample& s) { Set(s, "Application Name", "$0"); }, E,
+                  SetupRow("Application Name"), "uninstall entries of every program"},
+        CheckCase{"NameOfAnUpperRegister", [](Sample& s) { Set(s, "Application Name", "$R0"); }, E,
+                  SetupRow("Application Name"), "uninstall entries of every program"},
+        CheckCase{"NameOfRegister9", [](Sample& s) { Set(s, "Application Name", "$9"); }, E,
+                  SetupRow("Application Name"), "uninstall entries of every program"},
+        CheckCase{"NameOfTheStartMenuVariable",
+                  [](Sample& s) { Set(s, "Application Name", "$STARTMENU_FOLDER"); }, E,
+                  SetupRow("Application Name"), "uninstall entries of every program"},
+        CheckCase{"NameOfTheNsisFolder",
+                  [](Sample& s) { Set(s, "Application Name", "${NSISDIR}"); }, E,
+                  SetupRow("Application Name"), "makensis replaces \"${NSISDIR}\""},
+        CheckCase{"NameOfADefine",
+                  [](Sample& s) { Set(s, "Application Name", "${APPLICATION_NAME}"); }, E,
+                  SetupRow("Application Name"), "makensis replaces \"${APPLICATION_NAME}\""},
+        CheckCase{"NameOfALanguageString",
+                  [](Sample& s) { Set(s, "Application Name", "$(^Name)"); }, E,
+                  SetupRow("Application Name"), "makensis replaces \"$(^Name)\""},
+        CheckCase{"PublisherWithAnEnvironmentVariable",
+                  [](Sample& s) { Set(s, "Application Publisher", "A $%USER% B"); }, E,
+                  SetupRow("Application Publisher"), "makensis replaces \"$%USER%\""},
+        CheckCase{"PublisherWithAnEscape",
+                  [](Sample& s) { Set(s, "Application Publisher", "A$\\nB"); }, E,
+                  SetupRow("Application Publisher"), "makensis replaces \"$\\n\""},
+        CheckCase{"PublisherWithAWordMakensisDoesNotKnow",
+                  [](Sample& s) { Set(s, "Application Publisher", "At $HOME"); }, W,
+                  SetupRow("Application Publisher"), "Write $$HOME"},
+        CheckCase{"PublisherNotUtf8", [](Sample& s) { Set(s, "Application Publisher", "Caf\xE9"); },
+                  E, SetupRow("Application Publisher"),
+                  "\"Caf\\xE9\" holds bytes that are not UTF-8"},
+        CheckCase{"NameNotUtf8", [](Sample& s) { Set(s, "Application Name", "Caf\xE9"); }, E,
+                  SetupRow("Application Name"), "not UTF-8"},
+        CheckCase{"VerticalTabInPublisher",
+                  [](Sample& s) { Set(s, "Application Publisher", "A\vB"); }, E,
+                  SetupRow("Application Publisher"), "control character (\\x0B)"},
+        CheckCase{"FormFeedInWebSite",
+                  [](Sample& s) { Set(s, "Application Website", "https://a/\fb"); }, E,
+                  SetupRow("Application Website"), "control character (\\x0C)"},
+        CheckCase{"PublisherOverTheInstallersStrings",
+                  [](Sample& s) { Set(s, "Application Publisher", std::string(990, 'P')); }, E,
+                  SetupRow("Application Publisher"), "text of 1025 characters"},
+        CheckCase{
+            "WebSiteOverALine",
+            [](Sample&
+                   s) { Set(s, "Application Website", "https://a/" + std::string(17000, 'w')); },
+            E, SetupRow("Application Website"), "more than the 1,023"},
+        // The install path must be a folder of the product's own.
+        CheckCase{"InstallPathOfWindows", [](Sample& s) { Set(s, "Installation Path", "$WINDIR"); },
+                  E, SetupRow("Installation Path"), "a folder of Windows or of the user"},
+        CheckCase{"InstallPathOfTheSystem",
+                  [](Sample& s) { Set(s, "Installation Path", "$SYSDIR\\"); }, E,
+                  SetupRow("Installation Path"), "such as \"$SYSDIR\\Demo\""},
+        CheckCase{"InstallPathOfWindowsByDrive",
+                  [](Sample& s) { Set(s, "Installation Path", "c:\\windows\\"); }, E,
+                  SetupRow("Installation Path"), "a folder of Windows"},
+        CheckCase{"InstallPathOfADriveRoot", [](Sample& s) { Set(s, "Installation Path", "C:\\"); },
+                  E, SetupRow("Installation Path"), "the root of a drive"},
+        CheckCase{"InstallPathOfADrive", [](Sample& s) { Set(s, "Installation Path", "D:"); }, E,
+                  SetupRow("Installation Path"), "the root of a drive"},
+        CheckCase{"InstallPathOfTheDesktop",
+                  [](Sample& s) { Set(s, "Installation Path", "$DESKTOP"); }, E,
+                  SetupRow("Installation Path"), "not a folder of the product's own"},
+        CheckCase{"InstallPathOfDocuments",
+                  [](Sample& s) { Set(s, "Installation Path", "$DOCUMENTS"); }, E,
+                  SetupRow("Installation Path"), "not a folder of the product's own"},
+        CheckCase{"InstallPathOfTheProfile",
+                  [](Sample& s) { Set(s, "Installation Path", "$PROFILE"); }, E,
+                  SetupRow("Installation Path"), "not a folder of the product's own"},
+        CheckCase{"InstallPathOfTemp", [](Sample& s) { Set(s, "Installation Path", "$TEMP"); }, E,
+                  SetupRow("Installation Path"), "not a folder of the product's own"},
+        CheckCase{"InstallPathOfProgramFiles",
+                  [](Sample& s) { Set(s, "Installation Path", "$PROGRAMFILES"); }, E,
+                  SetupRow("Installation Path"), "not a folder of the product's own"},
+        CheckCase{"InstallPathOfProgramFiles64",
+                  [](Sample& s) { Set(s, "Installation Path", "$PROGRAMFILES64\\"); }, E,
+                  SetupRow("Installation Path"), "not a folder of the product's own"},
+        CheckCase{"InstallPathOfAppData",
+                  [](Sample& s) { Set(s, "Installation Path", "$APPDATA"); }, E,
+                  SetupRow("Installation Path"), "not a folder of the product's own"},
+        CheckCase{"InstallPathOfLocalAppData",
+                  [](Sample& s) { Set(s, "Installation Path", "$LOCALAPPDATA"); }, E,
+                  SetupRow("Installation Path"), "not a folder of the product's own"},
+        CheckCase{"InstallPathOfCommonFiles",
+                  [](Sample& s) { Set(s, "Installation Path", "$COMMONFILES"); }, E,
+                  SetupRow("Installation Path"), "not a folder of the product's own"},
+        CheckCase{"InstallPathLeadingOutward",
+                  [](Sample& s) { Set(s, "Installation Path", "$PROGRAMFILES\\.."); }, E,
+                  SetupRow("Installation Path"), "holds \"..\""},
+        CheckCase{"InstallPathLeadingOutwardInside",
+                  [](Sample& s) { Set(s, "Installation Path", "C:\\Apps\\..\\Windows\\x"); }, E,
+                  SetupRow("Installation Path"), "holds \"..\""}),
+    [](const ::testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });
+
+// Names Windows holds as one (it compares them over Unicode's simple case mapping): a
+// pair in one folder is an error that names both rows.
+TEST(ProjectCheck, NamesWindowsHoldsAsOneAreAnErrorNamingBothRows) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"x\xC8\x98", "x\xC8\x99"},       // xȘ xș
+        {"\xD2\x90", "\xD2\x91"},         // Ґ ґ
+        {"\xEF\xBC\xA1", "\xEF\xBD\x81"}, // Ａ ａ
+        {"\xC7\x8D", "\xC7\x8E"},         // Ǎ ǎ
+        {"\xC6\x91", "\xC6\x92"},         // Ƒ ƒ
+        {"\xCE\x86", "\xCE\xAC"},         // Ά ά
+        {"\xD4\xB1", "\xD5\xA1"},         // Ա ա
+        {"\xE1\xBD\x88", "\xE1\xBD\x80"}, // Ὀ ὀ
+    };
+    for (const auto& [upper, lower] : pairs) {
+        Sample sample;
+        ListFileNamed(sample, std::string(upper) + ".txt");
+        sample.project.files.push_back(
+            Row(sample.File("build/" + std::string(lower) + ".txt"), "no", "yes"));
+        const std::vector<Problem> problems = sample.Check();
+        ASSERT_EQ(problems.size(), 1u) << upper;
+        EXPECT_EQ(problems[0].severity, Severity::Error);
+        EXPECT_EQ(problems[0].place.row, 3u);
+        EXPECT_NE(
+            problems[0].message.find("same place as row 3 (\"" + sample.project.files[2].path),
+            std::string::npos)
+            << problems[0].message;
+        // In two folders, the same names are two files.
+        sample.project.files[3].folder = "other";
+        EXPECT_TRUE(sample.Check().empty()) << upper;
+    }
+}
+
+TEST(ProjectCheck, TheUninstallersNameIsFreeBelowTheInstallFolder) {
+    Sample sample;
+    ListFileNamed(sample, "Uninstall.exe");
+    sample.project.files.back().folder = "tools";
+    EXPECT_TRUE(sample.Check().empty());
+}
+
 // What the check must let pass: every form the generator and makensis take as meant.
 TEST(ProjectCheck, ValuesThatCompileAsMeantPass) {
     Sample sample;
@@ -308,10 +495,12 @@ TEST(ProjectCheck, ValuesThatCompileAsMeantPass) {
     for (const char* path : {"C:\\Demo", "$PROGRAMFILES64\\Demo", "${INSTALL_ROOT}\\x",
                              "\\\\server\\share\\Demo", "(default)"}) {
         sample.project.setup.Write("Installation Path", path);
-        EXPECT_TRUE(sample.Check().empty()) << path;
+        const std::vector<Problem> problems = sample.Check();
+        EXPECT_TRUE(problems.empty())
+            << path << ": " << (problems.empty() ? "" : problems[0].message);
     }
-    // "$$" is a plain "$"; an unknown name is left as it stands (makensis says so itself).
-    sample.project.setup.Write("Application Publisher", "Cost $$100 $abc");
+    // "$$" is a plain "$".
+    sample.project.setup.Write("Application Publisher", "Cost $$100 $$abc $$0 $${x}");
     sample.project.setup.Write("Application Website", "HTTPS://example.org/");
     sample.project.setup.Write("Application Name", "Démo 2");
     EXPECT_TRUE(sample.Check().empty());

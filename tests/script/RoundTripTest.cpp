@@ -1,4 +1,5 @@
 #include "model/ClearAll.h"
+#include "model/DestinationFolder.h"
 #include "model/PathParts.h"
 #include "model/Startup.h"
 #include "script/Generator.h"
@@ -151,8 +152,8 @@ private:
     // dollars, dots inside and letters beyond ASCII; sometimes the install folder.
     std::string Folder() {
         static const std::vector<std::string> kNames = {
-            "platforms",         "styles", "a b", "$data", "x$$y", "v1.2", "Lib", "lib",
-            "\xc3\xa9t\xc3\xa9", "$R0",    "sub", " lead"};
+            "platforms",         "styles", "a b", "$data", "x$$y",      "v1.2",      "Lib", "lib",
+            "\xc3\xa9t\xc3\xa9", "$R0",    "sub", " lead", "x$INSTDIR", "$INSTDIRx", "$"};
         if (Below(4) == 0) {
             return {};
         }
@@ -210,6 +211,37 @@ TEST(RoundTrip, ATreeComesBackWithItsFoldersAndFlags) {
     const Project opened = SavedAndOpened(project, dir);
     EXPECT_EQ(opened.files, project.files);
     EXPECT_EQ(Generated(opened), Generated(project));
+}
+
+// Every folder the Folder cell takes comes back as it was saved, with both flags, however
+// its "$" stand; "$INSTDIR\\" in front is the install folder's own way to say "below".
+TEST(RoundTrip, FoldersWithDollarsComeBackWithTheirFlags) {
+    const std::pair<const char*, const char*> typedAndHeld[] = {
+        {"$INSTDIR\\x", "x"},
+        {"$instdir/x/y", "x\\y"},
+        {"$INSTDIR", ""},
+        {"a\\$INSTDIR\\b", "a\\$INSTDIR\\b"},
+        {"x$INSTDIR\\b", "x$INSTDIR\\b"},
+        {"$INSTDIRx\\b", "$INSTDIRx\\b"},
+        {"$$INSTDIR\\x", "$$INSTDIR\\x"},
+        {"$0\\$R1\\$PROGRAMFILES", "$0\\$R1\\$PROGRAMFILES"},
+        {"$(x)\\$%y%\\$", "$(x)\\$%y%\\$"},
+        {"a$\\b$$", "a$\\b$$"},
+    };
+    for (const auto& [typed, held] : typedAndHeld) {
+        const FolderCheck check = NormalizeDestinationFolder(typed);
+        ASSERT_EQ(check.refusal, "") << typed;
+        ASSERT_EQ(check.folder, held) << typed;
+        Project project;
+        ClearAll(project, Startup());
+        project.files = {{"C:\\dist\\app.exe", "yes", "yes", check.folder},
+                         {"C:\\dist\\data $1.ini", "no", "no", check.folder},
+                         {"C:\\dist\\readme.txt", "yes", "yes"}};
+        const testing::TempDir dir;
+        const Project opened = SavedAndOpened(project, dir);
+        EXPECT_EQ(opened.files, project.files) << typed;
+        EXPECT_EQ(Generated(opened), Generated(project)) << typed;
+    }
 }
 
 TEST(RoundTrip, SharedNamesAndTheUninstallerAfterSaveAndReopen) {

@@ -300,6 +300,45 @@ private slots:
         QCOMPARE(window.FolderRows().at(0), "/a|plugins\\codecs");
         QCOMPARE(window.FolderRows().at(3), "/d|x");
         QVERIFY(window.Dialogs().unexpected.isEmpty());
+
+    // Files whose names Windows cannot hold, and files already listed for their folder,
+    // are left out and named in one message; the rest are added.
+    void namesWindowsCannotHoldAndListedFilesAreToldAfterTheRest() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        const TempDir dir;
+        MakeFiles(dir, {"ok.txt", "star*.txt", "a:b.txt", "tree/in.txt", "tree/CON.txt"});
+        window.AddFiles({Q(dir.File("ok.txt"))});
+
+        DropLocalFiles(window.FileList().viewport(),
+                       {Q(dir.File("ok.txt")), Q(dir.File("star*.txt")), Q(dir.File("a:b.txt")),
+                        Q(dir.File("tree")), Q(dir.File("tree"))});
+
+        QCOMPARE(window.FolderRows(),
+                 (QStringList{Q(dir.File("ok.txt")) + "|", Q(dir.File("tree/in.txt")) + "|"}));
+        QCOMPARE(window.Dialogs().warnings.size(), size_t{1});
+        QCOMPARE(window.Dialogs().warnings[0].text,
+                 "These files were not added, since Windows cannot hold their names:\n" +
+                     Q(dir.File("star*.txt")) +
+                     ": The file name \"star*.txt\" contains \"*\", which Windows does not "
+                     "allow in names.\n" +
+                     Q(dir.File("a:b.txt")) +
+                     ": The file name \"a:b.txt\" contains \":\", which Windows does not allow "
+                     "in names.\n" +
+                     Q(dir.File("tree/CON.txt")) +
+                     ": The file name \"CON.txt\" is reserved by Windows for a device.\n" +
+                     Q(dir.File("tree/CON.txt")) +
+                     ": The file name \"CON.txt\" is reserved by Windows for a device.\n\n"
+                     "These files are already listed for their folder, so they were not added "
+                     "again:\n" +
+                     Q(dir.File("ok.txt")) + "\n" + Q(dir.File("tree/in.txt")));
+        // Below another folder, the same file is another row.
+        window.FileList().setCurrentIndex(window.FileList().model()->index(0, 0));
+        TypeAndCommit(EditFolderCell(window.FileList(), 0), "$INSTDIR\\docs");
+        QCOMPARE(window.FolderRows()[0], Q(dir.File("ok.txt")) + "|docs");
+        window.AddFiles({Q(dir.File("ok.txt"))});
+        QCOMPARE(window.FileRows().size(), 3);
+        QCOMPARE(window.Dialogs().warnings.size(), size_t{1});
     }
 
     void theFolderCellTakesAFolderAndRefusesWhatCannotBeOne() {

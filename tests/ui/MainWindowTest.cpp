@@ -154,9 +154,13 @@ private slots:
         QVERIFY(editor != nullptr);
         QVERIFY(DropLocalFiles(editor, {"/d/y.ini"}));
         QCOMPARE(qobject_cast<QLineEdit*>(editor)->text(), QString()); // no text was dropped in
+        // A file already listed for its folder is not added twice.
         QCOMPARE(window.FileRows().mid(4),
-                 (QStringList{"/d/one.txt|yes|yes", "/d/two|no|yes", "/d/one.txt|yes|yes",
-                              "/d/folder|no|yes", "/d/x.doc|yes|yes", "/d/y.ini|no|no"}));
+                 (QStringList{"/d/one.txt|yes|yes", "/d/two|no|yes", "/d/folder|no|yes",
+                              "/d/x.doc|yes|yes", "/d/y.ini|no|no"}));
+        QCOMPARE(window.Dialogs().warnings.size(), size_t{1});
+        QVERIFY(window.Dialogs().warnings[0].text.endsWith("again:\n/d/one.txt"));
+
 
         // A drag that carries no local file is not taken.
         QMimeData text;
@@ -298,8 +302,12 @@ private slots:
         QTreeView& list = window.FileList();
         ClickHeader(list, 0); // an empty list: only the state changes
         QCOMPARE(window.Form().SortState(), 1);
-        // Backslash paths: "\" sorts after the letters, "_" after "\".
-        window.AddFiles({"b\\x.dat", "A_\\x.exe", "a\\x.exe", "AB\\y.dat", "a\\X.EXE"});
+        // Backslash paths: "\" sorts after the letters, "_" after "\". They go straight into
+        // the model, as rows of a script written on Windows: on POSIX, adding a file whose
+        // name holds "\" is refused.
+        auto* model = qobject_cast<FileListModel*>(list.model());
+        QVERIFY(model != nullptr);
+        model->AddFiles({"b\\x.dat", "A_\\x.exe", "a\\x.exe", "AB\\y.dat", "a\\X.EXE"});
         ClickHeader(list, 0);
         QCOMPARE(window.Form().SortState(), -1);
         QCOMPARE(window.FileRows(),
