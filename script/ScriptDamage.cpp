@@ -109,7 +109,10 @@ Block BlockOpenedBy(std::string_view trimmed) {
     if (trimmed.starts_with("!insertmacro MUI_STARTMENU_WRITE_BEGIN")) {
         return Block::Shortcuts;
     }
-    if (trimmed.starts_with("!insertmacro MUI_STARTMENU_GETFOLDER")) {
+    // The uninstall section reads its Start-menu folder first: from the registry, or in the
+    // first layout through the Modern UI's macro.
+    if (trimmed.starts_with("ReadRegStr $STARTMENU_FOLDER ") ||
+        trimmed.starts_with("!insertmacro MUI_STARTMENU_GETFOLDER")) {
         return Block::Removals;
     }
     return Block::None;

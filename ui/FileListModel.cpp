@@ -107,7 +107,7 @@ bool FileListModel::SetFolders(const std::vector<int>& rows, const QString& type
     const FolderCheck check = NormalizeDestinationFolder(
         std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     if (!check.refusal.empty()) {
-        emit FolderRefused(index.row(), value.toString(), FromLocalBytes(check.refusal));
+        emit FolderRefused(rows.front(), typed, FromLocalBytes(check.refusal));
         return false;
     }
     int first = -1;

@@ -80,8 +80,10 @@ void MainWindow::OfferReloadOfChangedFile() {
     noticedFileStamp_ = onDisk;
     askingAboutChangedFile_ = true;
     const bool reload = dialogs_->AskYesNo(
-        "Warning", FileNameText(currentScriptPath_) +
-                       " was changed by another program.\nDo you want to reload it?");
+        "Warning",
+        FileNameText(currentScriptPath_) +
+            " was changed by another program.\nDo you want to reload it?",
+        QuestionIcon::Warning);
     askingAboutChangedFile_ = false;
     if (reload) {
         OpenPath(currentScriptPath_);

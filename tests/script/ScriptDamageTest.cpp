@@ -19,8 +19,11 @@ const std::string kGoldenDir = std::string(QUARIX_SOURCE_DIR) + "/tests/script/g
 
 std::vector<std::string> GoldenFiles() {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(kGoldenDir)) {
-        names.push_back(entry.path().filename().string());
+    // Those of today and, in folders of their own, those of earlier layouts.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kGoldenDir)) {
+        if (entry.is_regular_file()) {
+            names.push_back(std::filesystem::relative(entry.path(), kGoldenDir).string());
+        }
     }
     return names;
 }

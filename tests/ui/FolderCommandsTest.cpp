@@ -236,11 +236,13 @@ private slots:
         window.Dialogs().folderAnswers.push_back(Q(dir.File("dist")));
         window.Form().findChild<QAction*>("AddInstallFolder")->trigger();
         // "up" leads to the test's folder: dist is not entered again, outside is entered
-        // once, by the first link to it.
+        // once, by the first link to it. app.exe is listed already and stays one row.
         QCOMPARE(window.FolderRows().mid(1),
-                 (QStringList{Q(dir.File("outside/o.txt")) + "|", Q(dir.File("dist/app.exe")) + "|",
+                 (QStringList{Q(dir.File("outside/o.txt")) + "|",
                               Q(dir.File("dist/out/o.txt")) + "|out"}));
-        QCOMPARE(window.Dialogs().warnings.size(), size_t{1});
+        QCOMPARE(window.Dialogs().warnings.size(), size_t{2});
+        QVERIFY(window.Dialogs().warnings[1].text.endsWith("again:\n" +
+                                                           Q(dir.File("dist/app.exe"))));
         QVERIFY(window.Dialogs().unexpected.isEmpty());
     }
 
@@ -300,6 +302,7 @@ private slots:
         QCOMPARE(window.FolderRows().at(0), "/a|plugins\\codecs");
         QCOMPARE(window.FolderRows().at(3), "/d|x");
         QVERIFY(window.Dialogs().unexpected.isEmpty());
+    }
 
     // Files whose names Windows cannot hold, and files already listed for their folder,
     // are left out and named in one message; the rest are added.
