@@ -13,8 +13,8 @@ struct ScriptLayout {
     TemplateElement outPathInstallFolder; // the install folder becomes the output path
     TemplateElement outPathFolder;        // a destination folder becomes the output path
     TemplateElement fileLine;             // one per file row
-    TemplateElement keepExistingFiles;       // before the File lines of kept rows
-    TemplateElement replaceExistingFiles;    // after them
+    TemplateElement keepExistingFiles;    // before the File lines of kept rows
+    TemplateElement replaceExistingFiles; // after them
     TemplateElement shortcutLine;         // one per row with a shortcut
     TemplateElement link;                 // a row's Start-menu link
     TemplateElement installedFile;        // a row's installed file

@@ -12,10 +12,10 @@
 #include "ui/LocalText.h"
 #include "ui/UserDialogs.h"
 
-#include <QLineEdit>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
 #include <QTreeView>

@@ -79,11 +79,11 @@ void MainWindow::OfferReloadOfChangedFile() {
     // Asked once for each change: closing the question activates the window again.
     noticedFileStamp_ = onDisk;
     askingAboutChangedFile_ = true;
-    const bool reload = dialogs_->AskYesNo(
-        "Warning",
-        FileNameText(currentScriptPath_) +
-            " was changed by another program.\nDo you want to reload it?",
-        QuestionIcon::Warning);
+    const bool reload =
+        dialogs_->AskYesNo("Warning",
+                           FileNameText(currentScriptPath_) +
+                               " was changed by another program.\nDo you want to reload it?",
+                           QuestionIcon::Warning);
     askingAboutChangedFile_ = false;
     if (reload) {
         OpenPath(currentScriptPath_);

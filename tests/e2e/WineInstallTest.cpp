@@ -390,8 +390,7 @@ TEST_P(WineInstallTest, InstallsAndUninstallsLeavingNothingBehind) {
     const E2eCase& c = GetParam();
     TempDir work;
     const FileEntries files = MakeFiles(work, c);
-    const std::string installer =
-        CompileInstaller(work, c, files, session_);
+    const std::string installer = CompileInstaller(work, c, files, session_);
     ASSERT_TRUE(fs::is_regular_file(installer)) << installer;
 
     const std::string& wine = session_.wine;

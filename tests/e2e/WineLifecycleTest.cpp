@@ -74,8 +74,7 @@ protected:
     }
 
     RunResult Install(const std::string& installer, const std::string& folder) {
-        return prefix_->Run(
-            InstallerCall(session_.wine, installer, InstallerMode::Silent, folder));
+        return prefix_->Run(InstallerCall(session_.wine, installer, InstallerMode::Silent, folder));
     }
     RunResult Uninstall(const std::string& folder) {
         return prefix_->Run({session_.wine, {folder + "\\Uninstall.exe", "/S"}, {}});
@@ -143,11 +142,11 @@ TEST_F(WineLifecycleTest, UpgradeInTheSameFolderRemovesTheOldVersionAndKeepsTheU
     const RunResult upgrade = Install(second, "C:\\Demo");
     ASSERT_EQ(upgrade.exitCode, 0) << upgrade.output;
     EXPECT_EQ(Files("C:\\Demo"), (std::set<std::string>{"Uninstall.exe", "a.txt", "c.txt",
-                                                         "conf.ini", "d.txt", "user-data.dat"}));
+                                                        "conf.ini", "d.txt", "user-data.dat"}));
     EXPECT_EQ(Read("C:\\Demo\\a.txt"), "a.txt of 2.0");
     EXPECT_EQ(Read("C:\\Demo\\conf.ini"), "edited by the user");
-    EXPECT_EQ(StartMenuLinks(), (std::set<std::string>{"Uninstall Demo.lnk", "a.txt.lnk",
-                                                        "c.txt.lnk", "d.txt.lnk"}));
+    EXPECT_EQ(StartMenuLinks(),
+              (std::set<std::string>{"Uninstall Demo.lnk", "a.txt.lnk", "c.txt.lnk", "d.txt.lnk"}));
     EXPECT_EQ(UninstallKeys().size(), 1U);
     EXPECT_EQ(EntryText("DisplayName"), "Demo 2.0");
 

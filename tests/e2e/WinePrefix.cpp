@@ -46,8 +46,8 @@ std::string CutLinksToHome(const std::string& prefix) {
             const std::filesystem::path link = entry.path();
             if (!std::filesystem::remove(link, error) ||
                 !std::filesystem::create_directory(link, error)) {
-                return "cannot replace the link " + link.string() + " with a folder: " +
-                       error.message();
+                return "cannot replace the link " + link.string() +
+                       " with a folder: " + error.message();
             }
         }
     }

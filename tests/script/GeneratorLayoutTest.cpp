@@ -92,13 +92,13 @@ TEST(GeneratorLayoutTest, WithoutFilesTheBlocksAreEmpty) {
     const Lines lines = Generate(DemoProject(), kNoGraphics);
 
     Lines fixedAndIcon = SplitScript(lines).fixed;
-    fixedAndIcon.insert(fixedAndIcon.begin() + static_cast<std::ptrdiff_t>(
-                                                   std::find_if(lines.begin(), lines.end(),
-                                                                [](const std::string& line) {
-                                                                    return line.starts_with(
-                                                                        kDisplayIcon);
-                                                                }) -
-                                                   lines.begin()),
+    fixedAndIcon.insert(fixedAndIcon.begin() +
+                            static_cast<std::ptrdiff_t>(std::find_if(lines.begin(), lines.end(),
+                                                                     [](const std::string& line) {
+                                                                         return line.starts_with(
+                                                                             kDisplayIcon);
+                                                                     }) -
+                                                        lines.begin()),
                         kDisplayIcon + "\"$INSTDIR\\Uninstall.exe\"");
     EXPECT_EQ(fixedAndIcon, lines) << "every element is a fixed one, the icon the uninstaller's";
     const size_t setOutPath = IndexOf(lines, kSetOutPath);

@@ -237,12 +237,11 @@ private slots:
         window.Form().findChild<QAction*>("AddInstallFolder")->trigger();
         // "up" leads to the test's folder: dist is not entered again, outside is entered
         // once, by the first link to it. app.exe is listed already and stays one row.
-        QCOMPARE(window.FolderRows().mid(1),
-                 (QStringList{Q(dir.File("outside/o.txt")) + "|",
-                              Q(dir.File("dist/out/o.txt")) + "|out"}));
+        QCOMPARE(window.FolderRows().mid(1), (QStringList{Q(dir.File("outside/o.txt")) + "|",
+                                                          Q(dir.File("dist/out/o.txt")) + "|out"}));
         QCOMPARE(window.Dialogs().warnings.size(), size_t{2});
-        QVERIFY(window.Dialogs().warnings[1].text.endsWith("again:\n" +
-                                                           Q(dir.File("dist/app.exe"))));
+        QVERIFY(
+            window.Dialogs().warnings[1].text.endsWith("again:\n" + Q(dir.File("dist/app.exe"))));
         QVERIFY(window.Dialogs().unexpected.isEmpty());
     }
 

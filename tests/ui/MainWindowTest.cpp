@@ -161,7 +161,6 @@ private slots:
         QCOMPARE(window.Dialogs().warnings.size(), size_t{1});
         QVERIFY(window.Dialogs().warnings[0].text.endsWith("again:\n/d/one.txt"));
 
-
         // A drag that carries no local file is not taken.
         QMimeData text;
         text.setText("plain words");
