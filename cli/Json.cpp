@@ -2,46 +2,13 @@
 
 #include "platform/LocalText.h"
 
+#include "model/Utf8Text.h"
+
 #include <array>
 
 namespace quarix::cli {
 
 namespace {
-
-// The length of the valid UTF-8 sequence at the start of `bytes`, or 0.
-size_t Utf8SequenceLength(std::string_view bytes) {
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    size_t length = 0;
-    unsigned min = 0;
-    unsigned code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        min = 0x80;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        min = 0x800;
-        code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        min = 0x10000;
-        code = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length) {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(bytes[i]);
-        if ((next & 0xC0u) != 0x80u) {
-            return 0;
-        }
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return code < min || code > 0x10FFFF || surrogate ? 0 : length;
-}
 
 // "\\u" and four hex digits.
 void WriteEscaped(std::ostream& out, unsigned code) {
@@ -92,7 +59,7 @@ void WriteJsonString(std::ostream& out, std::string_view local) {
             ++at;
             continue;
         }
-        const size_t length = Utf8SequenceLength(bytes.substr(at));
+        const size_t length = DecodeUtf8(bytes.substr(at)).length;
         if (length == 0) {
             WriteEscaped(out, kEscapedByteBase + byte);
             ++at;

@@ -19,25 +19,17 @@ bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Built step by step: GCC 12's optimiser misreads "\"" + text + "\"" as an overlapping copy.
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
 } // namespace
 
 FolderCheck NormalizeDestinationFolder(std::string_view typed) {
     if (!typed.empty() && IsSeparator(typed.front())) {
         return {{},
-                "The folder " + Quoted(typed) + " is an absolute path; " + std::string(kExample)};
+                "The folder " + InDoubleQuotes(typed) + " is an absolute path; " +
+                    std::string(kExample)};
     }
     if (typed.size() >= 2 && IsAsciiLetter(typed[0]) && typed[1] == ':') {
-        return {{}, "The folder " + Quoted(typed) + " names a drive; " + std::string(kExample)};
+        return {{},
+                "The folder " + InDoubleQuotes(typed) + " names a drive; " + std::string(kExample)};
     }
     // NSIS scripts name a folder below the install folder as "$INSTDIR\folder": that is
     // the folder meant, not one named "$INSTDIR".
@@ -61,7 +53,8 @@ FolderCheck NormalizeDestinationFolder(std::string_view typed) {
         }
         if (name == "..") {
             return {{},
-                    "The folder " + Quoted(typed) + " would lead out of the installation folder."};
+                    "The folder " + InDoubleQuotes(typed) +
+                        " would lead out of the installation folder."};
         }
         std::string refusal = FolderNameRefusal(name);
         if (!refusal.empty()) {

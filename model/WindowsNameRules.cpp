@@ -7,10 +7,8 @@
 
 namespace quarix {
 
-namespace {
-
 // Built step by step: GCC 12's optimiser misreads "\"" + text + "\"" as an overlapping copy.
-std::string Quoted(std::string_view text) {
+std::string InDoubleQuotes(std::string_view text) {
     std::string quoted;
     quoted.reserve(text.size() + 2);
     quoted += '"';
@@ -19,16 +17,18 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
+namespace {
+
 // The rules shared by file and folder names; `what` is "file" or "folder".
 std::string NameRefusal(std::string_view what, std::string_view name) {
-    const std::string subject = "The " + std::string(what) + " name " + Quoted(name);
+    const std::string subject = "The " + std::string(what) + " name " + InDoubleQuotes(name);
     for (const char c : name) {
         if (static_cast<unsigned char>(c) < 32) {
             return subject + " contains a control character, which Windows does not allow in "
                              "names.";
         }
         if (IsForbiddenInWindowsName(c)) {
-            return subject + " contains " + Quoted(std::string_view(&c, 1)) +
+            return subject + " contains " + InDoubleQuotes(std::string_view(&c, 1)) +
                    ", which Windows does not allow in names.";
         }
     }
@@ -93,7 +93,7 @@ bool IsWindowsDeviceName(std::string_view name) {
 
 std::string FolderNameRefusal(std::string_view name) {
     if (name == "..") {
-        return "The folder " + Quoted(name) + " would lead out of the installation folder.";
+        return "The folder " + InDoubleQuotes(name) + " would lead out of the installation folder.";
     }
     return NameRefusal("folder", name);
 }

@@ -5,6 +5,9 @@
 
 namespace quarix {
 
+// The text in double quotes, as the refusals show a name.
+std::string InDoubleQuotes(std::string_view text);
+
 // The rules a single file or folder name must follow for Windows to hold it, and for
 // makensis to read it as it stands.
 
