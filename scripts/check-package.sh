@@ -81,7 +81,8 @@ work=$(mktemp -d -p "$root")
 "$cli" --version | grep -qx "quarix-cli $version" || fail "quarix-cli --version"
 (
     cd "$work" && echo MZ >app.exe && "$cli" new p.nsi &&
-        "$cli" set p.nsi "Application Name=Packaged" "Application Website=https://example.org/" &&
+        "$cli" set p.nsi "Application Name=Packaged" "Application Version=1.0" \
+            "Application Website=https://example.org/" &&
         "$cli" add p.nsi app.exe >/dev/null
 ) || fail "the installed quarix-cli cannot write a project"
 "$cli" show "$work/p.nsi" --json | grep -qF '"Application Name": "Packaged"' ||
