@@ -100,7 +100,8 @@ TEST_F(AddFolderTest, EmptyAndMissingFoldersAddNothingAndAreTold) {
     MakeFiles({"dist/a.txt"});
     const AddFolderResult emptySubfolder = AddFolderToList(files, dir_.File("dist"));
     EXPECT_EQ(emptySubfolder.added, 1u);
-    EXPECT_EQ(emptySubfolder.emptyFolders, std::vector<std::string>{dir_.File("dist/empty")});
+    EXPECT_EQ(emptySubfolder.emptyFolders,
+              std::vector<std::string>{NativeSeparators(dir_.File("dist/empty"))});
     files.clear();
 
     const AddFolderResult missing = AddFolderToList(files, dir_.File("gone"));
@@ -149,13 +150,19 @@ TEST_P(ProjectOwnFilesTest, AreNeverAdded) {
     FileEntries files;
     const AddFolderResult result = AddFolderToList(files, dir_.File("dist"), options);
 
+    // Below the test's folder, "/" between names on every platform.
+    const auto below = [&](const std::string& path) {
+        std::string rest = path.substr(dir_.Path().size() + 1);
+        std::replace(rest.begin(), rest.end(), '\\', '/');
+        return rest;
+    };
     std::vector<std::string> added;
     for (const FileEntry& file : files) {
-        added.push_back(file.path.substr(dir_.Path().size() + 1));
+        added.push_back(below(file.path));
     }
     std::vector<std::string> leftOut;
     for (const std::string& path : result.ownFiles) {
-        leftOut.push_back(path.substr(dir_.Path().size() + 1));
+        leftOut.push_back(below(path));
     }
     EXPECT_EQ(added, c.added);
     EXPECT_EQ(leftOut, c.leftOut);

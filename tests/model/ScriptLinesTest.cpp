@@ -94,8 +94,11 @@ TEST(ScriptLinesErrors, CarryThePlatformTexts) {
         lines.WriteToFile(missing);
         FAIL() << "no error";
     } catch (const PlatformError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot create file " + missing + ". No such file or directory");
+        // The reason is the system's own text: "No such file or directory" on Linux,
+        // "Path not found" on Windows.
+        const std::string what = e.what();
+        EXPECT_TRUE(what.starts_with("Cannot create file " + missing + ". ")) << what;
+        EXPECT_GT(what.size(), ("Cannot create file " + missing + ". ").size()) << what;
     }
 
     try {

@@ -83,7 +83,7 @@ TEST(Startup, RefusesAKeyTheScriptCannotCarry) {
             ADD_FAILURE() << "accepted: " << c.fields;
         } catch (const std::runtime_error& error) {
             const std::string message = error.what();
-            EXPECT_TRUE(message.starts_with(fields + ": ")) << message;
+            EXPECT_TRUE(message.starts_with(testing::NativeSeparators(fields) + ": ")) << message;
             EXPECT_NE(message.find(c.named), std::string::npos) << message;
         }
     }

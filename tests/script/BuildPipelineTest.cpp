@@ -96,8 +96,9 @@ TEST_F(BuildJudgement, ASuccessNamesTheInstallerAndCountsTheWarnings) {
     const BuildOutcome outcome =
         Build("Output: \"Setup.exe\"\n\n2 warnings:\n", "", Exited(0), WindowsProgramStart());
     EXPECT_TRUE(outcome.Succeeded());
-    EXPECT_EQ(outcome.installer, dir_.File("Setup.exe"));
-    EXPECT_EQ(BuildStatusText(outcome), "Installer created, 2 warnings: " + dir_.File("Setup.exe"));
+    EXPECT_EQ(outcome.installer, NativeSeparators(dir_.File("Setup.exe")));
+    EXPECT_EQ(BuildStatusText(outcome),
+              "Installer created, 2 warnings: " + NativeSeparators(dir_.File("Setup.exe")));
     EXPECT_FALSE(outcome.removed);
 }
 
@@ -112,7 +113,7 @@ TEST_F(BuildJudgement, HowMakensisEndedDecidesFirst) {
     interrupted.interruptedBy = 15;
     // What each wrote is gone again (a program that never started wrote nothing).
     const std::string removed =
-        "; the unfinished installer " + dir_.File("Setup.exe") + " was removed";
+        "; the unfinished installer " + NativeSeparators(dir_.File("Setup.exe")) + " was removed";
     const std::string stopAt = "Error in script \"" + script_ + "\" on line 7 -- aborting\n";
     const struct {
         const char* name;
@@ -163,7 +164,8 @@ TEST_F(BuildJudgement, AFailedBuildRemovesOnlyAnInstallerItWrote) {
     EXPECT_FALSE(fs::exists(dir_.File("Setup.exe")));
     EXPECT_EQ(BuildStatusText(partial), "makensis failed with exit code 1: Error: disk full; the "
                                         "unfinished installer " +
-                                            dir_.File("Setup.exe") + " was removed");
+                                            NativeSeparators(dir_.File("Setup.exe")) +
+                                            " was removed");
 
     // It named the installer but never opened it: the earlier build's installer stays.
     dir_.Write("Setup.exe", WindowsProgramStart());

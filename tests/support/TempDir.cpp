@@ -65,4 +65,8 @@ std::string ReadBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string NativeSeparators(const std::string& path) {
+    return std::filesystem::path(path).make_preferred().string();
+}
+
 } // namespace quarix::testing

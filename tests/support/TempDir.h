@@ -28,4 +28,8 @@ private:
 
 std::string ReadBytes(const std::string& path);
 
+// The path with the platform's own separators ("\\" on Windows), as the program
+// joins the paths it reports; unchanged elsewhere.
+std::string NativeSeparators(const std::string& path);
+
 } // namespace quarix::testing
