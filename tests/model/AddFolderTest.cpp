@@ -100,8 +100,9 @@ TEST_F(AddFolderTest, EmptyAndMissingFoldersAddNothingAndAreTold) {
     MakeFiles({"dist/a.txt"});
     const AddFolderResult emptySubfolder = AddFolderToList(files, dir_.File("dist"));
     EXPECT_EQ(emptySubfolder.added, 1u);
-    EXPECT_EQ(emptySubfolder.emptyFolders,
-              std::vector<std::string>{NativeSeparators(dir_.File("dist/empty"))});
+    ASSERT_EQ(emptySubfolder.emptyFolders.size(), 1u);
+    EXPECT_EQ(NativeSeparators(emptySubfolder.emptyFolders[0]),
+              NativeSeparators(dir_.File("dist/empty")));
     files.clear();
 
     const AddFolderResult missing = AddFolderToList(files, dir_.File("gone"));
