@@ -55,6 +55,13 @@ case "${1:-}" in
         cat "$log" >&2
         exit 1
     fi
+    # The new profile's Documents, Desktop and the like link to the home folder; a test
+    # that writes or deletes there must stay inside the prefix.
+    for link in "$WINEPREFIX"/drive_c/users/*/*; do
+        if [ -L "$link" ]; then
+            rm "$link" && mkdir "$link"
+        fi
+    done
     exit 0
     ;;
 --stop)
