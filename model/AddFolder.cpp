@@ -1,8 +1,8 @@
 #include "model/AddFolder.h"
 
 #include "model/DestinationFolder.h"
+#include "model/InstallerFileName.h"
 #include "model/PathParts.h"
-#include "model/SetupLabels.h"
 #include "platform/AsciiText.h"
 #include "platform/FileIo.h"
 #include "platform/FolderWalk.h"
@@ -93,9 +93,7 @@ std::vector<std::string> ProjectOwnFiles(const Project& project, const std::stri
     if (scriptPath.empty()) {
         return {};
     }
-    const std::string installer =
-        project.setup.Read(kAppNameLabel) + project.setup.Read(kAppVersionLabel) + ".exe";
-    return {scriptPath, ChildPath(DirectoryPart(scriptPath), installer)};
+    return {scriptPath, ChildPath(DirectoryPart(scriptPath), InstallerFileName(project.setup))};
 }
 
 AddFolderResult AddFolderToList(FileEntries& files, const std::string& folderPath,

@@ -54,8 +54,8 @@ inline AddFolderResult AddFolderToList(FileEntries& files, const std::string& fo
 }
 
 // The files a project makes of itself, which adding a folder never adds: its script at
-// `scriptPath` and, beside it, the installer the script's OutFile line names
-// ("${APPLICATION_NAME}${APPLICATION_VERSION}.exe"). Nothing without a script path.
+// `scriptPath` and, beside it, the installer the script's OutFile line names (see
+// InstallerFileName). Nothing without a script path.
 std::vector<std::string> ProjectOwnFiles(const Project& project, const std::string& scriptPath);
 
 } // namespace quarix

@@ -14,6 +14,7 @@ inline constexpr std::string_view kAppWebSiteLabel = "Application Website";
 inline constexpr std::string_view kLicenseLabel = "Installation License";
 inline constexpr std::string_view kGraphicsLabel = "Installation Graphics";
 inline constexpr std::string_view kPathLabel = "Installation Path";
+inline constexpr std::string_view kInstallerFileLabel = "Installer File";
 
 // The default values the reset writes (the table says where); the generator gives them
 // their meaning.
@@ -24,5 +25,13 @@ inline constexpr std::string_view kDefaultValue = "(default)";
 // under Program Files.
 inline constexpr std::string_view kPublisherInstallPath =
     "$PROGRAMFILES\\${APPLICATION_PUBLISHER}\\${APPLICATION_NAME}";
+
+// The installer's file name that "(default)" stands for: named as installers are, so a
+// download folder shows what the file is.
+inline constexpr std::string_view kDefaultInstallerFile =
+    "${APPLICATION_NAME} ${APPLICATION_VERSION} Setup.exe";
+// The name every script had before the name became a row; such a script keeps it.
+inline constexpr std::string_view kEarlierInstallerFile =
+    "${APPLICATION_NAME}${APPLICATION_VERSION}.exe";
 
 } // namespace quarix

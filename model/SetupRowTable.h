@@ -54,6 +54,9 @@ namespace setup_rows {
 inline constexpr std::array<std::string_view, 3> kPathChoices = {
     kDefaultValue, "$PROGRAMFILES\\${APPLICATION_NAME}", kPublisherInstallPath};
 inline constexpr std::array<std::string_view, 1> kGraphicsChoices = {kDefaultValue};
+inline constexpr std::array<std::string_view, 2> kInstallerFileChoices = {kDefaultValue,
+                                                                          kEarlierInstallerFile};
+inline constexpr std::array<std::string_view, 1> kInstallerFileCommands = {"OutFile"};
 inline constexpr std::array<std::string_view, 3> kVersionDefines = {
     "APPLICATION_VERSION_MAJOR", "APPLICATION_VERSION_MINOR", "APPLICATION_VERSION_REVISION"};
 inline constexpr std::array<std::string_view, 1> kVersionCommands = {"VIProductVersion"};
@@ -65,7 +68,7 @@ inline constexpr std::array<std::string_view, 2> kGraphicsCommands = {"Icon", "U
 
 // The rows in the order the reset appends those fields.ini does not list, and the order
 // the checks take them in.
-inline constexpr std::array<SetupRowDefinition, 7> kSetupRowTable = {{
+inline constexpr std::array<SetupRowDefinition, 8> kSetupRowTable = {{
     {.define = "APPLICATION_NAME", .label = kAppNameLabel},
     {.define = "APPLICATION_VERSION",
      .label = kAppVersionLabel,
@@ -96,6 +99,14 @@ inline constexpr std::array<SetupRowDefinition, 7> kSetupRowTable = {{
      .choices = setup_rows::kPathChoices,
      .alwaysPresent = true,
      .defaultInScript = "$PROGRAMFILES\\${APPLICATION_NAME}"},
+    {.define = "INSTALLER_FILE",
+     .label = kInstallerFileLabel,
+     .defaultValue = kDefaultValue,
+     .aid = InputAid::Choices,
+     .choices = setup_rows::kInstallerFileChoices,
+     .alwaysPresent = true,
+     .defaultInScript = kDefaultInstallerFile,
+     .alsoCommands = setup_rows::kInstallerFileCommands},
 }};
 
 // The known row whose define is `define` (letter case aside), or nothing.

@@ -22,6 +22,8 @@ public:
 
     void SetupProblem(Severity severity, std::string_view label, std::string message);
     void FileProblem(Severity severity, size_t row, std::string message);
+    // An error was already found in the row: a value made from it needs no second one.
+    bool HasSetupError(std::string_view label) const;
     void ListProblem(Severity severity, std::string message);
 
     // The file makensis opens for a path as the script writes it: ${NSISDIR} resolved to

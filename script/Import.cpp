@@ -22,6 +22,9 @@ using Strings::ValueAfterKeywordView;
 
 constexpr std::string_view kDefineKeyword = "!define";
 constexpr std::string_view kFileKeyword = "File";
+constexpr std::string_view kOutFileKeyword = "OutFile";
+constexpr std::string_view kInstallerFileDefine = "INSTALLER_FILE";
+constexpr std::string_view kOutFileOfTheDefine = "${INSTALLER_FILE}";
 constexpr std::string_view kOutPathKeyword = "SetOutPath";
 constexpr std::string_view kBelowInstallFolder = "$INSTDIR\\";
 constexpr std::string_view kQuotedBelowInstallFolder = "\"$INSTDIR\\";
@@ -68,6 +71,8 @@ public:
 
     // File, SetOutPath and CreateShortCut lines: the install section.
     bool Installs() const { return place_ == Place::Outside || place_ == Place::InstallSection; }
+    // OutFile lines: outside every section and function, where makensis takes them.
+    bool Outside() const { return place_ == Place::Outside; }
     // Delete lines: the uninstall section.
     bool Uninstalls() const {
         return place_ == Place::Outside || place_ == Place::UninstallSection;
@@ -105,13 +110,24 @@ bool IsFieldKey(const StartupData& startup, std::string_view name) {
     return false;
 }
 
+// The value as the row shows it: the script carries what "(default)" stands for, and the
+// row shows "(default)" again, as it did before the save, so a value looks the same
+// before and after a reopen.
+std::string RowValue(const SetupRowDefinition* row, std::string value) {
+    if (row != nullptr && !row->defaultInScript.empty() && value == row->defaultInScript) {
+        return std::string(kDefaultValue);
+    }
+    return value;
+}
+
 // "!define NAME value": the name up to the first blank, the value is all the rest with
-// one pair of enclosing quotes removed.
-void ReadDefine(std::string_view line, const StartupData& startup, Project& project) {
+// one pair of enclosing quotes removed. Returns the known row it set, if any.
+const SetupRowDefinition* ReadDefine(std::string_view line, const StartupData& startup,
+                                     Project& project) {
     const std::vector<std::string> parts =
         Strings::SplitText(ValueAfterKeywordView(line, kDefineKeyword), " ", 2);
     if (parts.size() != 2) {
-        return;
+        return nullptr;
     }
     std::string label;
     if (IsFieldKey(startup, parts[0])) {
@@ -120,17 +136,42 @@ void ReadDefine(std::string_view line, const StartupData& startup, Project& proj
                row != nullptr && row->carriedByScript && project.setup.IndexOf(row->label) >= 0) {
         label = row->label; // a known row that the reset makes without fields.ini
     } else {
-        return;
+        return nullptr;
     }
-    std::string value = Strings::StripEnclosing(parts[1], "\"");
-    // The script carries what "(default)" stands for; the row shows "(default)" again, as
-    // it did before the save, so a value looks the same before and after a reopen.
-    if (const SetupRowDefinition* row = SetupRowOfDefine(parts[0]);
-        row != nullptr && !row->defaultInScript.empty() && value == row->defaultInScript) {
-        value = kDefaultValue;
-    }
-    project.setup.Write(label, std::move(value));
+    const SetupRowDefinition* row = SetupRowOfDefine(parts[0]);
+    project.setup.Write(label, RowValue(row, Strings::StripEnclosing(parts[1], "\"")));
+    return row;
 }
+
+// A script without the installer file's define (one written before the name was a row,
+// or a foreign one) keeps the name its OutFile line gives, so a release job that uploads
+// that file finds it after the next save.
+class InstallerFileOfScript {
+public:
+    void ReadDefined(const SetupRowDefinition* row) {
+        if (row != nullptr && row->label == kInstallerFileLabel) {
+            defined_ = true;
+        }
+    }
+
+    void ReadOutFileLine(std::string_view line) {
+        if (StartsWithWord(line, kOutFileKeyword)) {
+            outFile_ = Strings::StripEnclosing(ValueAfterKeywordView(line, kOutFileKeyword), "\"");
+        }
+    }
+
+    void KeepEarlierName(Project& project) const {
+        if (!defined_ && !outFile_.empty() && outFile_ != kOutFileOfTheDefine &&
+            project.setup.IndexOf(kInstallerFileLabel) >= 0) {
+            project.setup.Write(kInstallerFileLabel,
+                                RowValue(SetupRowOfDefine(kInstallerFileDefine), outFile_));
+        }
+    }
+
+private:
+    bool defined_ = false;
+    std::string outFile_;
+};
 
 size_t CountFileLines(const ScriptLines& lines) {
     size_t count = 0;
@@ -170,10 +211,14 @@ void ReadDefinesAndFiles(const ScriptLines& lines, const StartupData& startup, P
     project.files.reserve(project.files.size() + CountFileLines(lines));
     std::string folder;
     ScriptPlace place;
+    InstallerFileOfScript installerFile;
     for (const std::string& line : lines.Elements()) {
         place.Step(line);
         if (StartsWithWord(line, kDefineKeyword)) {
-            ReadDefine(line, startup, project);
+            installerFile.ReadDefined(ReadDefine(line, startup, project));
+        }
+        if (place.Outside()) {
+            installerFile.ReadOutFileLine(line);
         }
         if (!place.Installs()) {
             continue;
@@ -186,6 +231,7 @@ void ReadDefinesAndFiles(const ScriptLines& lines, const StartupData& startup, P
                           std::string(kNo), folder});
         }
     }
+    installerFile.KeepEarlierName(project);
 }
 
 // The rows a shortcut target or a delete entry names. A path under "$INSTDIR\\<folder>\\"

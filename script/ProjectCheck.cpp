@@ -33,6 +33,13 @@ void CheckContext::SetupProblem(Severity severity, std::string_view label, std::
         {severity, {ProblemPlace::Kind::Setup, std::string(label), 0, {}}, std::move(message)});
 }
 
+bool CheckContext::HasSetupError(std::string_view label) const {
+    return std::any_of(problems_.begin(), problems_.end(), [&](const Problem& problem) {
+        return problem.severity == Severity::Error &&
+               problem.place.kind == ProblemPlace::Kind::Setup && problem.place.label == label;
+    });
+}
+
 void CheckContext::FileProblem(Severity severity, size_t row, std::string message) {
     problems_.push_back({severity,
                          {ProblemPlace::Kind::File, {}, row, project.files[row].path},

@@ -23,6 +23,7 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
   !define APPLICATION_WEB_SITE "<APPLICATION_WEB_SITE>"
   !define INSTALL_LICENSE "<INSTALL_LICENSE>"
   !define INSTALL_PATH "<INSTALL_PATH>"
+  !define INSTALLER_FILE "<INSTALLER_FILE>"
   !define INSTALL_GRAPHICS "<INSTALL_GRAPHICS>"
 <ExtraDefines>
 
@@ -36,7 +37,7 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
 ;Configuration\r\n
   ;General
   Name "${APPLICATION_NAME} ${APPLICATION_VERSION}"
-  OutFile "${APPLICATION_NAME}${APPLICATION_VERSION}.exe"\r\n
+  OutFile "${INSTALLER_FILE}"\r\n
   ;Folder selection page
   InstallDir "${INSTALL_PATH}"
   ;A drive root is refused with a message, not replaced by the default without a word

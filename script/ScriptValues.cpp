@@ -1,5 +1,7 @@
 #include "script/ScriptValues.h"
 
+#include "model/InstallerFileName.h"
+
 #include "model/PathParts.h"
 #include "model/Startup.h"
 #include "model/Strings.h"
@@ -130,6 +132,7 @@ ScriptValues ReadScriptValues(const SetupRows& setup, const StartupData& startup
         }
         values.Set(row.define, std::move(text));
     }
+    values.Set("INSTALLER_FILE", InstallerFileValue(setup));
 
     VersionParts version = NormaliseVersion(values.Get("APPLICATION_VERSION"));
     values.Set("VersionMajor", std::move(version.Major));

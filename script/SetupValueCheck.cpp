@@ -2,13 +2,17 @@
 // name, the version, the license file, the web site, the install path, and "$" that the
 // installer reads as a variable.
 #include "model/DestinationFolder.h"
+#include "model/InstallerFileName.h"
 #include "model/LabelledRows.h"
 #include "model/SetupLabels.h"
 #include "model/SetupRowTable.h"
 #include "model/Strings.h"
+#include "model/WindowsNameRules.h"
+#include "platform/AsciiText.h"
 #include "script/CheckContext.h"
 #include "script/ScriptValues.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -93,14 +97,78 @@ void CheckName(CheckContext& context, const std::string& name, bool hasUnsafeCha
                                  ", which Windows drops from folder names, so the install and "
                                  "Start-menu folders would not carry the name. Remove it.");
     }
-    const std::string installerName = name + context.project.setup.Read(kAppVersionLabel) + ".exe";
-    if (installerName.size() > kLongestFileName) {
-        context.SetupProblem(Severity::Error, kAppNameLabel,
-                             "The installer's file name (the name, the version and \".exe\") "
-                             "would be " +
-                                 std::to_string(installerName.size()) +
-                                 " bytes long, more than the 255 a file name may have. "
-                                 "Shorten the name.");
+}
+
+// The "${...}" words of the value that name no known row, the first one; empty when all do.
+std::string UnknownDefineIn(std::string_view value) {
+    for (size_t at = value.find("${"); at != std::string_view::npos; at = value.find("${", at)) {
+        const size_t close = value.find('}', at);
+        const std::string_view word =
+            value.substr(at, close == std::string_view::npos ? close : close + 1 - at);
+        const SetupRowDefinition* row = close == std::string_view::npos
+                                            ? nullptr
+                                            : SetupRowOfDefine(word.substr(2, word.size() - 3));
+        if (row == nullptr || row->define != word.substr(2, word.size() - 3) ||
+            row->label == kInstallerFileLabel) {
+            return std::string(word);
+        }
+        at = close;
+    }
+    return {};
+}
+
+// The installer's file name: a name Windows can hold, of a program it runs. Where the name
+// grows too long through the application's name, the name's row says so, as the name is
+// what the user shortens; a row already in error is not blamed twice.
+void CheckInstallerFile(CheckContext& context) {
+    const SetupRows& setup = context.project.setup;
+    const std::string value = InstallerFileValue(setup);
+    if (Strings::Trim(value).empty()) {
+        context.SetupProblem(Severity::Error, kInstallerFileLabel,
+                             "The installer needs a file name. Type one, such as " +
+                                 Quoted(kDefaultInstallerFile) + ", or choose (default).");
+        return;
+    }
+    const std::string unknown = UnknownDefineIn(value);
+    if (!unknown.empty()) {
+        context.SetupProblem(Severity::Error, kInstallerFileLabel,
+                             Quoted(unknown) + " in " + Quoted(value) +
+                                 " is not a setup row's define, so the installer's file name is "
+                                 "not known before makensis runs. Use the rows' defines, such as "
+                                 "${APPLICATION_NAME} and ${APPLICATION_VERSION}.");
+        return;
+    }
+    for (const SetupRowDefinition& row : kSetupRowTable) {
+        std::string word = "${";
+        word += row.define;
+        word += '}';
+        if (value.find(word) != std::string::npos && context.HasSetupError(row.label)) {
+            return;
+        }
+    }
+    const std::string name = InstallerFileName(setup);
+    const bool grownByName = value.find("${APPLICATION_NAME}") != std::string::npos;
+    if (name.size() > kLongestFileName) {
+        const std::string_view label = grownByName ? kAppNameLabel : kInstallerFileLabel;
+        context.SetupProblem(Severity::Error, label,
+                             "The installer's file name, " + Quoted(value) + ", would be " +
+                                 std::to_string(name.size()) +
+                                 " bytes long, more than the 255 a file name may have. " +
+                                 (grownByName ? "Shorten the name." : "Shorten it."));
+        return;
+    }
+    const std::string refusal = FileNameRefusal(name);
+    if (!refusal.empty()) {
+        context.SetupProblem(Severity::Error, kInstallerFileLabel,
+                             refusal + " The installer is written beside the script under this "
+                                       "name: change it.");
+        return;
+    }
+    if (name.size() < 4 || !EqualIgnoringAsciiCase(name.substr(name.size() - 4), ".exe")) {
+        context.SetupProblem(Severity::Warning, kInstallerFileLabel,
+                             "The installer's file name " + Quoted(name) +
+                                 " does not end in \".exe\", so Windows does not start it as a "
+                                 "program when it is opened. End it with \".exe\".");
     }
 }
 
@@ -213,6 +281,8 @@ void CheckSetupValues(CheckContext& context) {
     for (const std::string_view label : kShownLabels) {
         CheckValueDollars(context, label, setup.Read(label));
     }
+    // Last: it is made of the other rows' values, and judged after them.
+    CheckInstallerFile(context);
 }
 
 } // namespace quarix

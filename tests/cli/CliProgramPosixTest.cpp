@@ -154,7 +154,7 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
     fs::create_symlink("nowhere", dir_.File("tree/sub/dangling"));
     const std::string labels = "the labels are: Application Name, Application Version, "
                                "Application Publisher, Application Website, Installation License, "
-                               "Installation Graphics, Installation Path";
+                               "Installation Graphics, Installation Path, Installer File";
     const std::string foreign =
         "quarix-cli: foreign.nsi was not created by Quarix; writing it would replace its text with "
         "Quarix's own script. Add --force to do that anyway\n";
@@ -371,6 +371,7 @@ TEST_F(CliProgramTest, ShowPrintsTablesAndNotesAForeignScript) {
                        "Installation License   (none)\n"
                        "Installation Graphics  (default)\n"
                        "Installation Path      (default)\n"
+                       "Installer File         (default)\n"
                        "\n"
                        "File" +
                            std::string(dir_.Path().size() + 11, ' ') +
@@ -631,7 +632,7 @@ void MakeMesh(const TempDir& dir) {
 // A file, an empty subfolder, a pipe, a link out, and the project's own files.
 void MakeMixedTree(const TempDir& dir) {
     MakeTreeFile(dir, "tree/bin/app.exe");
-    MakeTreeFile(dir, "tree/Demo1.0.exe");
+    MakeTreeFile(dir, "tree/Demo 1.0 Setup.exe");
     MakeTreeFile(dir, "outside/o.txt");
     fs::create_directories(dir.File("tree/empty/inner"));
     ASSERT_EQ(::mkfifo(dir.File("tree/pipe").c_str(), 0600), 0);
@@ -662,7 +663,7 @@ const FolderAddCase kFolderAdds[] = {
      "Note: 1 link to a folder outside the added one was not followed (--follow-links "
      "follows it):\n  DIR/tree/out\n"
      "Note: 2 files are the project's own script or installer and are never added:\n"
-     "  DIR/tree/Demo1.0.exe\n  DIR/tree/p.nsi\n"},
+     "  DIR/tree/Demo 1.0 Setup.exe\n  DIR/tree/p.nsi\n"},
     {"MixedFollowingLinks",
      MakeMixedTree,
      "tree/p.nsi",
@@ -672,7 +673,7 @@ const FolderAddCase kFolderAdds[] = {
      "Note: 1 special file was skipped (a device, pipe or socket, or a file of /proc or "
      "/sys):\n  DIR/tree/pipe\n"
      "Note: 2 files are the project's own script or installer and are never added:\n"
-     "  DIR/tree/Demo1.0.exe\n  DIR/tree/p.nsi\n"},
+     "  DIR/tree/Demo 1.0 Setup.exe\n  DIR/tree/p.nsi\n"},
     {"ALinkToSys",
      MakeSystemLink,
      "p.nsi",
@@ -750,9 +751,10 @@ TEST_F(CliProgramTest, TheReleasePipeline) {
 
     const CliRun build = Cli({"build", "release.nsi"});
     Expect(build, 0);
-    const std::string installer = dir_.File("Demo App2.1.0.exe");
+    const std::string installer = dir_.File("Demo App 2.1.0 Setup.exe");
     // makensis's own output streams through.
-    EXPECT_NE(build.out.find("Output: \"Demo App2.1.0.exe\""), std::string::npos) << build.out;
+    EXPECT_NE(build.out.find("Output: \"Demo App 2.1.0 Setup.exe\""), std::string::npos)
+        << build.out;
     EXPECT_TRUE(build.out.ends_with("Installer created: " + installer + "\n")) << build.out;
     EXPECT_TRUE(fs::is_regular_file(installer));
 
@@ -769,7 +771,8 @@ TEST_F(CliProgramTest, TheReleasePipeline) {
     "Application Website": "https://example.org/demo?a=b",
     "Installation License": "(none)",
     "Installation Graphics": "(default)",
-    "Installation Path": "(default)"
+    "Installation Path": "(default)",
+    "Installer File": "(default)"
   },
   "files": [
     {"path": "DIR/app.exe", "folder": "", "shortcut": true, "uninstall": true},
@@ -786,6 +789,38 @@ TEST_F(CliProgramTest, TheReleasePipeline) {
         withDir.replace(at, 3, dir_.Path());
     }
     EXPECT_EQ(show.out, withDir);
+}
+
+// A project saved before its installer's name was a row keeps building the file its
+// release job uploads; choosing "(default)" gives the name of today.
+TEST_F(CliProgramTest, AnEarlierProjectKeepsItsInstallerNameUntilTheRowChangesIt) {
+    const std::string nsisDir = FindNsisDir();
+    if (nsisDir.empty()) {
+        GTEST_SKIP() << "makensis is not installed (Debian package nsis)";
+    }
+    dir_.Write("app.exe", "MZ program");
+    Expect(Cli({"new", "p.nsi"}), 0);
+    Expect(Cli({"set", "p.nsi", "Application Name=Demo", "Application Version=2.0"}), 0);
+    Expect(Cli({"add", "p.nsi", "app.exe"}), 0);
+    // The script as the earlier layout wrote it: no define, the name in the OutFile line.
+    std::string text = ReadBytes(dir_.File("p.nsi"));
+    const std::string define =
+        "  !define INSTALLER_FILE \"${APPLICATION_NAME} ${APPLICATION_VERSION} Setup.exe\"\r\n";
+    const std::string outFile = "OutFile \"${INSTALLER_FILE}\"";
+    ASSERT_NE(text.find(define), std::string::npos);
+    ASSERT_NE(text.find(outFile), std::string::npos);
+    text.erase(text.find(define), define.size());
+    text.replace(text.find(outFile), outFile.size(),
+                 "OutFile \"${APPLICATION_NAME}${APPLICATION_VERSION}.exe\"");
+    dir_.Write("p.nsi", text);
+
+    Expect(Cli({"set", "p.nsi", "Application Version=2.1"}), 0);
+    Expect(Cli({"build", "p.nsi"}), 0);
+    EXPECT_TRUE(fs::is_regular_file(dir_.File("Demo2.1.exe")));
+
+    Expect(Cli({"set", "p.nsi", "Installer File=(default)"}), 0);
+    Expect(Cli({"build", "p.nsi"}), 0);
+    EXPECT_TRUE(fs::is_regular_file(dir_.File("Demo 2.1 Setup.exe")));
 }
 
 } // namespace

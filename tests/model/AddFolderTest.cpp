@@ -118,11 +118,12 @@ struct OwnFilesCase {
     std::string script; // below the test's folder
     std::vector<std::string> added;
     std::vector<std::string> leftOut;
+    std::string installerFile = "(default)"; // the project's Installer File row
 };
 
-const std::vector<std::string> kAllOfDist{"dist/app.exe",     "dist/Demo1.2.exe",
-                                          "dist/Demo1.3.exe", "dist/other.nsi",
-                                          "dist/setup.nsi",   "dist/sub/setup.nsi"};
+const std::vector<std::string> kAllOfDist{
+    "dist/app.exe",   "dist/Demo 1.2 Setup.exe", "dist/Demo 1.3 Setup.exe",
+    "dist/other.nsi", "dist/setup.nsi",          "dist/sub/setup.nsi"};
 
 void PrintTo(const OwnFilesCase& c, std::ostream* out) {
     *out << c.name;
@@ -145,6 +146,7 @@ TEST_P(ProjectOwnFilesTest, AreNeverAdded) {
     Project project;
     project.setup.Write("Application Name", "Demo");
     project.setup.Write("Application Version", "1.2");
+    project.setup.Write("Installer File", c.installerFile);
     AddFolderOptions options;
     options.leftOut = ProjectOwnFiles(project, c.script.empty() ? "" : dir_.File(c.script));
 
@@ -173,26 +175,34 @@ TEST_P(ProjectOwnFilesTest, AreNeverAdded) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ProjectOwnFilesTest,
     ::testing::Values(
-        OwnFilesCase{"InTheFolder",
-                     "dist/setup.nsi",
-                     {"dist/app.exe", "dist/Demo1.3.exe", "dist/other.nsi", "dist/sub/setup.nsi"},
-                     {"dist/Demo1.2.exe", "dist/setup.nsi"}},
-        OwnFilesCase{"NamedByAnotherPath",
-                     "dist/sub/../setup.nsi",
-                     {"dist/app.exe", "dist/Demo1.3.exe", "dist/other.nsi", "dist/sub/setup.nsi"},
-                     {"dist/Demo1.2.exe", "dist/setup.nsi"}},
+        OwnFilesCase{
+            "InTheFolder",
+            "dist/setup.nsi",
+            {"dist/app.exe", "dist/Demo 1.3 Setup.exe", "dist/other.nsi", "dist/sub/setup.nsi"},
+            {"dist/Demo 1.2 Setup.exe", "dist/setup.nsi"}},
+        OwnFilesCase{
+            "NamedByAnotherPath",
+            "dist/sub/../setup.nsi",
+            {"dist/app.exe", "dist/Demo 1.3 Setup.exe", "dist/other.nsi", "dist/sub/setup.nsi"},
+            {"dist/Demo 1.2 Setup.exe", "dist/setup.nsi"}},
         // makensis writes the installer beside the path it was given: the link's folder.
         OwnFilesCase{"ALinkElsewhere",
                      "elsewhere/linked.nsi",
-                     {"dist/app.exe", "dist/Demo1.2.exe", "dist/Demo1.3.exe", "dist/other.nsi",
-                      "dist/sub/setup.nsi"},
+                     {"dist/app.exe", "dist/Demo 1.2 Setup.exe", "dist/Demo 1.3 Setup.exe",
+                      "dist/other.nsi", "dist/sub/setup.nsi"},
                      {"dist/setup.nsi"}},
         OwnFilesCase{"InASubfolder",
                      "dist/sub/setup.nsi",
-                     {"dist/app.exe", "dist/Demo1.2.exe", "dist/Demo1.3.exe", "dist/other.nsi",
-                      "dist/setup.nsi"},
+                     {"dist/app.exe", "dist/Demo 1.2 Setup.exe", "dist/Demo 1.3 Setup.exe",
+                      "dist/other.nsi", "dist/setup.nsi"},
                      {"dist/sub/setup.nsi"}},
-        OwnFilesCase{"NoScriptYet", "", kAllOfDist, {}}),
+        OwnFilesCase{"NoScriptYet", "", kAllOfDist, {}},
+        OwnFilesCase{"NamedByTheInstallerFileRow",
+                     "dist/setup.nsi",
+                     {"dist/Demo 1.2 Setup.exe", "dist/Demo 1.3 Setup.exe", "dist/other.nsi",
+                      "dist/sub/setup.nsi"},
+                     {"dist/app.exe", "dist/setup.nsi"},
+                     "app.exe"}),
     [](const ::testing::TestParamInfo<OwnFilesCase>& tested) { return tested.param.name; });
 
 } // namespace

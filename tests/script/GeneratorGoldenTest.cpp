@@ -156,8 +156,34 @@ TEST_F(GeneratorGoldenTest, ScriptsOfTheFirstLayoutOpenAsTheSameProject) {
         ASSERT_EQ(earlier.setup.Count(), today.setup.Count());
         for (size_t i = 0; i < today.setup.Count(); ++i) {
             EXPECT_EQ(earlier.setup.LabelAt(i), today.setup.LabelAt(i));
+            if (today.setup.LabelAt(i) == "Installer File") {
+                // The earlier script keeps the installer name it had; a new one gets today's.
+                EXPECT_EQ(earlier.setup.ValueAt(i),
+                          "${APPLICATION_NAME}${APPLICATION_VERSION}.exe");
+                EXPECT_EQ(today.setup.ValueAt(i), "(default)");
+                continue;
+            }
             EXPECT_EQ(earlier.setup.ValueAt(i), today.setup.ValueAt(i));
         }
+
+        // Saved again, it still builds the installer under its earlier name, and says so.
+        ScriptLines saved;
+        CreateScript(earlier, startup, saved);
+        std::string text;
+        for (const std::string& line : saved.Elements()) {
+            text += line + "\n";
+        }
+        EXPECT_NE(text.find("  !define INSTALLER_FILE \"${APPLICATION_NAME}${APPLICATION_VERSION}"
+                            ".exe\"\n"),
+                  std::string::npos);
+        EXPECT_NE(text.find("  OutFile \"${INSTALLER_FILE}\""), std::string::npos);
+        saved.WriteToFile(dir_.File(name));
+        ScriptLines reopenedLines;
+        reopenedLines.ReadFromFile(dir_.File(name));
+        Project reopened;
+        AnalyzeScript(reopenedLines, startup, reopened);
+        EXPECT_EQ(reopened.setup.Read("Installer File"),
+                  "${APPLICATION_NAME}${APPLICATION_VERSION}.exe");
     }
 }
 

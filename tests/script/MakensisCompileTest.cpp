@@ -138,7 +138,7 @@ protected:
 TEST_F(MakensisCompileTest, WorkedExampleWithRealFiles) {
     const std::string exe = RealFile("build/demo.exe", std::string(4096, 'M'));
     const std::string readme = RealFile("build/readme.txt");
-    ExpectCompiles(DemoProject({Row(exe, "yes", "yes"), Row(readme, "no", "yes")}), "Demov1.2.exe");
+    ExpectCompiles(DemoProject({Row(exe, "yes", "yes"), Row(readme, "no", "yes")}), "Demo v1.2 Setup.exe");
 }
 
 TEST_F(MakensisCompileTest, ActiveLicensePageAndAnotherTheme) {
@@ -147,13 +147,13 @@ TEST_F(MakensisCompileTest, ActiveLicensePageAndAnotherTheme) {
     project.setup.Write("Installation Graphics", "orange");
     project.setup.Write("Application Website", "https://example.org/");
     project.setup.Write("Application Version", "2.5.1.7");
-    ExpectCompiles(project, "Demo2.5.1.7.exe");
+    ExpectCompiles(project, "Demo 2.5.1.7 Setup.exe");
 }
 
 TEST_F(MakensisCompileTest, NoShortcutRows) {
     ExpectCompiles(DemoProject({Row(RealFile("build/data.bin"), "no", "yes"),
                                 Row(RealFile("build/app.ini"), "no", "no")}),
-                   "Demov1.2.exe");
+                   "Demo v1.2 Setup.exe");
 }
 
 TEST_F(MakensisCompileTest, BlanksInNamesAndPaths) {
@@ -169,7 +169,7 @@ TEST_F(MakensisCompileTest, BlanksInNamesAndPaths) {
     project.setup.Write("Application Version", "1.0");
     project.setup.Write("Installation License", RealFile("my docs/the license.txt", "Terms.\n"));
     project.setup.Write("Installation Path", "$PROGRAMFILES\\Example Soft Ltd\\My Demo App");
-    ExpectCompiles(project, "My Demo App1.0.exe");
+    ExpectCompiles(project, "My Demo App 1.0 Setup.exe");
 }
 
 // A tree as a Qt program ships it, added as a folder, in the publisher's folder under
@@ -194,7 +194,7 @@ TEST_F(MakensisCompileTest, TreeWithDollarsThePublisherFolderAndAnIconFolder) {
     dir_.Write("graphics.ini", "[art]\nwizard=${NSISDIR}\\Contrib\\Graphics\\Wizard\\win.bmp\n"
                                "header=${NSISDIR}\\Contrib\\Graphics\\Header\\win.bmp\nicon=" +
                                    dir_.File("installer-art/app-install.ico") + "\n");
-    ExpectCompiles(project, "Demov1.2.exe", dir_.Path());
+    ExpectCompiles(project, "Demo v1.2 Setup.exe", dir_.Path());
 }
 
 } // namespace

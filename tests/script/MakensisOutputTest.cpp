@@ -114,7 +114,8 @@ TEST_F(ScriptLinePlaces, DefinesValuesAndFileRows) {
     EXPECT_EQ(PlaceOf("!define MUI_HEADERIMAGE_BITMAP "), "Installation Graphics");
     EXPECT_EQ(PlaceOf("VIProductVersion "), "Application Version");
     EXPECT_EQ(PlaceOf("UninstallIcon "), "Installation Graphics");
-    EXPECT_EQ(PlaceOf("OutFile "), "Application Name");
+    EXPECT_EQ(PlaceOf("OutFile "), "Installer File");
+    EXPECT_EQ(PlaceOf("!define INSTALLER_FILE "), "Installer File");
     EXPECT_EQ(PlaceOf("!insertmacro MUI_PAGE_LICENSE "), "Installation License");
     EXPECT_EQ(PlaceOf("InstallDir "), "Installation Path");
     EXPECT_EQ(PlaceOf("File \"/build/readme.txt\""), "row 1 /build/readme.txt");

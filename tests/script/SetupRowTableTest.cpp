@@ -75,7 +75,13 @@ TEST(SetupRowTable, EveryKnownRowHasItsDefineLineAndEveryDefineOfTheScriptIsKnow
     const Lines script = Script(Project{}, ShippedStartup());
     for (const SetupRowDefinition& row : kSetupRowTable) {
         ASSERT_TRUE(row.carriedByScript) << row.define;
-        const std::string line = "  !define " + std::string(row.define) + " \"\"";
+        // A project without rows writes each value empty, but the installer's name, which
+        // makensis cannot do without.
+        const std::string value =
+            row.define == "INSTALLER_FILE" ? std::string(row.defaultInScript) : "";
+        std::string line = "  !define ";
+        line += row.define;
+        line += " \"" + value + "\"";
         EXPECT_EQ(std::count(script.begin(), script.end(), line), 1) << line;
         for (const std::string_view command : row.alsoCommands) {
             EXPECT_TRUE(std::any_of(script.begin(), script.end(), [&](const std::string& l) {

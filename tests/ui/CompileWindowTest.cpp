@@ -50,6 +50,7 @@ QString WriteGeneratedScript(const TempDir& work) {
     project.setup.Write("Installation Graphics", "(default)");
     project.setup.Write("Installation Path", "(default)");
     project.setup.Write("Installation License", "(none)");
+    project.setup.Write("Installer File", "(default)");
     for (const char* name : {"my tool.exe", "read me.txt", "settings.ini"}) {
         const std::string path = sourceDir + "/" + name;
         std::ofstream(path) << "content of " << name;
@@ -118,7 +119,7 @@ void CompileWindowTest::CompilesAGeneratedScriptWhosePathHasBlanks() {
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kCompileTimeoutMs);
 
     QCOMPARE(finished.at(0).at(0).toBool(), true);
-    const QString installer = QFileInfo(scriptPath).absolutePath() + "/My Project1.0.exe";
+    const QString installer = QFileInfo(scriptPath).absolutePath() + "/My Project 1.0 Setup.exe";
     QCOMPARE(window.InstallerPath(), installer);
     QVERIFY(QFileInfo(installer).isFile());
     QVERIFY2(window.StatusText().contains(installer), qPrintable(window.StatusText()));

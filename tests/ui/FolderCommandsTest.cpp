@@ -250,7 +250,7 @@ private slots:
         WindowFixture window;
         QVERIFY(window.ShowActive());
         const TempDir dir;
-        MakeFiles(dir, {"dist/app.exe", "dist/Demo2.0.exe", "dist/Demo1.0.exe"});
+        MakeFiles(dir, {"dist/app.exe", "dist/Demo 2.0 Setup.exe", "dist/Demo 1.0 Setup.exe"});
         window.SetName("Demo");
         window.SetValue("Application Version", "2.0");
         window.SaveAs(dir.File("dist/setup.nsi"));
@@ -259,11 +259,11 @@ private slots:
         window.Form().findChild<QAction*>("AddInstallFolder")->trigger();
 
         QCOMPARE(window.FolderRows(), (QStringList{Q(dir.File("dist/app.exe")) + "|",
-                                                   Q(dir.File("dist/Demo1.0.exe")) + "|"}));
+                                                   Q(dir.File("dist/Demo 1.0 Setup.exe")) + "|"}));
         QCOMPARE(window.Dialogs().warnings.size(), size_t{1});
         QCOMPARE(window.Dialogs().warnings[0].text,
                  "The project's own script and installer are never added:\n" +
-                     Q(dir.File("dist/Demo2.0.exe")) + "\n" + Q(dir.File("dist/setup.nsi")));
+                     Q(dir.File("dist/Demo 2.0 Setup.exe")) + "\n" + Q(dir.File("dist/setup.nsi")));
     }
 
     // F2 on several selected rows gives all of them the typed folder, from whichever

@@ -22,9 +22,9 @@ using namespace quarix::testing;
 namespace {
 
 const QStringList kDefaultRows{
-    "Application Name=",          "Application Version=",        "Application Publisher=",
-    "Application Website=",       "Installation License=(none)", "Installation Graphics=(default)",
-    "Installation Path=(default)"};
+    "Application Name=",           "Application Version=",        "Application Publisher=",
+    "Application Website=",        "Installation License=(none)", "Installation Graphics=(default)",
+    "Installation Path=(default)", "Installer File=(default)"};
 
 QModelIndex ValueCell(QTableView& setup, const QString& label) {
     const QAbstractItemModel& model = *setup.model();
@@ -105,8 +105,9 @@ private slots:
                              "APPLICATION_NAME=Application Name\nOTHER=application name\n",
                              "[one]\n[two]\n");
         QCOMPARE(window.SetupRows(),
-                 (QStringList{"Installation Path=(default)", "Application Name=",
-                              "Installation License=(none)", "Installation Graphics=(default)"}));
+                 (QStringList{"Installation Path=(default)",
+                              "Application Name=", "Installation License=(none)",
+                              "Installation Graphics=(default)", "Installer File=(default)"}));
         QVERIFY(window.ShowActive());
         auto* combo = qobject_cast<QComboBox*>(OpenEditor(window.Setup(), "Installation Graphics"));
         QVERIFY(combo != nullptr);

@@ -76,7 +76,7 @@ TEST(InstallerVersionTest, WorkedExampleInstallerCarriesTheProjectsVersionInform
     ASSERT_EQ(RunProgram({nsisDir + "/makensis", "-V2", script}, log), 0)
         << testing::ReadBytes(log);
 
-    const FileVersionInfo installer(dir.File("Demov1.2.exe"));
+    const FileVersionInfo installer(dir.File("Demo v1.2 Setup.exe"));
     EXPECT_EQ(installer.FileDescription, "Demo Installer");
     EXPECT_EQ(installer.CompanyName, "Example Soft");
     EXPECT_EQ(installer.FixedVersionText(), "1.2.0.0");

@@ -11,6 +11,7 @@
   !define APPLICATION_WEB_SITE ""
   !define INSTALL_LICENSE "(none)"
   !define INSTALL_PATH "$PROGRAMFILES\${APPLICATION_NAME}"
+  !define INSTALLER_FILE "${APPLICATION_NAME} ${APPLICATION_VERSION} Setup.exe"
   !define INSTALL_GRAPHICS "nsis"
 
   !define APPLICATION_VERSION_MAJOR 1
@@ -26,7 +27,7 @@
 
   ;General
   Name "${APPLICATION_NAME} ${APPLICATION_VERSION}"
-  OutFile "${APPLICATION_NAME}${APPLICATION_VERSION}.exe"
+  OutFile "${INSTALLER_FILE}"
 
   ;Folder selection page
   InstallDir "${INSTALL_PATH}"
