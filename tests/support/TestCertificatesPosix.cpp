@@ -63,9 +63,9 @@ TestCertificates MakeTestCertificates(const std::string& folder, const std::stri
         return {};
     }
     if (!Run(openssl,
-             {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", folder + "/ca.key", "-out",
-              folder + "/ca.crt", "-days", "2", "-subj", "/CN=Quarix Test Authority", "-addext",
-              "basicConstraints=critical,CA:TRUE", "-addext",
+             {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", folder + "/ca.key",
+              "-out", folder + "/ca.crt", "-days", "2", "-subj", "/CN=Quarix Test Authority",
+              "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
               "keyUsage=critical,keyCertSign,cRLSign"},
              why) ||
         !MakeSigned(openssl, folder, "code", "codeSigning", password, why) ||
