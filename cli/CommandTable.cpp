@@ -18,7 +18,8 @@ Commands:
   add FILE PATH...            add files to the file list
   remove FILE PATTERN...      remove the file rows whose path matches a pattern
   check FILE                  print the problems that would spoil a build
-  build FILE                  check the project, write its script, run makensis
+  build FILE [--sign-pkcs12 CERT.p12]
+                              check the project, write its script, run makensis
 
   quarix-cli COMMAND --help   the options of a command
   quarix-cli --version        the version
@@ -147,10 +148,11 @@ compiles it. Exits with 1 when there are errors, else with 0.
 )"),
          RunCheck},
         {"build",
-         {{"--force", {}}},
+         {{"--force", {}}, {"--sign-pkcs12", "CERT.p12"}, {"--sign-timestamp", "URL"}},
          {"FILE"},
          false,
-         std::string(R"(Usage: quarix-cli build FILE [--force]
+         std::string(R"(Usage: quarix-cli build FILE [--force] [--sign-pkcs12 CERT.p12]
+                        [--sign-timestamp URL]
 
 Does what Create Executable does: refuses a project without an Application Name
 or without files, and one in which the project check (quarix-cli check) finds
@@ -159,7 +161,19 @@ compiles it with makensis, whose output it shows as it comes. Exits with 0 only
 when makensis succeeded and the installer exists; with makensis's own exit code
 when it fails; with 127 when makensis is not installed.
 
+With a certificate, the installer and the uninstaller inside it are signed with
+osslsigncode (Debian package osslsigncode; openssl checks the certificate first).
+The certificate's password comes from the environment variable
+QUARIX_SIGN_PASSWORD, never from the command line. A certificate that is missing,
+does not open with the password or may not sign code stops the build before
+anything is written; a failed signing removes the unsigned installer.
+
 Options:
+  --sign-pkcs12 CERT.p12  sign with the code-signing certificate and key in this
+                          PKCS#12 file (the environment variable QUARIX_SIGN_PKCS12
+                          may name it instead)
+  --sign-timestamp URL    have the signature time-stamped by this RFC 3161 server,
+                          so that it stays valid after the certificate expires
 )") + std::string(kForceHelp),
          RunBuild},
     };

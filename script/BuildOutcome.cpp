@@ -17,12 +17,15 @@ std::string BuildRemovalNote(const BuildOutcome& outcome) {
 std::string BuildStatusText(const BuildOutcome& outcome) {
     using Result = BuildOutcome::Result;
     switch (outcome.result) {
-    case Result::Created:
+    case Result::Created: {
+        const std::string what =
+            outcome.isSigned ? "Signed installer created" : "Installer created";
         if (outcome.warnings == 0) {
-            return "Installer created: " + outcome.installer;
+            return what + ": " + outcome.installer;
         }
-        return "Installer created, " + std::to_string(outcome.warnings) +
+        return what + ", " + std::to_string(outcome.warnings) +
                (outcome.warnings == 1 ? " warning: " : " warnings: ") + outcome.installer;
+    }
     case Result::CompilerMissing:
         return "The NSIS compiler (makensis) was not found on this computer, so the installer "
                "cannot be built. " +
@@ -47,6 +50,10 @@ std::string BuildStatusText(const BuildOutcome& outcome) {
     case Result::InstallerNotProgram:
         return "makensis reported success, but " + outcome.installer + " is not a Windows program" +
                (outcome.removed ? "; it was removed." : ".");
+    case Result::SigningFailed:
+        return "Signing the installer failed" +
+               (outcome.firstError.empty() ? std::string() : ": " + outcome.firstError) +
+               BuildRemovalNote(outcome) + ".";
     }
     return {};
 }

@@ -18,17 +18,19 @@ struct BuildOutcome {
         InstallerMissing,    // ... naming one that is not there
         InstallerNotWritten, // ... naming one that this build did not write (an older file)
         InstallerNotProgram, // ... naming a file that is not a Windows program
+        SigningFailed,       // the installer was built, but signing it failed (firstError)
     };
     Result result = Result::CompilerMissing;
-    int code = 0;                    // the exit code (Failed) or the signal (Stopped)
-    std::string program;             // the compiler that was (to be) run
-    std::string startError;          // NotStarted: the system's reason
-    bool programMissing = false;     // NotStarted because no program is at that path
-    std::string installer;           // the installer makensis named, absolute; empty when none
-    bool removed = false;            // a file this failed build wrote at `installer` was removed
-    int warnings = 0;                // from makensis's closing summary
-    std::string firstError;          // Failed and Stopped: the line that says most about why
+    int code = 0;                // the exit code (Failed) or the signal (Stopped)
+    std::string program;         // the compiler that was (to be) run
+    std::string startError;      // NotStarted: the system's reason
+    bool programMissing = false; // NotStarted because no program is at that path
+    std::string installer;       // the installer makensis named, absolute; empty when none
+    bool removed = false;        // a file this failed build wrote at `installer` was removed
+    int warnings = 0;            // from makensis's closing summary
+    std::string firstError; // Failed, Stopped, SigningFailed: the line that says most about why
     std::optional<size_t> errorLine; // the script line makensis stopped at, if it names one
+    bool isSigned = false;           // Created: the installer (and its uninstaller) is signed
 
     bool Succeeded() const { return result == Result::Created; }
 };

@@ -95,11 +95,15 @@ InstallerState CheckInstaller(const std::string& path, fs::file_time_type start)
     return StartsAsWindowsProgram(bytes) ? InstallerState::Written : InstallerState::NotProgram;
 }
 
-BuildPipeline::BuildPipeline(std::string nsisDir, std::string scriptPath)
-    : nsisDir_(std::move(nsisDir)), scriptPath_(std::move(scriptPath)),
+BuildPipeline::BuildPipeline(std::string nsisDir, std::string scriptPath, const CodeSigner* signer)
+    : nsisDir_(std::move(nsisDir)), scriptPath_(std::move(scriptPath)), signer_(signer),
       workingFolder_(PathText(NativePath(scriptPath_).parent_path())) {
     if (HasCompiler()) {
-        call_ = ProgramCall{MakensisProgram(nsisDir_), {scriptPath_}, {}};
+        call_ = ProgramCall{MakensisProgram(nsisDir_), {}, {}};
+        if (signer_ != nullptr) {
+            call_.arguments = signer_->MakensisArguments();
+        }
+        call_.arguments.push_back(scriptPath_);
     }
 }
 
@@ -173,9 +177,39 @@ BuildOutcome BuildPipeline::Judge(const ProcessOutcome& end) const {
     return outcome;
 }
 
-BuildOutcome BuildPipeline::Finish(const ProcessOutcome& end) {
+// The installer is signed here rather than by makensis: makensis hands its finalize
+// command to the shell with the output name in it, and a name may hold what the shell
+// reads as a command ("$(...)"). Run directly, the name stays one plain argument.
+void BuildPipeline::Sign(BuildOutcome& outcome, const OutputHandler& signingOutput) const {
+    std::string errors;
+    std::string output;
+    const ProcessOutcome signed_ =
+        RunProgram(signer_->SignInPlace(outcome.installer), workingFolder_,
+                   [&](OutputChannel channel, std::string_view bytes) {
+                       output += bytes;
+                       if (channel == OutputChannel::Error) {
+                           errors += bytes;
+                       }
+                       if (signingOutput) {
+                           signingOutput(channel, bytes);
+                       }
+                   });
+    if (signed_.Succeeded()) {
+        outcome.isSigned = true;
+        return;
+    }
+    outcome.result = BuildOutcome::Result::SigningFailed;
+    outcome.code = signed_.exitCode;
+    outcome.firstError = signed_.end == ProcessOutcome::End::NotStarted
+                             ? signed_.startError
+                             : FirstErrorOf(errors, output);
+}
+
+BuildOutcome BuildPipeline::Finish(const ProcessOutcome& end, const OutputHandler& signingOutput) {
     BuildOutcome outcome = Judge(end);
-    // Signing the installer goes here, once it is known to be this build's.
+    if (outcome.Succeeded() && signer_ != nullptr) {
+        Sign(outcome, signingOutput);
+    }
     if (outcome.Succeeded() || outcome.installer.empty()) {
         return outcome;
     }

@@ -11,9 +11,12 @@
 //   3. Output() for each piece of output, from either channel;
 //   4. Finish() with how the program ended: makensis must have exited 0 and written
 //      the Windows program it names; a failed build removes an installer it wrote;
-//   5. (to come) signing the installer, between that check and the outcome;
+//   5. with a signer, the installer is signed between that check and the outcome (the
+//      uninstaller inside it was signed by makensis itself, through the signer's
+//      arguments in Call());
 //   6. BuildStatusText(outcome) says how it went.
 
+#include "platform/CodeSigner.h"
 #include "platform/ProcessRunner.h"
 #include "script/BuildOutcome.h"
 
@@ -26,13 +29,15 @@ namespace quarix {
 class BuildPipeline {
 public:
     // `nsisDir` is where makensis is (empty when NSIS was not found); `scriptPath` is the
-    // script to compile, absolute.
-    BuildPipeline(std::string nsisDir, std::string scriptPath);
+    // script to compile, absolute. With a `signer` (which must outlive the pipeline) the
+    // installer and its uninstaller are signed.
+    BuildPipeline(std::string nsisDir, std::string scriptPath, const CodeSigner* signer = nullptr);
 
     // False when there is no compiler to call: Finish() then says so.
     bool HasCompiler() const { return !nsisDir_.empty(); }
-    // makensis with the script as its one argument: absolute, so it is never taken for
+    // makensis with the script as its last argument: absolute, so it is never taken for
     // one of makensis's options, and whatever blanks it holds it stays one argument.
+    // Before it only the signer's arguments, when there is a signer.
     const ProgramCall& Call() const { return call_; }
     // The script's folder: makensis resolves the script's relative paths, and names its
     // output, from there.
@@ -43,15 +48,19 @@ public:
     void Started();
     // A piece of makensis's output, as it comes.
     void Output(OutputChannel channel, std::string_view bytes);
-    // Judges how the build ended. On a failure, an installer that this build wrote at
-    // the path makensis named is removed (an older file there is left alone).
-    BuildOutcome Finish(const ProcessOutcome& end);
+    // Judges how the build ended, and signs the installer when there is a signer; the
+    // signing program's output goes to `signingOutput` as it comes. On a failure, an
+    // installer that this build wrote at the path makensis named is removed (an older
+    // file there is left alone): a failed signing leaves no unsigned installer behind.
+    BuildOutcome Finish(const ProcessOutcome& end, const OutputHandler& signingOutput = {});
 
 private:
     BuildOutcome Judge(const ProcessOutcome& end) const;
+    void Sign(BuildOutcome& outcome, const OutputHandler& signingOutput) const;
 
     std::string nsisDir_;
     std::string scriptPath_;
+    const CodeSigner* signer_ = nullptr;
     std::string workingFolder_;
     ProgramCall call_;
     std::filesystem::file_time_type start_{};

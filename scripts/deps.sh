@@ -60,4 +60,4 @@ QUARIX_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 go
 QUARIX_BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev libgl1-mesa-dev"
 # dpkg-shlibdeps (dpkg-dev) and file work out the package's Depends.
 QUARIX_PACKAGE_PACKAGES="$QUARIX_BUILD_PACKAGES dpkg-dev file"
-QUARIX_TEST_PACKAGES="$QUARIX_PACKAGE_PACKAGES libxcb1-dev desktop-file-utils appstream libxml2-utils shared-mime-info libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev nsis nsis-doc xvfb xauth gcc-mingw-w64-i686-win32 gcc-mingw-w64-x86-64-win32 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64"
+QUARIX_TEST_PACKAGES="$QUARIX_PACKAGE_PACKAGES libxcb1-dev desktop-file-utils appstream libxml2-utils shared-mime-info libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev nsis nsis-doc osslsigncode openssl xvfb xauth gcc-mingw-w64-i686-win32 gcc-mingw-w64-x86-64-win32 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64"

@@ -120,7 +120,7 @@ CompileWindow::~CompileWindow() {
 
 CompileWindow* CompileWindow::Start(const QString& nsisDir, const QString& scriptPath,
                                     QWidget* parent) {
-    return Start(CompileRequest{nsisDir, scriptPath, {}, {}}, parent);
+    return Start(CompileRequest{nsisDir, scriptPath, {}, {}, {}}, parent);
 }
 
 CompileWindow* CompileWindow::OpenWithProblems(const CompileRequest& request, QWidget* parent) {
@@ -141,7 +141,7 @@ CompileWindow* CompileWindow::OpenWithProblems(const CompileRequest& request, QW
 CompileWindow* CompileWindow::Start(const CompileRequest& request, QWidget* parent) {
     CompileWindow* window = OpenWithProblems(request, parent);
     if (!HasErrors(request.problems)) {
-        window->Compile(request.nsisDir, request.scriptPath);
+        window->Compile(request.nsisDir, request.scriptPath, request.signer);
     }
     return window;
 }
@@ -175,8 +175,10 @@ void CompileWindow::RefuseToCompile(const QString& scriptPath,
                        .arg(QString::fromStdString(ProblemCountText(problems))));
 }
 
-void CompileWindow::Compile(const QString& nsisDir, const QString& scriptPath) {
+void CompileWindow::Compile(const QString& nsisDir, const QString& scriptPath,
+                            std::shared_ptr<const CodeSigner> signer) {
     StopCompiler();
+    signer_ = std::move(signer);
     installerPath_.clear();
     scriptPath_ = QFileInfo(scriptPath).absoluteFilePath();
     output_->clear();
@@ -184,7 +186,7 @@ void CompileWindow::Compile(const QString& nsisDir, const QString& scriptPath) {
     openFolder_->setEnabled(false);
     setWindowTitle(QStringLiteral("Compile %1").arg(QFileInfo(scriptPath).fileName()));
 
-    build_.emplace(ToLocalBytes(nsisDir), ToLocalBytes(scriptPath_));
+    build_.emplace(ToLocalBytes(nsisDir), ToLocalBytes(scriptPath_), signer_.get());
     if (!build_->HasCompiler()) {
         Finish({});
         return;
@@ -274,8 +276,12 @@ void CompileWindow::ProcessFailedToStart() {
 }
 
 void CompileWindow::Finish(const ProcessOutcome& end) {
-    const BuildOutcome outcome = build_->Finish(end);
+    // The signing tool's word comes after makensis's, as the signing does.
+    const BuildOutcome outcome = build_->Finish(end, [this](OutputChannel, std::string_view text) {
+        output_->appendPlainText(FromLocalBytes(std::string(text)).trimmed());
+    });
     build_.reset();
+    signer_.reset(); // its private folder goes now, not with the next compile
     using Result = BuildOutcome::Result;
     if (outcome.result == Result::Failed || outcome.result == Result::Stopped) {
         ListErrorLine(outcome.errorLine);
@@ -350,6 +356,7 @@ void CompileWindow::StopCompiler() {
         build_->Finish(end);
         build_.reset();
     }
+    signer_.reset();
     delete process_;
     process_ = nullptr;
     busy_->hide();
@@ -387,7 +394,8 @@ void CompileWindow::OpenFolder() {
 }
 
 CompileWindow* StartNsisCompiler(const CompileRequest& request, QWidget* parent) {
-    if (!NsisCompileWindowIsUsed()) {
+    // Signing happens in Quarix's build pipeline, which NSIS's front end does not run.
+    if (!NsisCompileWindowIsUsed() || request.signer) {
         return CompileWindow::Start(request, parent);
     }
     // NSIS's own front end compiles and shows the result; a window of ours only lists
@@ -407,7 +415,7 @@ CompileWindow* StartNsisCompiler(const CompileRequest& request, QWidget* parent)
     if (window == nullptr) {
         window = CompileWindow::OpenWithProblems(request, parent);
     }
-    window->Compile(request.nsisDir, request.scriptPath);
+    window->Compile(request.nsisDir, request.scriptPath, request.signer);
     return window;
 }
 

@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -58,8 +59,9 @@ public:
     void RefuseToCompile(const QString& scriptPath, const std::vector<Problem>& problems);
 
     // Runs the build pipeline: nsisDir/makensis with scriptPath as its one argument, the
-    // installer it names checked at the end; returns at once.
-    void Compile(const QString& nsisDir, const QString& scriptPath);
+    // installer it names checked at the end (and signed, with a signer); returns at once.
+    void Compile(const QString& nsisDir, const QString& scriptPath,
+                 std::shared_ptr<const CodeSigner> signer = {});
 
     bool IsRunning() const;
     // The script of the last compile, absolute; empty before the first.
@@ -106,7 +108,8 @@ private:
     QProcess* process_ = nullptr;
     QStringDecoder outputDecoder_{QStringDecoder::System};
     QStringDecoder errorDecoder_{QStringDecoder::System};
-    std::optional<BuildPipeline> build_; // while a compile runs
+    std::optional<BuildPipeline> build_;       // while a compile runs
+    std::shared_ptr<const CodeSigner> signer_; // the signer of that compile, if any
     QString scriptPath_;
     QString installerPath_;
     std::string wine_;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/CodeSigner.h"
 #include "script/ProjectCheck.h"
 
 #include <QString>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace quarix {
@@ -19,6 +21,9 @@ struct CompileRequest {
     // Selects the row of a problem, or of the script line makensis stops at, when the
     // user clicks it in the compile window.
     std::function<void(const ProblemPlace&)> selectPlace;
+    // Signs the installer and its uninstaller; none for an unsigned build. Shared with
+    // the compile, which keeps it (and the private folder of its password) until it ends.
+    std::shared_ptr<const CodeSigner> signer;
 };
 
 // What the main window and the About box start outside themselves. The program

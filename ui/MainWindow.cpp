@@ -314,6 +314,8 @@ void MainWindow::BuildMenus() {
             &MainWindow::CreateExecutable);
     addItem(actionMenu, "CheckProject", "Check &Project", QKeySequence(Qt::CTRL | Qt::Key_K),
             &MainWindow::ShowProjectCheck);
+    actionMenu->addSeparator();
+    addItem(actionMenu, "Signing", "&Signing...", {}, &MainWindow::EditSigning);
 
     // "About" is a top-level item without a submenu: choosing it runs the command.
     QAction* aboutItem =

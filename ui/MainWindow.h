@@ -150,6 +150,11 @@ private:
     // Preview and compile.
     void ViewScript();
     void CreateExecutable();
+    void EditSigning();
+    // With signing on: asks the certificate's password and prepares the signer. Nothing
+    // when signing is off; false when the user cancelled or the certificate is refused
+    // (then told): nothing may be written or compiled.
+    bool PrepareSigning(std::shared_ptr<const CodeSigner>& signer);
     // The script Create Executable writes and compiles.
     std::string CompileTarget() const;
 

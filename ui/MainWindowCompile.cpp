@@ -7,6 +7,7 @@
 #include "ui/LocalText.h"
 #include "ui/ScratchScript.h"
 #include "ui/SetupGridView.h"
+#include "ui/SigningSettings.h"
 #include "ui/UserDialogs.h"
 
 #include <string_view>
@@ -49,11 +50,18 @@ void MainWindow::CreateExecutable() {
         }
     }
     const std::string target = CompileTarget();
-    CompileRequest request{FromLocalBytes(startup_.NsisDir), FromLocalBytes(target),
+    CompileRequest request{FromLocalBytes(startup_.NsisDir),
+                           FromLocalBytes(target),
                            quarix::CheckProject(project_, startup_, DirectoryPart(target)),
-                           [this](const ProblemPlace& place) { SelectPlace(place); }};
+                           [this](const ProblemPlace& place) { SelectPlace(place); },
+                           {}};
     // With errors the window lists them and nothing is written or compiled.
     if (!HasErrors(request.problems)) {
+        // The certificate is checked before the script is written: a build that cannot
+        // be signed is refused whole.
+        if (!PrepareSigning(request.signer)) {
+            return;
+        }
         GenerateScript();
         const bool bound = !currentScriptPath_.empty();
         if (bound && !ConfirmReplacingBoundFile()) {
@@ -66,6 +74,35 @@ void MainWindow::CreateExecutable() {
         }
     }
     launcher_->StartCompiler(request);
+}
+
+void MainWindow::EditSigning() {
+    if (const std::optional<SigningSettings> chosen =
+            dialogs_->EditSigningSettings(LoadSigningSettings())) {
+        StoreSigningSettings(*chosen);
+    }
+}
+
+bool MainWindow::PrepareSigning(std::shared_ptr<const CodeSigner>& signer) {
+    const SigningSettings settings = LoadSigningSettings();
+    if (!settings.SignsInstallers()) {
+        return true;
+    }
+    const std::optional<QString> password =
+        dialogs_->AskPassword("Password of the code-signing certificate " + settings.pkcs12 + ":");
+    if (!password) {
+        return false; // cancelled: nothing is written or compiled
+    }
+    try {
+        // OpenSSL reads PKCS#12 passwords as UTF-8.
+        signer = CodeSigner::Prepare({ToLocalBytes(settings.pkcs12), password->toStdString(),
+                                      ToLocalBytes(settings.timestampServer)});
+    } catch (const SigningError& error) {
+        dialogs_->ShowWarning("Warning",
+                              FromLocalBytes(error.what()) + ".\nNothing was written or compiled.");
+        return false;
+    }
+    return true;
 }
 
 } // namespace quarix

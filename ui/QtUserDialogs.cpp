@@ -1,10 +1,13 @@
 #include "ui/QtUserDialogs.h"
 
 #include "ui/ErrorBox.h"
+#include "ui/SigningDialog.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -199,6 +202,24 @@ void QtUserDialogs::ShowWarning(const QString& caption, const QString& text) {
 
 void QtUserDialogs::ShowError(const QString& text) {
     ShowApplicationError(parent_, text);
+}
+
+std::optional<SigningSettings> QtUserDialogs::EditSigningSettings(const SigningSettings& current) {
+    SigningDialog dialog(current, parent_);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.Settings();
+}
+
+std::optional<QString> QtUserDialogs::AskPassword(const QString& text) {
+    bool accepted = false;
+    const QString password = QInputDialog::getText(parent_, QStringLiteral("Signing"), text,
+                                                   QLineEdit::Password, {}, &accepted);
+    if (!accepted) {
+        return std::nullopt;
+    }
+    return password;
 }
 
 void QtUserDialogs::RunModal(QDialog& dialog) {

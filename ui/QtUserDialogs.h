@@ -33,6 +33,8 @@ public:
     ChangedFileChoice AskChangedFile(const QString& text) override;
     void ShowWarning(const QString& caption, const QString& text) override;
     void ShowError(const QString& text) override;
+    std::optional<SigningSettings> EditSigningSettings(const SigningSettings& current) override;
+    std::optional<QString> AskPassword(const QString& text) override;
     void RunModal(QDialog& dialog) override;
 
     // What one kind of file dialog remembers between openings.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/SigningSettings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +64,13 @@ public:
     // The application's error box: caption "Quarix", error icon, OK. The text is
     // already formatted (see ErrorBoxText).
     virtual void ShowError(const QString& text) = 0;
+
+    // Action > Signing...: the signing settings as the user leaves them; nothing when
+    // cancelled.
+    virtual std::optional<SigningSettings> EditSigningSettings(const SigningSettings& current) = 0;
+    // The certificate's password, asked at every signed compile (hidden as it is typed);
+    // nothing when cancelled.
+    virtual std::optional<QString> AskPassword(const QString& text) = 0;
 
     // Shows a dialog modally and returns when it is closed.
     virtual void RunModal(QDialog& dialog) = 0;

@@ -203,3 +203,70 @@ TEST(BuildPipeline, TheBuildStartsWhenItsScriptWasWrittenAtTheEarliest) {
 
 } // namespace
 } // namespace quarix::testing
+
+namespace quarix::testing {
+namespace {
+
+// A signer whose signing program is not there: the pipeline must treat the failed signing
+// as a failed build. It records which files it was asked to sign.
+class MissingToolSigner : public CodeSigner {
+public:
+    explicit MissingToolSigner(std::string tool) : tool_(std::move(tool)) {}
+    ProgramCall SignInPlace(const std::string& path) const override {
+        signed_.push_back(path);
+        return {tool_, {path}, {}};
+    }
+    std::vector<std::string> MakensisArguments() const override { return {"-X!sign it"}; }
+
+    mutable std::vector<std::string> signed_;
+
+private:
+    std::string tool_;
+};
+
+TEST(BuildPipelineSigning, TheSignersArgumentsComeBeforeTheScript) {
+    const MissingToolSigner signer("/nonexistent");
+    const BuildPipeline build("/opt/nsis", "/work/setup.nsi", &signer);
+    EXPECT_EQ(build.Call().arguments, (std::vector<std::string>{"-X!sign it", "/work/setup.nsi"}));
+}
+
+TEST(BuildPipelineSigning, AFailedSigningRemovesTheInstaller) {
+    TempDir dir;
+    const std::string script = dir.Write("setup.nsi", "OutFile \"Setup.exe\"\r\n");
+    const MissingToolSigner signer(dir.File("no-signer"));
+    BuildPipeline build("/opt/nsis", script, &signer);
+    build.Started();
+    build.Output(OutputChannel::Standard, "Output: \"Setup.exe\"\n");
+    dir.Write("Setup.exe", WindowsProgramStart());
+
+    const BuildOutcome outcome = build.Finish(Exited(0));
+
+    const std::string installer = NativeSeparators(dir.File("Setup.exe"));
+    EXPECT_EQ(signer.signed_, std::vector<std::string>{installer});
+    EXPECT_EQ(outcome.result, BuildOutcome::Result::SigningFailed);
+    EXPECT_FALSE(outcome.isSigned);
+    EXPECT_TRUE(outcome.removed);
+    EXPECT_FALSE(fs::exists(dir.File("Setup.exe")));
+    const std::string status = BuildStatusText(outcome);
+    EXPECT_TRUE(status.starts_with("Signing the installer failed: ")) << status;
+    EXPECT_TRUE(status.ends_with("; the unfinished installer " + installer + " was removed."))
+        << status;
+}
+
+TEST(BuildPipelineSigning, OnlyABuildThatSucceededIsSigned) {
+    TempDir dir;
+    const std::string script = dir.Write("setup.nsi", "OutFile \"Setup.exe\"\r\n");
+    const MissingToolSigner signer(dir.File("no-signer"));
+    BuildPipeline build("/opt/nsis", script, &signer);
+    build.Started();
+    build.Output(OutputChannel::Standard, "Output: \"Setup.exe\"\n");
+    dir.Write("Setup.exe", WindowsProgramStart());
+
+    const BuildOutcome outcome = build.Finish(Exited(1));
+
+    EXPECT_TRUE(signer.signed_.empty());
+    EXPECT_EQ(outcome.result, BuildOutcome::Result::Failed);
+}
+
+} // namespace
+} // namespace quarix::testing

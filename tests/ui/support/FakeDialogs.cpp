@@ -93,6 +93,24 @@ void FakeDialogs::ShowWarning(const QString& caption, const QString& text) {
     warnings.push_back({caption, text});
 }
 
+std::optional<SigningSettings> FakeDialogs::EditSigningSettings(const SigningSettings& current) {
+    signingShown.push_back(current);
+    if (signingAnswers.empty()) {
+        unexpected << "signing dialog";
+        return std::nullopt;
+    }
+    // Unwrapped before returning, as in NextFileAnswer.
+    const bool chosen = signingAnswers.front().has_value();
+    const SigningSettings answer = signingAnswers.front().value_or(SigningSettings{});
+    signingAnswers.pop_front();
+    return chosen ? std::optional<SigningSettings>(answer) : std::nullopt;
+}
+
+std::optional<QString> FakeDialogs::AskPassword(const QString& text) {
+    passwordQuestions.push_back(text);
+    return NextFileAnswer(passwordAnswers, "password question");
+}
+
 void FakeDialogs::RunModal(QDialog& dialog) {
     ++modalRuns;
     // Shown and closed again, as a user pressing OK would.

@@ -33,12 +33,17 @@ public:
     // chooses; the question is noted all the same.
     std::deque<std::optional<FolderDestination>> destinationAnswers;
 
+    std::deque<std::optional<SigningSettings>> signingAnswers;
+    std::deque<std::optional<QString>> passwordAnswers;
+
     std::vector<OpenFilter> openFilters;    // the filter each open dialog started with
     std::vector<QString> saveNamesProposed; // the name each save dialog showed
     std::vector<Message> questions;
     std::vector<QString> saveChangesQuestions;
     std::vector<QString> changedFileQuestions;
     std::vector<QStringList> destinationQuestions; // the folder names of each question
+    std::vector<SigningSettings> signingShown;     // what each signing dialog started with
+    std::vector<QString> passwordQuestions;
     std::vector<Message> warnings;
     std::vector<QString> errors;
     int modalRuns = 0;
@@ -58,6 +63,8 @@ public:
     ChangedFileChoice AskChangedFile(const QString& text) override;
     void ShowWarning(const QString& caption, const QString& text) override;
     void ShowError(const QString& text) override { errors.push_back(text); }
+    std::optional<SigningSettings> EditSigningSettings(const SigningSettings& current) override;
+    std::optional<QString> AskPassword(const QString& text) override;
     void RunModal(QDialog& dialog) override;
 
 private:

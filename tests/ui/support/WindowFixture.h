@@ -50,6 +50,8 @@ public:
     FakeDialogs& Dialogs() { return *dialogs_; }
     FakeLauncher& Launcher() { return *launcher_; } // only with Launching::Recorded
     const TempDir& ProgramFolder() const { return folder_; }
+    // Where the user's settings file is written.
+    const TempDir& SettingsFolder() const { return settingsFolder_; }
 
     // Shows the window and waits until it is active, so its shortcuts work.
     bool ShowActive();
