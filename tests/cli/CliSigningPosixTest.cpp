@@ -81,7 +81,7 @@ protected:
         }
     }
 
-    std::string Installer() const { return project_.File("Demo1.0.exe"); }
+    std::string Installer() const { return project_.File("Demo 1.0 Setup.exe"); }
 
     static inline TempDir* certificates_ = nullptr;
     static inline TestCertificates certs_;
@@ -137,7 +137,7 @@ class CliSigningRefusedTest : public CliSigningTest,
 TEST_P(CliSigningRefusedTest, NothingIsWrittenOrCompiled) {
     const RefusedCase& c = GetParam();
     // An older installer stays as it was.
-    project_.Write("Demo1.0.exe", "MZ an earlier build");
+    project_.Write("Demo 1.0 Setup.exe", "MZ an earlier build");
     const std::string certificate =
         c.certificate != nullptr ? certs_.*c.certificate : project_.File("missing.p12");
 
