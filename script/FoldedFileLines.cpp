@@ -224,6 +224,7 @@ void FoldedFileLines::FoldGroup(std::string_view folder, std::vector<Member>& me
     if (!foldable) {
         return;
     }
+    std::sort(excluded.begin(), excluded.end()); // the same copy on every run
     const char separator = lines_[members.front().line][kFile.size() + folder.size()];
     std::vector<std::string> command = WildcardCommand(folder, separator, excluded);
     // The command takes the lines of the group's first files, which must follow each
