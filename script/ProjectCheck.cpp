@@ -155,7 +155,6 @@ std::vector<Problem> CheckProject(const Project& project, const StartupData& sta
         return gridOrder(a) < gridOrder(b);
     });
     CheckFileRows(context);
-    CheckNewFolderFiles(context);
     return problems;
 }
 
