@@ -4,7 +4,10 @@
 #include "model/AddFolder.h"
 #include "model/DestinationFolder.h"
 #include "model/ListedFiles.h"
+#include "model/NewFolderFiles.h"
+#include "model/PathParts.h"
 #include "platform/FileIo.h"
+#include "platform/FileProbe.h"
 
 #include <filesystem>
 
@@ -156,9 +159,45 @@ void TellAlreadyListed(const std::vector<LeftOutFile>& leftOut, std::ostream& ou
     }
 }
 
+// --update: the new files of every folder the rows come from, each to its rows' folder.
+void AddNewFilesOfListedFolders(const ScriptFile& file, FileEntries& added) {
+    const std::string scriptFolder = DirectoryPart(AbsolutePath(file.path));
+    const std::vector<FolderWithNewFiles> folders = FindNewFolderFiles(
+        file.project.files, scriptFolder, ProjectOwnFiles(file.project, AbsolutePath(file.path)));
+    AddNewFolderFiles(added, folders);
+}
+
+// Rows whose files are gone are not removed: the user decides, and until then the check
+// names each as an error. Told on stderr after what was added.
+void TellGoneFiles(const ScriptFile& file, std::ostream& err) {
+    const std::string scriptFolder = DirectoryPart(AbsolutePath(file.path));
+    size_t count = 0;
+    const FileEntries& files = file.project.files;
+    for (size_t row = 0; row < files.size(); ++row) {
+        if (ProbeFile(CompilerFilePath(files[row].path, scriptFolder)) != FileState::Missing) {
+            continue;
+        }
+        if (count < kMostNamed) {
+            err << "row " << row + 1 << ": " << files[row].path
+                << ": the file is gone; remove the row, or the build fails on it\n";
+        }
+        ++count;
+    }
+    if (count > kMostNamed) {
+        err << "... and " << count - kMostNamed << " more rows whose files are gone\n";
+    }
+}
+
 } // namespace
 
 int RunAdd(const Invocation& invocation, CommandContext& context) {
+    const bool update = invocation.Has("--update");
+    if (update && invocation.arguments.size() > 1) {
+        throw UsageError("--update adds the new files of the listed folders and takes no PATH");
+    }
+    if (!update && invocation.arguments.size() < 2) {
+        throw UsageError("missing PATH");
+    }
     const std::optional<std::string> shortcut = FlagOption(invocation, "--shortcut");
     const std::optional<std::string> uninstall = FlagOption(invocation, "--uninstall");
     const std::string destination = DestinationOption(invocation);
@@ -169,6 +208,9 @@ int RunAdd(const Invocation& invocation, CommandContext& context) {
                                    .leftOut = ProjectOwnFiles(file.project, file.path)};
     FolderNotes notes;
     FileEntries added;
+    if (update) {
+        AddNewFilesOfListedFolders(file, added);
+    }
 
     for (size_t i = 1; i < invocation.arguments.size(); ++i) {
         const std::string& given = invocation.arguments[i];
@@ -209,6 +251,9 @@ int RunAdd(const Invocation& invocation, CommandContext& context) {
     RefuseForeignScript(file, invocation.Has("--force"));
     WriteScriptFile(file.project, context.startup, file.path);
     notes.Tell(context.err);
+    if (update) {
+        TellGoneFiles(file, context.err);
+    }
     TellAlreadyListed(leftOut, context.out);
     context.out << "Added " << added.size() << (added.size() == 1 ? " file" : " files")
                 << "; the project lists " << files.size() << ".\n";

@@ -88,11 +88,13 @@ Options:
           {"--shortcut", "yes|no"},
           {"--uninstall", "yes|no"},
           {"--follow-links", {}},
+          {"--update", {}},
           {"--force", {}}},
-         {"FILE", "PATH"},
+         {"FILE"},
          true,
          std::string(R"(Usage: quarix-cli add FILE PATH... [--folder DEST] [--shortcut yes|no]
                       [--uninstall yes|no] [--follow-links] [--force]
+       quarix-cli add FILE --update [--shortcut yes|no] [--uninstall yes|no] [--force]
 
 Adds each PATH to the file list, as an absolute path, as the window adds files. A
 folder adds every file below it: dist/app.exe goes to the install folder and
@@ -108,6 +110,11 @@ unless --follow-links is given. Devices, pipes, sockets and the files of /proc a
 it are never added. What was skipped, and subfolders that hold no files, are told
 on stderr.
 
+With --update, adds the files that the folders the rows come from hold and the list
+does not (new since the rows were added; not those of subfolders), each to the folder
+of the rows it joins, and names the rows whose files are gone: they stay in the list,
+and the check names each as an error.
+
 Options:
   --folder DEST        install the files into DEST below the install folder, for
                        example "plugins\codecs" or plugins/codecs
@@ -115,6 +122,7 @@ Options:
   --uninstall yes|no   give every added row this Uninstall flag instead
   --follow-links       also walk the folders outside an added folder that its links
                        lead to
+  --update             add the new files of the folders the rows come from
 )") + std::string(kForceHelp),
          RunAdd},
         {"remove",

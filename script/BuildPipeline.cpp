@@ -1,13 +1,17 @@
 #include "script/BuildPipeline.h"
 
 #include "model/PathParts.h"
+#include "model/ScriptLines.h"
 #include "platform/FileIo.h"
 #include "platform/FileProbe.h"
 #include "platform/NsisLocation.h"
+#include "platform/PlatformError.h"
 #include "script/MakensisOutput.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <random>
 #include <system_error>
 
 namespace quarix {
@@ -99,12 +103,79 @@ BuildPipeline::BuildPipeline(std::string nsisDir, std::string scriptPath, const 
     : nsisDir_(std::move(nsisDir)), scriptPath_(std::move(scriptPath)), signer_(signer),
       workingFolder_(PathText(NativePath(scriptPath_).parent_path())) {
     if (HasCompiler()) {
-        call_ = ProgramCall{MakensisProgram(nsisDir_), {}, {}};
+        call_ = ProgramCall{MakensisProgram(nsisDir_), {scriptPath_}, {}};
+        FoldFileLines();
         if (signer_ != nullptr) {
-            call_.arguments = signer_->MakensisArguments();
+            const std::vector<std::string> signing = signer_->MakensisArguments();
+            call_.arguments.insert(call_.arguments.begin(), signing.begin(), signing.end());
         }
-        call_.arguments.push_back(scriptPath_);
     }
+}
+
+BuildPipeline::~BuildPipeline() {
+    RemoveFoldedScript();
+}
+
+// Anything in the way (an unreadable script, no temporary folder) leaves the build to
+// the script itself: slower, never different.
+void BuildPipeline::FoldFileLines() {
+    ScriptLines script;
+    try {
+        if (!script.ReadFromFile(scriptPath_)) {
+            return; // a zero byte: makensis reads the script its own way
+        }
+    } catch (const PlatformError&) {
+        return;
+    }
+    const std::vector<std::string>& lines = script.Elements();
+    // A script that names its own file would name the copy's.
+    if (std::any_of(lines.begin(), lines.end(),
+                    [](const std::string& line) { return line.find("__FILE") != line.npos; })) {
+        return;
+    }
+    FoldedFileLines folded(lines, workingFolder_);
+    if (folded.FoldedCount() == 0) {
+        return;
+    }
+    std::error_code error;
+    const fs::path temporary = fs::temp_directory_path(error);
+    if (error) {
+        return;
+    }
+    std::random_device random;
+    fs::path folder;
+    bool made = false;
+    for (int attempt = 0; attempt < 16 && !made; ++attempt) {
+        folder = temporary / ("quarix-build-" + std::to_string(random()));
+        made = fs::create_directory(folder, error) && !error;
+    }
+    if (!made) {
+        return;
+    }
+    // The copy has the script's name: makensis's messages name it as they would.
+    foldedScript_ = PathText(folder / NativePath(scriptPath_).filename());
+    ScriptLines copy;
+    copy.Reserve(folded.Lines().size());
+    for (const std::string& line : folded.Lines()) {
+        copy.Append(line);
+    }
+    try {
+        copy.WriteToFile(foldedScript_);
+    } catch (const PlatformError&) {
+        RemoveFoldedScript();
+        return;
+    }
+    folded_ = std::move(folded);
+    call_.arguments = {"-NOCD", foldedScript_};
+}
+
+void BuildPipeline::RemoveFoldedScript() {
+    if (foldedScript_.empty()) {
+        return;
+    }
+    std::error_code error;
+    fs::remove_all(NativePath(foldedScript_).parent_path(), error);
+    foldedScript_.clear();
 }
 
 void BuildPipeline::Started() {
@@ -153,7 +224,12 @@ BuildOutcome BuildPipeline::Judge(const ProcessOutcome& end) const {
             outcome.code = end.exitCode;
         }
         outcome.firstError = FirstErrorOf(errors_, output_);
-        outcome.errorLine = MakensisErrorLine(output_, scriptPath_);
+        outcome.errorLine =
+            MakensisErrorLine(output_, foldedScript_.empty() ? scriptPath_ : foldedScript_);
+        if (outcome.errorLine && folded_) {
+            // A wildcard line stands for many files: the error names the one it is about.
+            outcome.errorLine = folded_->LineOfFileIn(*outcome.errorLine, outcome.firstError);
+        }
         return outcome;
     }
     if (outcome.installer.empty()) {
@@ -207,6 +283,7 @@ void BuildPipeline::Sign(BuildOutcome& outcome, const OutputHandler& signingOutp
 
 BuildOutcome BuildPipeline::Finish(const ProcessOutcome& end, const OutputHandler& signingOutput) {
     BuildOutcome outcome = Judge(end);
+    RemoveFoldedScript();
     if (outcome.Succeeded() && signer_ != nullptr) {
         Sign(outcome, signingOutput);
     }

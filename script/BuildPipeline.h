@@ -19,8 +19,10 @@
 #include "platform/CodeSigner.h"
 #include "platform/ProcessRunner.h"
 #include "script/BuildOutcome.h"
+#include "script/FoldedFileLines.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,13 +34,21 @@ public:
     // script to compile, absolute. With a `signer` (which must outlive the pipeline) the
     // installer and its uninstaller are signed.
     BuildPipeline(std::string nsisDir, std::string scriptPath, const CodeSigner* signer = nullptr);
+    ~BuildPipeline();
+    BuildPipeline(const BuildPipeline&) = delete;
+    BuildPipeline& operator=(const BuildPipeline&) = delete;
 
     // False when there is no compiler to call: Finish() then says so.
     bool HasCompiler() const { return !nsisDir_.empty(); }
     // makensis with the script as its last argument: absolute, so it is never taken for
     // one of makensis's options, and whatever blanks it holds it stays one argument.
-    // Before it only the signer's arguments, when there is a signer.
+    // Before it only the signer's arguments, when there is a signer. Where the script's
+    // File lines fold (see FoldedFileLines), makensis compiles the folded copy instead,
+    // from a temporary folder, told by -NOCD to stay in the script's folder so that
+    // relative paths and the installer land where they would.
     const ProgramCall& Call() const { return call_; }
+    // The folded copy makensis compiles; empty when it compiles the script itself.
+    const std::string& CompiledScript() const { return foldedScript_; }
     // The script's folder: makensis resolves the script's relative paths, and names its
     // output, from there.
     const std::string& WorkingFolder() const { return workingFolder_; }
@@ -55,6 +65,8 @@ public:
     BuildOutcome Finish(const ProcessOutcome& end, const OutputHandler& signingOutput = {});
 
 private:
+    void FoldFileLines();
+    void RemoveFoldedScript();
     BuildOutcome Judge(const ProcessOutcome& end) const;
     void Sign(BuildOutcome& outcome, const OutputHandler& signingOutput) const;
 
@@ -63,6 +75,8 @@ private:
     const CodeSigner* signer_ = nullptr;
     std::string workingFolder_;
     ProgramCall call_;
+    std::optional<FoldedFileLines> folded_;
+    std::string foldedScript_;
     std::filesystem::file_time_type start_{};
     std::string output_; // both channels, in the order they came
     std::string errors_; // the error channel alone

@@ -425,6 +425,41 @@ TEST_F(CliProgramTest, AddRefusesNamesWindowsCannotHoldAndAddsAListedFileOnce) {
     EXPECT_NE(json.out.find("\"folder\": \"docs\""), std::string::npos) << json.out;
 }
 
+// A release adds a file to the build folder and drops another: --update adds the new
+// one to its rows' folder and names the row whose file is gone, which stays listed.
+TEST_F(CliProgramTest, AddUpdateAddsTheFoldersNewFilesAndNamesRowsWhoseFilesAreGone) {
+    fs::create_directories(dir_.File("release/dist/plugins"));
+    dir_.Write("release/dist/app.exe", "MZ");
+    dir_.Write("release/dist/old.dll", "x");
+    dir_.Write("release/dist/plugins/a.dll", "x");
+    Expect(Cli({"new", "release/p.nsi"}), 0);
+    Expect(Cli({"set", "release/p.nsi", "Application Name=Demo", "Application Version=1.0"}), 0);
+    Expect(Cli({"add", "release/p.nsi", "release/dist"}), 0);
+
+    fs::remove(dir_.File("release/dist/old.dll"));
+    dir_.Write("release/dist/new.dll", "x");
+    dir_.Write("release/dist/plugins/b.dll", "x");
+    dir_.Write("release/Demo1.0.exe", "MZ"); // an installer built beside the project
+    const CliRun run = Cli({"add", "release/p.nsi", "--update"});
+    Expect(run, 0);
+    EXPECT_EQ(run.out, "Added 2 files; the project lists 5.\n");
+    EXPECT_EQ(run.err, "row 2: " + dir_.File("release/dist/old.dll") +
+                           ": the file is gone; remove the row, or the build fails on it\n");
+    const CliRun shown = Cli({"show", "release/p.nsi"});
+    EXPECT_NE(shown.out.find(dir_.File("release/dist/new.dll") + " "), std::string::npos)
+        << shown.out;
+    EXPECT_NE(shown.out.find(dir_.File("release/dist/plugins/b.dll") + "  plugins"),
+              std::string::npos)
+        << shown.out;
+    EXPECT_NE(shown.out.find(dir_.File("release/dist/old.dll")), std::string::npos);
+
+    // Nothing new the second time; the gone row is named again.
+    const CliRun again = Cli({"add", "release/p.nsi", "--update"});
+    EXPECT_EQ(again.out, "Added 0 files; the project lists 5.\n");
+    EXPECT_EQ(Cli({"add", "release/p.nsi", "--update", "release/dist/app.exe"}).exitCode, 2);
+    EXPECT_EQ(Cli({"add", "release/p.nsi"}).exitCode, 2);
+}
+
 // A path that is not UTF-8 keeps its bytes through show --json.
 TEST_F(CliProgramTest, ShowJsonKeepsBytesThatAreNotUtf8) {
     dir_.Write("caf\xE9.txt", "x");
