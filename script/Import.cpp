@@ -22,6 +22,7 @@ using Strings::ValueAfterKeywordView;
 
 constexpr std::string_view kDefineKeyword = "!define";
 constexpr std::string_view kFileKeyword = "File";
+constexpr std::string_view kInstallDirKeyword = "InstallDir";
 constexpr std::string_view kOutPathKeyword = "SetOutPath";
 constexpr std::string_view kBelowInstallFolder = "$INSTDIR\\";
 constexpr std::string_view kQuotedBelowInstallFolder = "\"$INSTDIR\\";
@@ -132,6 +133,21 @@ void ReadDefine(std::string_view line, const StartupData& startup, Project& proj
     project.setup.Write(label, std::move(value));
 }
 
+} // namespace
+
+void ReadInstallDir(std::string_view line, Project& project) {
+    const std::string value =
+        Strings::StripEnclosing(ValueAfterKeywordView(line, kInstallDirKeyword), "\"");
+    const SetupRowDefinition* row = SetupRowOfDefine("INSTALL_PATH");
+    if (value.empty() || value.find("${") != std::string::npos || row == nullptr ||
+        project.setup.IndexOf(row->label) < 0) {
+        return;
+    }
+    project.setup.Write(row->label, value);
+}
+
+namespace {
+
 size_t CountFileLines(const ScriptLines& lines) {
     size_t count = 0;
     for (const std::string& line : lines.Elements()) {
@@ -168,12 +184,17 @@ std::string OutPathFolder(std::string_view value) {
 
 void ReadDefinesAndFiles(const ScriptLines& lines, const StartupData& startup, Project& project) {
     project.files.reserve(project.files.size() + CountFileLines(lines));
+    // Quarix's own InstallDir line names the Installation Path through its define; one
+    // edited by hand is read after the script is compared (see OpenScript).
+    const bool foreign = lines.Count() == 0 || !IsCreatedByQuarix(lines);
     std::string folder;
     ScriptPlace place;
     for (const std::string& line : lines.Elements()) {
         place.Step(line);
         if (StartsWithWord(line, kDefineKeyword)) {
             ReadDefine(line, startup, project);
+        } else if (foreign && StartsWithWord(line, kInstallDirKeyword)) {
+            ReadInstallDir(line, project);
         }
         if (!place.Installs()) {
             continue;
@@ -272,6 +293,14 @@ void ReadFlags(const ScriptLines& lines, FileEntries& files) {
 
 bool IsCreatedByQuarix(const ScriptLines& lines) {
     return lines.At(0) == kMarkerLine;
+}
+
+void ReadInstallDirLines(const ScriptLines& lines, Project& project) {
+    for (const std::string& line : lines.Elements()) {
+        if (StartsWithWord(line, kInstallDirKeyword)) {
+            ReadInstallDir(line, project);
+        }
+    }
 }
 
 void AnalyzeScript(const ScriptLines& lines, const StartupData& startup, Project& project) {

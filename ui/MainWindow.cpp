@@ -370,7 +370,7 @@ void MainWindow::GenerateScript() {
 }
 
 void MainWindow::ImportScript() {
-    ChangeProject([this] { AnalyzeScript(scriptLines_, startup_, project_); });
+    ChangeProject([this] { boundHandEdits_ = OpenScript(scriptLines_, startup_, project_); });
 }
 
 } // namespace quarix
