@@ -111,7 +111,9 @@ private:
     void SortByColumn(int column);
     // A new or opened project is not sorted yet, whatever the last sort was.
     void ClearSortMark();
-    void PickLicenseFile();
+    // The "..." of a setup row: the license file, or the custom code file (kept
+    // relative to the script's folder where it lies below it).
+    void PickSetupFile(int row);
     void AddPaths(const QStringList& paths);
     std::vector<int> SelectedRows() const;
 

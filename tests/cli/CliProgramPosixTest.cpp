@@ -154,7 +154,7 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
     fs::create_symlink("nowhere", dir_.File("tree/sub/dangling"));
     const std::string labels = "the labels are: Application Name, Application Version, "
                                "Application Publisher, Application Website, Installation License, "
-                               "Installation Graphics, Installation Path";
+                               "Installation Graphics, Installation Path, Custom Code";
     const std::string foreign =
         "quarix-cli: foreign.nsi was not created by Quarix; writing it would replace its text with "
         "Quarix's own script. Add --force to do that anyway\n";
@@ -371,6 +371,7 @@ TEST_F(CliProgramTest, ShowPrintsTablesAndNotesAForeignScript) {
                        "Installation License   (none)\n"
                        "Installation Graphics  (default)\n"
                        "Installation Path      (default)\n"
+                       "Custom Code            (none)\n"
                        "\n"
                        "File" +
                            std::string(dir_.Path().size() + 11, ' ') +
@@ -838,7 +839,8 @@ TEST_F(CliProgramTest, TheReleasePipeline) {
     "Application Website": "https://example.org/demo?a=b",
     "Installation License": "(none)",
     "Installation Graphics": "(default)",
-    "Installation Path": "(default)"
+    "Installation Path": "(default)",
+    "Custom Code": "(none)"
   },
   "files": [
     {"path": "DIR/app.exe", "folder": "", "shortcut": true, "uninstall": true},

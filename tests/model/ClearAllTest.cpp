@@ -42,7 +42,7 @@ TEST(ClearAll, OnlyTheGraphicsChoicesAreStrict) {
     EXPECT_FALSE(strict("Installation License"));
 }
 
-TEST(ClearAll, FieldRowsInFileOrderThenTheThreeFixedRows) {
+TEST(ClearAll, FieldRowsInFileOrderThenTheFixedRows) {
     const StartupData startup = Startup({{"APPLICATION_NAME", "Application Name"},
                                          {"APPLICATION_VERSION", "Application Version"},
                                          {"APPLICATION_PUBLISHER", "Application Publisher"},
@@ -57,7 +57,7 @@ TEST(ClearAll, FieldRowsInFileOrderThenTheThreeFixedRows) {
     EXPECT_EQ(Labels(project.setup),
               (Texts{"Application Name", "Application Version", "Application Publisher",
                      "Application Website", "Installation License", "Installation Graphics",
-                     "Installation Path"}));
+                     "Installation Path", "Custom Code"}));
     EXPECT_EQ(project.setup.ValueAt(0), "");
     EXPECT_EQ(project.setup.Read("Installation License"), "(none)");
     EXPECT_EQ(project.setup.Read("Installation Graphics"), "(default)");
@@ -73,8 +73,9 @@ TEST(ClearAll, FixedRowsNamedInFieldsKeepTheirPlace) {
                                          {"INSTALL_LICENSE", "installation license"}});
     Project project;
     ClearAll(project, startup);
-    EXPECT_EQ(Labels(project.setup), (Texts{"Installation Path", "Application Name",
-                                            "installation license", "Installation Graphics"}));
+    EXPECT_EQ(Labels(project.setup),
+              (Texts{"Installation Path", "Application Name", "installation license",
+                     "Installation Graphics", "Custom Code"}));
     EXPECT_EQ(project.setup.ValueAt(0), "(default)");
     EXPECT_EQ(project.setup.AidAt(0).choices, kPathChoices);
     EXPECT_EQ(project.setup.ValueAt(2), "(none)");
@@ -86,14 +87,14 @@ TEST(ClearAll, TwoKeysWithOneLabelMakeOneRow) {
     Project project;
     ClearAll(project, startup);
     EXPECT_EQ(Labels(project.setup), (Texts{"Same", "Installation License", "Installation Graphics",
-                                            "Installation Path"}));
+                                            "Installation Path", "Custom Code"}));
 }
 
-TEST(ClearAll, WithoutConfigurationOnlyTheThreeFixedRows) {
+TEST(ClearAll, WithoutConfigurationOnlyTheFixedRows) {
     Project project;
     ClearAll(project, StartupData{});
-    EXPECT_EQ(Labels(project.setup),
-              (Texts{"Installation License", "Installation Graphics", "Installation Path"}));
+    EXPECT_EQ(Labels(project.setup), (Texts{"Installation License", "Installation Graphics",
+                                            "Installation Path", "Custom Code"}));
     EXPECT_EQ(project.setup.AidAt(1).choices, Texts{"(default)"});
 }
 
@@ -105,7 +106,7 @@ TEST(ClearAll, RepeatedResetsNeverRepeatAChoiceOrKeepAValue) {
     project.setup.Write("Installation Graphics", "a");
     ClearAll(project, startup);
     ClearAll(project, startup);
-    EXPECT_EQ(project.setup.Count(), 4u);
+    EXPECT_EQ(project.setup.Count(), 5u);
     EXPECT_EQ(project.setup.Read("Application Name"), "");
     EXPECT_EQ(project.setup.Read("Installation Graphics"), "(default)");
     EXPECT_EQ(project.setup.AidAt(2).choices, (Texts{"(default)", "a", "b"}));

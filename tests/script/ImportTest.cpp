@@ -120,7 +120,7 @@ TEST(ImportDefines, OnlyNamesOfFieldKeysAreImportedIntoTheirLabelledRows) {
                  startup);
     EXPECT_EQ(project.setup.Read("Product Title"), "Shown");
     EXPECT_EQ(project.setup.IndexOf("Application Name"), -1);
-    EXPECT_EQ(project.setup.Count(), 4u); // the key's row and the reset's three rows
+    EXPECT_EQ(project.setup.Count(), 5u); // the key's row and the reset's four rows
 }
 
 TEST(ImportFiles, PathReadingRules) {

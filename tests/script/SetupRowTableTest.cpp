@@ -72,10 +72,14 @@ void ExpectSameSetup(const SetupRows& actual, const SetupRows& expected) {
 }
 
 TEST(SetupRowTable, EveryKnownRowHasItsDefineLineAndEveryDefineOfTheScriptIsKnown) {
-    const Lines script = Script(Project{}, ShippedStartup());
+    // Every value empty but the custom code file, whose lines are written only with one.
+    Project project;
+    project.setup.Write("Custom Code", "custom.nsh");
+    const Lines script = Script(project, ShippedStartup());
     for (const SetupRowDefinition& row : kSetupRowTable) {
         ASSERT_TRUE(row.carriedByScript) << row.define;
-        const std::string line = "  !define " + std::string(row.define) + " \"\"";
+        const std::string line =
+            "  !define " + std::string(row.define) + " \"" + project.setup.Read(row.label) + "\"";
         EXPECT_EQ(std::count(script.begin(), script.end(), line), 1) << line;
         for (const std::string_view command : row.alsoCommands) {
             EXPECT_TRUE(std::any_of(script.begin(), script.end(), [&](const std::string& l) {
