@@ -52,7 +52,7 @@ ScriptFile ReadScriptFile(const std::string& path, const StartupData& startup) {
     file.path = path;
     // An empty file has no marker line: it counts as foreign.
     file.createdByQuarix = lines.Count() > 0 && IsCreatedByQuarix(lines);
-    AnalyzeScript(lines, startup, file.project);
+    file.handEdits = OpenScript(lines, startup, file.project);
     return file;
 }
 
@@ -67,6 +67,22 @@ void RefuseForeignScript(const ScriptFile& file, bool force) {
                              " was not created by Quarix; writing it would replace its text with "
                              "Quarix's own script. Add --force to do that anyway");
     }
+    if (file.handEdits && !force) {
+        throw CommandFailure(HandEditsText(file.path, *file.handEdits) +
+                             ". Writing it would replace them; move them into a custom code "
+                             "file to keep them, or add --force to write it anyway");
+    }
+}
+
+std::string ScriptFileNote(const ScriptFile& file, std::string_view what) {
+    if (!file.createdByQuarix) {
+        return "Note: " + file.path + " was not created by Quarix; " + std::string(what) + ".\n";
+    }
+    if (file.handEdits) {
+        return "Note: " + HandEditsText(file.path, *file.handEdits) +
+               ". Writing it replaces them.\n";
+    }
+    return {};
 }
 
 std::vector<Problem> CheckScriptFile(const ScriptFile& file, const StartupData& startup) {

@@ -3,6 +3,7 @@
 #include "model/Project.h"
 #include "model/StartupData.h"
 #include "platform/FileLock.h"
+#include "script/HandEdits.h"
 #include "script/ProjectCheck.h"
 
 #include <string>
@@ -16,6 +17,8 @@ struct ScriptFile {
     Project project;
     bool createdByQuarix = false; // the first line is the marker line
     bool endsAtNulByte = false;   // a NUL byte ended the text before the file's end
+    // A Quarix script that differs from what Quarix writes for the project read from it.
+    std::optional<HandEdits> handEdits;
     // Held from before the read until the command ends, so that the command's write
     // back cannot lose what another writer wrote in between.
     FileLock lock;
@@ -29,10 +32,15 @@ struct ScriptFile {
 ScriptFile ReadScriptFile(const std::string& path, const StartupData& startup);
 
 // Writing a foreign script replaces its text with Quarix's own rendering of what the
-// import found; writing a file with NUL bytes drops the text after the first one. The
-// window asks first; a command line cannot ask, so a command that writes refuses either
-// unless --force was given. Throws CommandFailure.
+// import found; writing a file with NUL bytes drops the text after the first one; writing
+// a hand-edited Quarix script replaces the lines edited by hand. The window asks first; a
+// command line cannot ask, so a command that writes refuses each unless --force was
+// given. Throws CommandFailure.
 void RefuseForeignScript(const ScriptFile& file, bool force);
+
+// The note that check and show give on stderr for a foreign or hand-edited script, or
+// empty text.
+std::string ScriptFileNote(const ScriptFile& file, std::string_view what);
 
 // The path made absolute from the current folder, without "." or ".." steps; unchanged
 // when the current folder cannot be told.

@@ -32,6 +32,11 @@ void WriteJson(const ScriptFile& file, std::ostream& out) {
     out << "{\n  \"file\": ";
     WriteJsonString(out, file.path);
     out << ",\n  \"createdByQuarix\": " << (file.createdByQuarix ? "true" : "false");
+    if (file.handEdits) {
+        out << ",\n  \"handEdits\": {\"linesNotWritten\": " << file.handEdits->unwrittenCount
+            << ", \"linesMissing\": " << file.handEdits->missingCount
+            << ", \"firstLine\": " << file.handEdits->firstLine << '}';
+    }
     out << ",\n  \"setup\": {";
     for (size_t row = 0; row < project.setup.Count(); ++row) {
         out << (row == 0 ? "\n    " : ",\n    ");
@@ -61,10 +66,7 @@ int RunShow(const Invocation& invocation, CommandContext& context) {
     if (invocation.Has("--json")) {
         WriteJson(file, context.out);
     } else {
-        if (!file.createdByQuarix) {
-            context.err << "Note: " << file.path
-                        << " was not created by Quarix; this is what its import finds.\n";
-        }
+        context.err << ScriptFileNote(file, "this is what its import finds");
         WriteTables(file, context.out);
     }
     return kExitOk;

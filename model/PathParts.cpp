@@ -46,4 +46,19 @@ std::string DirectoryPart(std::string_view path) {
     return std::string(path.substr(0, keep));
 }
 
+std::string PathBelowFolder(std::string_view path, std::string_view folder) {
+    while (folder.size() > 1 && IsSeparator(folder.back())) {
+        folder.remove_suffix(1);
+    }
+    if (folder.empty() || path.size() <= folder.size() + 1 || !path.starts_with(folder)) {
+        return std::string(path);
+    }
+    // "C:\\" and "/" end in their separator already.
+    const size_t below = IsSeparator(folder.back()) ? folder.size() : folder.size() + 1;
+    if (below == folder.size() + 1 && !IsSeparator(path[folder.size()])) {
+        return std::string(path); // "C:\\apps" is not below "C:\\app"
+    }
+    return std::string(path.substr(below));
+}
+
 } // namespace quarix

@@ -21,4 +21,9 @@ std::string_view ExtensionPart(std::string_view path);
 // follows a colon or another separator, or begins the path (a root keeps its separator).
 std::string DirectoryPart(std::string_view path);
 
+// The path relative to `folder` where it lies below it ("conf\\custom.nsh" for
+// "C:\\app\\conf\\custom.nsh" in "C:\\app"), else the path as given. Names compare byte
+// for byte; a folder given with a final separator is the same folder.
+std::string PathBelowFolder(std::string_view path, std::string_view folder);
+
 } // namespace quarix

@@ -15,6 +15,7 @@ inline constexpr std::string_view kLicenseLabel = "Installation License";
 inline constexpr std::string_view kGraphicsLabel = "Installation Graphics";
 inline constexpr std::string_view kPathLabel = "Installation Path";
 inline constexpr std::string_view kInstallerFileLabel = "Installer File";
+inline constexpr std::string_view kCustomCodeLabel = "Custom Code";
 
 // The default values the reset writes (the table says where); the generator gives them
 // their meaning.

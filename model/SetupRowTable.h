@@ -68,7 +68,7 @@ inline constexpr std::array<std::string_view, 2> kGraphicsCommands = {"Icon", "U
 
 // The rows in the order the reset appends those fields.ini does not list, and the order
 // the checks take them in.
-inline constexpr std::array<SetupRowDefinition, 8> kSetupRowTable = {{
+inline constexpr std::array<SetupRowDefinition, 9> kSetupRowTable = {{
     {.define = "APPLICATION_NAME", .label = kAppNameLabel},
     {.define = "APPLICATION_VERSION",
      .label = kAppVersionLabel,
@@ -107,6 +107,13 @@ inline constexpr std::array<SetupRowDefinition, 8> kSetupRowTable = {{
      .alwaysPresent = true,
      .defaultInScript = kDefaultInstallerFile,
      .alsoCommands = setup_rows::kInstallerFileCommands},
+    // An .nsh file of the user's own whose known macros the script calls; the script
+    // carries it only when one is chosen.
+    {.define = "INSTALL_CUSTOM_CODE",
+     .label = kCustomCodeLabel,
+     .defaultValue = kNoneValue,
+     .aid = InputAid::Ellipsis,
+     .alwaysPresent = true},
 }};
 
 // The known row whose define is `define` (letter case aside), or nothing.

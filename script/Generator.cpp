@@ -70,7 +70,7 @@ void AppendFileLines(const ScriptLayout& layout, const FileEntries& files, OutPa
     bool keepingExisting = false;
     for (const FileEntry& file : files) {
         outPath.MoveTo(file.folder, layout, slots, lines);
-        if (file.IsUninstalled() == keepingExisting) {
+        if (layout.writesOverwriteModes && file.IsUninstalled() == keepingExisting) {
             keepingExisting = !keepingExisting;
             lines.Append(Expand(
                 keepingExisting ? layout.keepExistingFiles : layout.replaceExistingFiles, slots));
@@ -215,12 +215,16 @@ size_t CountRowElements(const FileEntries& files) {
 } // namespace
 
 void CreateScript(const Project& project, const StartupData& startup, ScriptLines& lines) {
+    CreateScriptInLayout(project, startup, TheScriptLayout(), lines);
+}
+
+void CreateScriptInLayout(const Project& project, const StartupData& startup,
+                          const ScriptLayout& layout, ScriptLines& lines) {
     // Phase 1: the values of the run; phase 2: the script, element by element.
     lines.Clear();
     ScriptValues values = ReadScriptValues(project.setup, startup);
     values.Set("DisplayIcon", DisplayIconOf(project.files));
 
-    const ScriptLayout& layout = TheScriptLayout();
     lines.Reserve(layout.script.size() + startup.FieldKeys.size() +
                   CountRowElements(project.files));
 

@@ -10,4 +10,10 @@ namespace quarix {
 // graphics.ini from the configuration folder. Never fails on content.
 void CreateScript(const Project& project, const StartupData& startup, ScriptLines& lines);
 
+struct ScriptLayout;
+
+// The same in the given layout: what an earlier Quarix wrote for the project.
+void CreateScriptInLayout(const Project& project, const StartupData& startup,
+                          const ScriptLayout& layout, ScriptLines& lines);
+
 } // namespace quarix

@@ -25,6 +25,7 @@ constexpr std::string_view kFileKeyword = "File";
 constexpr std::string_view kOutFileKeyword = "OutFile";
 constexpr std::string_view kInstallerFileDefine = "INSTALLER_FILE";
 constexpr std::string_view kOutFileOfTheDefine = "${INSTALLER_FILE}";
+constexpr std::string_view kInstallDirKeyword = "InstallDir";
 constexpr std::string_view kOutPathKeyword = "SetOutPath";
 constexpr std::string_view kBelowInstallFolder = "$INSTDIR\\";
 constexpr std::string_view kQuotedBelowInstallFolder = "\"$INSTDIR\\";
@@ -173,6 +174,21 @@ private:
     std::string outFile_;
 };
 
+} // namespace
+
+void ReadInstallDir(std::string_view line, Project& project) {
+    const std::string value =
+        Strings::StripEnclosing(ValueAfterKeywordView(line, kInstallDirKeyword), "\"");
+    const SetupRowDefinition* row = SetupRowOfDefine("INSTALL_PATH");
+    if (value.empty() || value.find("${") != std::string::npos || row == nullptr ||
+        project.setup.IndexOf(row->label) < 0) {
+        return;
+    }
+    project.setup.Write(row->label, value);
+}
+
+namespace {
+
 size_t CountFileLines(const ScriptLines& lines) {
     size_t count = 0;
     for (const std::string& line : lines.Elements()) {
@@ -209,6 +225,9 @@ std::string OutPathFolder(std::string_view value) {
 
 void ReadDefinesAndFiles(const ScriptLines& lines, const StartupData& startup, Project& project) {
     project.files.reserve(project.files.size() + CountFileLines(lines));
+    // Quarix's own InstallDir line names the Installation Path through its define; one
+    // edited by hand is read after the script is compared (see OpenScript).
+    const bool foreign = lines.Count() == 0 || !IsCreatedByQuarix(lines);
     std::string folder;
     ScriptPlace place;
     InstallerFileOfScript installerFile;
@@ -216,6 +235,8 @@ void ReadDefinesAndFiles(const ScriptLines& lines, const StartupData& startup, P
         place.Step(line);
         if (StartsWithWord(line, kDefineKeyword)) {
             installerFile.ReadDefined(ReadDefine(line, startup, project));
+        } else if (foreign && StartsWithWord(line, kInstallDirKeyword)) {
+            ReadInstallDir(line, project);
         }
         if (place.Outside()) {
             installerFile.ReadOutFileLine(line);
@@ -318,6 +339,14 @@ void ReadFlags(const ScriptLines& lines, FileEntries& files) {
 
 bool IsCreatedByQuarix(const ScriptLines& lines) {
     return lines.At(0) == kMarkerLine;
+}
+
+void ReadInstallDirLines(const ScriptLines& lines, Project& project) {
+    for (const std::string& line : lines.Elements()) {
+        if (StartsWithWord(line, kInstallDirKeyword)) {
+            ReadInstallDir(line, project);
+        }
+    }
 }
 
 void AnalyzeScript(const ScriptLines& lines, const StartupData& startup, Project& project) {

@@ -15,6 +15,12 @@ inline constexpr std::string_view kMarkerLine = ";Created by QUARIX";
 // ListIndexOutOfBounds(0) for an empty list.
 bool IsCreatedByQuarix(const ScriptLines& lines);
 
+// "InstallDir <folder>" is where the installer installs to. A folder named without any
+// define ("$LOCALAPPDATA\\Demo"), as another maker or a hand edit writes it, becomes the
+// Installation Path; Quarix's own line ("${INSTALL_PATH}") is left to the define.
+void ReadInstallDir(std::string_view line, Project& project);
+void ReadInstallDirLines(const ScriptLines& lines, Project& project);
+
 // Resets the project and rebuilds the setup rows and the file list from the lines.
 void AnalyzeScript(const ScriptLines& lines, const StartupData& startup, Project& project);
 

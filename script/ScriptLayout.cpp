@@ -25,6 +25,7 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
   !define INSTALL_PATH "<INSTALL_PATH>"
   !define INSTALLER_FILE "<INSTALLER_FILE>"
   !define INSTALL_GRAPHICS "<INSTALL_GRAPHICS>"
+<?CustomCode>  !define INSTALL_CUSTOM_CODE "<INSTALL_CUSTOM_CODE>"
 <ExtraDefines>
 
   !define APPLICATION_VERSION_MAJOR <VersionMajor>
@@ -33,6 +34,16 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
 ;--------------------------------
 ;Include Modern UI\r\n
   !include "MUI.nsh"\r\n
+<?CustomCode>
+;--------------------------------
+;Custom code: each macro of the file that is defined runs where its name says\r\n
+  ;A path relative to the script is found beside it, wherever makensis runs from
+  !addincludedir "${__FILEDIR__}"
+  !include "${INSTALL_CUSTOM_CODE}"
+  !ifmacrodef customHeader
+    !insertmacro customHeader
+  !endif\r\n
+<end>
 ;--------------------------------
 ;Configuration\r\n
   ;General
@@ -167,7 +178,19 @@ FunctionEnd\r\n
 Function .onInit
   StrCpy $R8 $INSTDIR
   Call RefuseUnsafeInstallFolder
+<?CustomCode>
+  !ifmacrodef customInit
+    !insertmacro customInit
+  !endif
+<end>
 FunctionEnd\r\n
+<?CustomCode>
+Function un.onInit
+  !ifmacrodef customUnInit
+    !insertmacro customUnInit
+  !endif
+FunctionEnd\r\n
+<end>
   ;The folder page keeps the user there until the folder is one of the product's own
 Function RefuseUnsafeFolderOnPage
   StrCpy $R8 $INSTDIR
@@ -229,11 +252,21 @@ Section "Install"\r\n
   ;The installed size in KB, as makensis counted the files of this section
   SectionGetSize 0 $0
   WriteRegDWORD HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "EstimatedSize" $0
+<?CustomCode>
+  !ifmacrodef customInstall
+    !insertmacro customInstall
+  !endif
+<end>
 
 SectionEnd\r\n
 ;--------------------------------
 ;Uninstall Files\r\n
 Section "Uninstall"\r\n
+<?CustomCode>
+  !ifmacrodef customUnInstall
+    !insertmacro customUnInstall
+  !endif\r\n
+<end>
   ;Links only in the Start-menu folder the installer recorded: none when the user chose
   ;"Do not create shortcuts"
   ReadRegStr $STARTMENU_FOLDER HKCU "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}" "Start Menu Folder"

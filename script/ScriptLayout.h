@@ -21,9 +21,13 @@ struct ScriptLayout {
     TemplateElement removalLine;          // one per entry the uninstaller deletes
     TemplateElement folderRemovalLine;    // one per destination folder and its parents
     TemplateElement extraDefineLine;      // one per row that fields.ini adds
+    bool writesOverwriteModes = true;     // the two lines around kept rows are written
 };
 
 // Parsed once, on first use.
 const ScriptLayout& TheScriptLayout();
+
+// The layout the first Quarix wrote: a script of it is Quarix's own text, not a hand edit.
+const ScriptLayout& TheFirstScriptLayout();
 
 } // namespace quarix

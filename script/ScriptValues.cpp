@@ -88,6 +88,10 @@ std::string UninstallIconFor(std::string_view installIcon) {
            ReplaceFirst(name, "install", "uninstall");
 }
 
+bool NamesAFile(std::string_view value) {
+    return !value.empty() && value != kNoneValue;
+}
+
 bool HasLicensePage(std::string_view licenseFile) {
     return !licenseFile.empty() && licenseFile != kNoneValue;
 }
@@ -147,6 +151,7 @@ ScriptValues ReadScriptValues(const SetupRows& setup, const StartupData& startup
     const std::string_view yes = "yes";
     values.Set("LicensePage",
                HasLicensePage(values.Get("INSTALL_LICENSE")) ? std::string(yes) : "");
+    values.Set("CustomCode", NamesAFile(values.Get("INSTALL_CUSTOM_CODE")) ? std::string(yes) : "");
     // RMDir removes the publisher's folder only when nothing else is left in it.
     values.Set("PublisherFolder",
                values.Get("INSTALL_PATH") == kPublisherInstallPath ? std::string(yes) : "");

@@ -24,7 +24,7 @@ public:
     static constexpr size_t kUnknown = static_cast<size_t>(-1);
 
     // The worked-out values, after the rows.
-    static constexpr std::array<std::string_view, 13> kWorkedOut = {
+    static constexpr std::array<std::string_view, 14> kWorkedOut = {
         "VersionMajor",    // first three version parts, as typed
         "VersionMinor",    //
         "VersionRevision", //
@@ -39,6 +39,7 @@ public:
         "PublisherFolder", // set when the install folder lies in the publisher's folder
         "DisplayIcon",     // the program the Add/Remove entry shows, "$" doubled; set by
                            // the generator, which knows the file rows
+        "CustomCode",      // set when a custom code file is chosen
     };
 
     ScriptValues() : texts_(Count()) {}
@@ -84,6 +85,9 @@ std::string ReplaceFirst(std::string_view text, std::string_view what, std::stri
 // folders keep their names ("installer-art/app-install.ico" gives
 // "installer-art/app-uninstall.ico").
 std::string UninstallIconFor(std::string_view installIcon);
+
+// A file row's value (a custom code file) names a file unless it is empty or "(none)".
+bool NamesAFile(std::string_view value);
 
 // The license page is shown unless the license value is empty or exactly "(none)".
 bool HasLicensePage(std::string_view licenseFile);

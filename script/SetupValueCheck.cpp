@@ -9,7 +9,10 @@
 #include "model/Strings.h"
 #include "model/WindowsNameRules.h"
 #include "platform/AsciiText.h"
+#include "platform/FileIo.h"
+#include "platform/PlatformError.h"
 #include "script/CheckContext.h"
+#include "script/CustomCode.h"
 #include "script/ScriptValues.h"
 
 #include <algorithm>
@@ -215,6 +218,50 @@ void CheckLicense(CheckContext& context, const std::string& license) {
     }
 }
 
+// The custom code file: makensis includes it, and the script calls only the known macros
+// it defines, so a file without one, or a name that misses one by a letter, does nothing.
+void CheckCustomCode(CheckContext& context, const std::string& file) {
+    if (!NamesAFile(file)) {
+        return;
+    }
+    std::string path;
+    if (const std::optional<std::string> trouble = context.FileTrouble(file, path)) {
+        context.SetupProblem(Severity::Error, kCustomCodeLabel,
+                             "The custom code file " + Quoted(path) + " " + *trouble +
+                                 ", so makensis cannot include it. Choose the file with the "
+                                 "\"...\" button, or write (none) for no custom code.");
+        return;
+    }
+    if (path.empty()) {
+        return; // only makensis can know the file
+    }
+    std::string text;
+    try {
+        text = ReadWholeFile(path);
+    } catch (const PlatformError&) {
+        return; // FileTrouble found it readable; a race is makensis's to report
+    }
+    bool known = false;
+    for (const std::string& name : MacrosDefinedIn(text)) {
+        if (const std::string_view meant = NearMissOfCustomMacro(name); !meant.empty()) {
+            context.SetupProblem(Severity::Warning, kCustomCodeLabel,
+                                 "The custom code file defines the macro " + Quoted(name) +
+                                     ", which the installer never runs. Did you mean " +
+                                     Quoted(meant) + "?");
+        } else if (std::find(kCustomCodeMacros.begin(), kCustomCodeMacros.end(), name) !=
+                   kCustomCodeMacros.end()) {
+            known = true;
+        }
+    }
+    if (!known) {
+        context.SetupProblem(Severity::Warning, kCustomCodeLabel,
+                             "The custom code file " + Quoted(path) +
+                                 " defines none of the macros the installer runs (customHeader, "
+                                 "customInit, customInstall, customUnInstall, customUnInit), so "
+                                 "it does nothing.");
+    }
+}
+
 void CheckWebSite(CheckContext& context, const std::string& site) {
     const auto startsWith = [&site](std::string_view scheme) {
         return site.size() > scheme.size() && SameLabel(site.substr(0, scheme.size()), scheme);
@@ -274,6 +321,10 @@ void CheckSetupValues(CheckContext& context) {
     }
     if (!unsafe[4]) {
         CheckLicense(context, setup.Read(kLicenseLabel));
+    }
+    if (const auto customCode = std::find(labels.begin(), labels.end(), kCustomCodeLabel);
+        customCode != labels.end() && !unsafe[static_cast<size_t>(customCode - labels.begin())]) {
+        CheckCustomCode(context, setup.Read(kCustomCodeLabel));
     }
     CheckWebSite(context, setup.Read(kAppWebSiteLabel));
     CheckInstallPath(context, setup.Read(kPathLabel));

@@ -185,7 +185,8 @@ void MainWindow::BuildLayout() {
     setupGrid_->setWordWrap(false);
     setupGrid_->setMinimumHeight(48);
     connect(static_cast<SetupDelegate*>(setupGrid_->itemDelegate()),
-            &SetupDelegate::EllipsisClicked, this, [this] { Run(&MainWindow::PickLicenseFile); });
+            &SetupDelegate::EllipsisClicked, this,
+            [this](int row) { RunHandler(*dialogs_, [&] { PickSetupFile(row); }); });
 
     auto* fileArea = new QWidget(splitter);
     fileArea->setObjectName("Panel2");
@@ -372,7 +373,7 @@ void MainWindow::GenerateScript() {
 }
 
 void MainWindow::ImportScript() {
-    ChangeProject([this] { AnalyzeScript(scriptLines_, startup_, project_); });
+    ChangeProject([this] { boundHandEdits_ = OpenScript(scriptLines_, startup_, project_); });
 }
 
 } // namespace quarix

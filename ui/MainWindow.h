@@ -4,6 +4,7 @@
 #include "model/ScriptLines.h"
 #include "model/StartupData.h"
 #include "platform/FileIo.h"
+#include "script/HandEdits.h"
 #include "ui/Launcher.h"
 #include "ui/UserDialogs.h"
 
@@ -86,6 +87,7 @@ private:
     // Actions run from code.
     void ResetProject();
     void GenerateScript();
+    // Reads the project from the script lines, and the hand edits of a Quarix script.
     void ImportScript();
 
     // The file list and the setup grid.
@@ -109,7 +111,9 @@ private:
     void SortByColumn(int column);
     // A new or opened project is not sorted yet, whatever the last sort was.
     void ClearSortMark();
-    void PickLicenseFile();
+    // The "..." of a setup row: the license file, or the custom code file (kept
+    // relative to the script's folder where it lies below it).
+    void PickSetupFile(int row);
     void AddPaths(const QStringList& paths);
     std::vector<int> SelectedRows() const;
 
@@ -129,8 +133,14 @@ private:
     // Unsaved changes, the title and the binding to a file.
     // Asks about unsaved changes; false when the user cancelled or the save failed.
     bool ConfirmUnsavedChanges();
-    // Before the bound file is written over: asks when it is a foreign script.
+    // Before the bound file is written over: asks when another program changed it, and
+    // when it is a foreign or hand-edited script (ConfirmReplacingScriptText).
     bool ConfirmReplacingBoundFile();
+    // Asks before a write replaces text that Quarix did not write: the bound file's, when
+    // it is a foreign script or a Quarix script edited by hand.
+    bool ConfirmReplacingScriptText();
+    // The bound script's hand edits, and that saving replaces them.
+    QString HandEditsNotice() const;
     // The project now agrees with the file at path: bind to it, clear the mark.
     void BindToSavedFile(const std::string& path);
     // Save's and Save as's last step: the script written to path, then bound to it.
@@ -177,6 +187,8 @@ private:
     std::string currentScriptPath_;
     // The bound file is a foreign script that was imported: its first write asks.
     bool boundToForeignScript_ = false;
+    // The bound file is a Quarix script with lines edited by hand: its first write asks.
+    std::optional<HandEdits> boundHandEdits_;
     // The bound file as it was opened or last saved, and the last change of it on disk
     // that the user was told about.
     FileStamp boundFileStamp_;

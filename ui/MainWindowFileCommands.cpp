@@ -6,6 +6,7 @@
 #include "platform/FileLock.h"
 #include "platform/FileProbe.h"
 #include "platform/PlatformError.h"
+#include "script/HandEdits.h"
 #include "script/Import.h"
 #include "script/ScriptDamage.h"
 #include "ui/DefaultExtension.h"
@@ -149,6 +150,17 @@ void MainWindow::OpenPath(const std::string& path) {
     ImportScript();
     ClearSortMark();
     modified_->Set(false);
+    // Lines edited by hand would be lost on the next save without a word: said now, and
+    // asked about again before that save.
+    if (boundHandEdits_) {
+        dialogs_->ShowWarning("Warning", HandEditsNotice());
+    }
+}
+
+QString MainWindow::HandEditsNotice() const {
+    return FromLocalBytes(
+               HandEditsText(ToLocalBytes(FileNameText(currentScriptPath_)), *boundHandEdits_)) +
+           ".\nSaving replaces them. Move them into a custom code file to keep them.";
 }
 
 void MainWindow::Save() {
@@ -173,6 +185,11 @@ void MainWindow::Save() {
 void MainWindow::SaveAs() {
     const std::optional<std::string> chosen = ChooseFileToSave();
     if (!chosen) {
+        return;
+    }
+    // The dialog confirmed replacing a file; the bound one may hold text Quarix did not
+    // write, which it cannot know.
+    if (*chosen == currentScriptPath_ && !ConfirmReplacingScriptText()) {
         return;
     }
     WriteAndBind(*chosen);

@@ -2,6 +2,8 @@
 #include "ui/MainWindow.h"
 
 #include "model/ClearAll.h"
+#include "model/PathParts.h"
+#include "model/SetupLabels.h"
 #include "ui/FileListModel.h"
 #include "ui/FileListSort.h"
 #include "ui/LocalText.h"
@@ -83,12 +85,22 @@ void MainWindow::ClearSortMark() {
     fileListView_->header()->setSortIndicatorShown(false);
 }
 
-void MainWindow::PickLicenseFile() {
-    const std::optional<std::string> chosen = ChooseFileToOpen(OpenFilter::TextFiles);
-    if (!chosen) {
+void MainWindow::PickSetupFile(int row) {
+    const std::string label = project_.setup.LabelAt(static_cast<size_t>(row));
+    if (label != kCustomCodeLabel) {
+        const std::optional<std::string> chosen = ChooseFileToOpen(OpenFilter::TextFiles);
+        if (chosen) {
+            setupModel_->WriteByLabel(kLicenseLabel, *chosen);
+        }
         return;
     }
-    setupModel_->WriteByLabel(kLicenseLabel, *chosen);
+    const std::optional<std::string> chosen = ChooseFileToOpen(OpenFilter::AllFiles);
+    if (chosen) {
+        // makensis includes a relative path from the script's folder: the project and its
+        // custom code move together.
+        setupModel_->WriteByLabel(kCustomCodeLabel,
+                                  PathBelowFolder(*chosen, DirectoryPart(currentScriptPath_)));
+    }
 }
 
 } // namespace quarix

@@ -34,6 +34,7 @@ void MainWindow::ShowTitle() {
 void MainWindow::BindToSavedFile(const std::string& path) {
     currentScriptPath_ = path;
     boundToForeignScript_ = false;
+    boundHandEdits_.reset();
     RememberFileStamp();
     modified_->Set(false);
     ShowTitle();
@@ -119,11 +120,16 @@ bool MainWindow::ConfirmUnsavedChanges() {
 }
 
 bool MainWindow::ConfirmReplacingBoundFile() {
-    if (!ConfirmOverwritingChangedFile()) {
-        return false;
-    }
-    if (!boundToForeignScript_ || !RegularFileExists(currentScriptPath_)) {
+    return ConfirmOverwritingChangedFile() && ConfirmReplacingScriptText();
+}
+
+bool MainWindow::ConfirmReplacingScriptText() {
+    if ((!boundToForeignScript_ && !boundHandEdits_) || !RegularFileExists(currentScriptPath_)) {
         return true;
+    }
+    if (boundHandEdits_) {
+        return dialogs_->AskYesNo("Warning", HandEditsNotice() + "\nDo you want to save it anyway?",
+                                  QuestionIcon::Warning);
     }
     // The import kept only what Quarix understands of someone else's script.
     return dialogs_->AskYesNo("Warning",

@@ -39,11 +39,11 @@ QWidget* SetupDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         edit->setObjectName("SetupEllipsisEdit");
         edit->setFrame(false);
         edit->setValidator(new SingleLineValidator(edit));
-        connect(edit, &EllipsisLineEdit::EllipsisClicked, this, [this, edit] {
+        connect(edit, &EllipsisLineEdit::EllipsisClicked, this, [this, edit, row = index.row()] {
             auto* self = const_cast<SetupDelegate*>(this);
             emit self->commitData(edit);
             emit self->closeEditor(edit, NoHint);
-            emit self->EllipsisClicked();
+            emit self->EllipsisClicked(row);
         });
         return edit;
     }

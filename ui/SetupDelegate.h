@@ -25,9 +25,9 @@ public:
                const QModelIndex& index) const override;
 
 signals:
-    // The "..." button was pressed; the editor has been committed and closed first,
-    // so the value the handler writes is not overwritten by the editor's old text.
-    void EllipsisClicked();
+    // The "..." button of a row was pressed; the editor has been committed and closed
+    // first, so the value the handler writes is not overwritten by the editor's old text.
+    void EllipsisClicked(int row);
 
 private:
     const SetupRowsModel& model_;

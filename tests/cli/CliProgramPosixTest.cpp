@@ -154,7 +154,7 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
     fs::create_symlink("nowhere", dir_.File("tree/sub/dangling"));
     const std::string labels = "the labels are: Application Name, Application Version, "
                                "Application Publisher, Application Website, Installation License, "
-                               "Installation Graphics, Installation Path, Installer File";
+                               "Installation Graphics, Installation Path, Installer File, Custom Code";
     const std::string foreign =
         "quarix-cli: foreign.nsi was not created by Quarix; writing it would replace its text with "
         "Quarix's own script. Add --force to do that anyway\n";
@@ -372,6 +372,7 @@ TEST_F(CliProgramTest, ShowPrintsTablesAndNotesAForeignScript) {
                        "Installation Graphics  (default)\n"
                        "Installation Path      (default)\n"
                        "Installer File         (default)\n"
+                       "Custom Code            (none)\n"
                        "\n"
                        "File" +
                            std::string(dir_.Path().size() + 11, ' ') +
@@ -385,6 +386,75 @@ TEST_F(CliProgramTest, ShowPrintsTablesAndNotesAForeignScript) {
     EXPECT_EQ(foreign.err,
               "Note: foreign.nsi was not created by Quarix; this is what its import finds.\n");
     EXPECT_NE(foreign.out.find("app.exe          no        no"), std::string::npos) << foreign.out;
+}
+
+// A Quarix script edited by hand: every command that writes refuses it without --force,
+// naming the edit, and leaves it as it is; check and show tell it; --force writes it.
+TEST_F(CliProgramTest, HandEditedScriptIsRefusedByEveryWriterAndToldByCheckAndShow) {
+    const std::string own = ReadBytes(dir_.File("own.nsi"));
+    const auto edited = [&](const std::string& what, const std::string& with) {
+        std::string text = own;
+        const size_t at = text.find(what);
+        EXPECT_NE(at, std::string::npos) << what;
+        return at == std::string::npos ? text : text.replace(at, what.size(), with);
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        std::string told; // the start of what the refusal says after the file's name
+    } edits[] = {
+        {"added line",
+         edited("  WriteUninstaller \"Uninstall.exe\"\r\n",
+                "  WriteUninstaller \"Uninstall.exe\"\r\n  WriteRegStr HKCU \"Software\\Hand\" "
+                "\"x\" \"y\"\r\n"),
+         "1 line that Quarix does not write, from line "},
+        {"changed line", edited("AllowRootDirInstall true", "AllowRootDirInstall false"),
+         "1 line that Quarix does not write, from line "},
+        {"removed line", edited("  AllowRootDirInstall true\r\n", ""),
+         "1 line that Quarix writes is missing, from line "},
+        {"added section",
+         edited(";Uninstall Files\r\n",
+                ";Uninstall Files\r\nSection \"Extras\"\r\n  DetailPrint \"x\"\r\nSectionEnd\r\n"),
+         "3 lines that Quarix does not write, from line "},
+        {"changed define",
+         edited("  !define MUI_ABORTWARNING\r\n", "  ;!define MUI_ABORTWARNING\r\n"),
+         "1 line that Quarix does not write, from line "},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        dir_.Write("hand.nsi", edit.text);
+        const std::string told = "hand.nsi was changed outside Quarix: " + edit.told;
+        for (const Words& words :
+             {Words{"set", "hand.nsi", "Application Name=Other"},
+              Words{"add", "hand.nsi", "readme.txt"}, Words{"remove", "hand.nsi", "app.exe"},
+              Words{"build", "hand.nsi"}}) {
+            SCOPED_TRACE(words[0]);
+            const CliRun run = Cli(words);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.starts_with("quarix-cli: " + told)) << run.err;
+            EXPECT_TRUE(run.err.ends_with(". Writing it would replace them; move them into a "
+                                          "custom code file to keep them, or add --force to "
+                                          "write it anyway\n"))
+                << run.err;
+            EXPECT_EQ(ReadBytes(dir_.File("hand.nsi")), edit.text);
+        }
+        for (const char* command : {"check", "show"}) {
+            const CliRun run = Cli({command, "hand.nsi"});
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_TRUE(run.err.starts_with("Note: " + told)) << run.err;
+            EXPECT_TRUE(run.err.ends_with(". Writing it replaces them.\n")) << run.err;
+        }
+        EXPECT_NE(Cli({"show", "hand.nsi", "--json"}).out.find("\"handEdits\": {"),
+                  std::string::npos);
+        // --force writes what the same command writes over the script as Quarix wrote it.
+        Expect(Cli({"set", "hand.nsi", "--force", "Application Name=Other"}), 0);
+        dir_.Write("clean.nsi", own);
+        Expect(Cli({"set", "clean.nsi", "Application Name=Other"}), 0);
+        EXPECT_TRUE(ReadBytes(dir_.File("hand.nsi")) == ReadBytes(dir_.File("clean.nsi")));
+    }
+    // What Quarix wrote itself is never told.
+    const CliRun ownShow = Cli({"show", "own.nsi"});
+    EXPECT_EQ(ownShow.err, "");
 }
 
 // add keeps out what Windows cannot hold, with the reason and nothing written, and adds
@@ -807,7 +877,8 @@ TEST_F(CliProgramTest, TheReleasePipeline) {
     "Installation License": "(none)",
     "Installation Graphics": "(default)",
     "Installation Path": "(default)",
-    "Installer File": "(default)"
+    "Installer File": "(default)",
+    "Custom Code": "(none)"
   },
   "files": [
     {"path": "DIR/app.exe", "folder": "", "shortcut": true, "uninstall": true},

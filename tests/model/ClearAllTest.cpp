@@ -57,7 +57,7 @@ TEST(ClearAll, FieldRowsInFileOrderThenTheFixedRows) {
     EXPECT_EQ(Labels(project.setup),
               (Texts{"Application Name", "Application Version", "Application Publisher",
                      "Application Website", "Installation License", "Installation Graphics",
-                     "Installation Path", "Installer File"}));
+                     "Installation Path", "Installer File", "Custom Code"}));
     EXPECT_EQ(project.setup.ValueAt(0), "");
     EXPECT_EQ(project.setup.Read("Installation License"), "(none)");
     EXPECT_EQ(project.setup.Read("Installation Graphics"), "(default)");
@@ -78,7 +78,7 @@ TEST(ClearAll, FixedRowsNamedInFieldsKeepTheirPlace) {
     ClearAll(project, startup);
     EXPECT_EQ(Labels(project.setup),
               (Texts{"Installation Path", "Application Name", "installation license",
-                     "Installation Graphics", "Installer File"}));
+                     "Installation Graphics", "Installer File", "Custom Code"}));
     EXPECT_EQ(project.setup.ValueAt(0), "(default)");
     EXPECT_EQ(project.setup.AidAt(0).choices, kPathChoices);
     EXPECT_EQ(project.setup.ValueAt(2), "(none)");
@@ -90,14 +90,14 @@ TEST(ClearAll, TwoKeysWithOneLabelMakeOneRow) {
     Project project;
     ClearAll(project, startup);
     EXPECT_EQ(Labels(project.setup), (Texts{"Same", "Installation License", "Installation Graphics",
-                                            "Installation Path", "Installer File"}));
+                                            "Installation Path", "Installer File", "Custom Code"}));
 }
 
 TEST(ClearAll, WithoutConfigurationOnlyTheFixedRows) {
     Project project;
     ClearAll(project, StartupData{});
     EXPECT_EQ(Labels(project.setup), (Texts{"Installation License", "Installation Graphics",
-                                            "Installation Path", "Installer File"}));
+                                            "Installation Path", "Installer File", "Custom Code"}));
     EXPECT_EQ(project.setup.AidAt(1).choices, Texts{"(default)"});
 }
 
@@ -109,7 +109,7 @@ TEST(ClearAll, RepeatedResetsNeverRepeatAChoiceOrKeepAValue) {
     project.setup.Write("Installation Graphics", "a");
     ClearAll(project, startup);
     ClearAll(project, startup);
-    EXPECT_EQ(project.setup.Count(), 5u);
+    EXPECT_EQ(project.setup.Count(), 6u);
     EXPECT_EQ(project.setup.Read("Application Name"), "");
     EXPECT_EQ(project.setup.Read("Installation Graphics"), "(default)");
     EXPECT_EQ(project.setup.AidAt(2).choices, (Texts{"(default)", "a", "b"}));

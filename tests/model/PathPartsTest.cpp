@@ -35,5 +35,24 @@ TEST(PathParts, ExtensionComesFromTheFileNameOnly) {
     EXPECT_EQ(ExtensionPart("x.y:z"), "");
 }
 
+// A file picked below the script's folder is kept relative to it; anywhere else, as it is.
+TEST(PathParts, PathBelowFolderIsRelativeOnlyBelowIt) {
+    const struct {
+        std::string path, folder, kept;
+    } cases[] = {
+        {"/home/u/proj/custom.nsh", "/home/u/proj", "custom.nsh"},
+        {"/home/u/proj/hooks/custom.nsh", "/home/u/proj/", "hooks/custom.nsh"},
+        {"C:\\proj\\hooks\\custom.nsh", "C:\\proj", "hooks\\custom.nsh"},
+        {"C:\\custom.nsh", "C:\\", "custom.nsh"},
+        {"/home/u/project2/custom.nsh", "/home/u/proj", "/home/u/project2/custom.nsh"},
+        {"/home/u/custom.nsh", "/home/u/proj", "/home/u/custom.nsh"},
+        {"/home/u/proj", "/home/u/proj", "/home/u/proj"},
+        {"/home/u/proj/custom.nsh", "", "/home/u/proj/custom.nsh"}, // no script yet
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathBelowFolder(c.path, c.folder), c.kept) << c.path << " in " << c.folder;
+    }
+}
+
 } // namespace
 } // namespace quarix

@@ -1,5 +1,6 @@
 #include "model/ClearAll.h"
 #include "model/Startup.h"
+#include "script/HandEdits.h"
 #include "script/Import.h"
 #include "tests/script/GeneratorFixture.h"
 #include "tests/support/TempDir.h"
@@ -184,6 +185,29 @@ TEST_F(GeneratorGoldenTest, ScriptsOfTheFirstLayoutOpenAsTheSameProject) {
         AnalyzeScript(reopenedLines, startup, reopened);
         EXPECT_EQ(reopened.setup.Read("Installer File"),
                   "${APPLICATION_NAME}${APPLICATION_VERSION}.exe");
+    }
+}
+
+// Every script Quarix wrote, in today's layout or an earlier one, is its own text: it
+// opens with no hand edit, with the configuration it was written with.
+TEST_F(GeneratorGoldenTest, EveryGoldenScriptOpensWithoutHandEdits) {
+    const StartupData shipped = ShippedStartup();
+    // The fixture's graphics.ini, and the shipped fields.ini that names the rows to read.
+    TempDir config;
+    config.Write("graphics.ini", ReadBytes(dir_.File("graphics.ini")));
+    config.Write("fields.ini", ReadBytes(std::string(QUARIX_CONFIG_DIR) + "/fields.ini"));
+    const StartupData local = LoadStartupData(config.File("quarix"), "");
+    for (const std::string layout : {"", "first-layout/"}) {
+        for (const auto& [name, startup] :
+             {std::pair{"empty-project.nsi", &shipped}, std::pair{"worked-example.nsi", &local},
+              std::pair{"tree-project.nsi", &local}}) {
+            SCOPED_TRACE(layout + name);
+            ScriptLines lines;
+            lines.ReadFromFile(GoldenPath(layout + name));
+            Project project;
+            const std::optional<HandEdits> edits = OpenScript(lines, *startup, project);
+            EXPECT_FALSE(edits) << HandEditsText(name, *edits);
+        }
     }
 }
 

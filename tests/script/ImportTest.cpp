@@ -120,7 +120,7 @@ TEST(ImportDefines, OnlyNamesOfFieldKeysAreImportedIntoTheirLabelledRows) {
                  startup);
     EXPECT_EQ(project.setup.Read("Product Title"), "Shown");
     EXPECT_EQ(project.setup.IndexOf("Application Name"), -1);
-    EXPECT_EQ(project.setup.Count(), 5u); // the key's row and the reset's four rows
+    EXPECT_EQ(project.setup.Count(), 6u); // the key's row and the reset's five rows
 }
 
 TEST(ImportFiles, PathReadingRules) {

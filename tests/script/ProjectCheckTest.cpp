@@ -310,7 +310,24 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Sample& s) { Set(s, "Installation Path", "Programs\\Demo"); }, W,
                   SetupRow("Installation Path"), "neither a $ variable"},
         CheckCase{"NoShortcutRow", [](Sample& s) { s.project.files[0].shortcut = "no"; }, W,
-                  WholeList(), "No file has the Shortcut flag"}),
+                  WholeList(), "No file has the Shortcut flag"},
+        // The custom code file, relative to the script's folder as the "..." stores it.
+        CheckCase{"CustomCodeMissing", [](Sample& s) { Set(s, "Custom Code", "gone.nsh"); }, E,
+                  SetupRow("Custom Code"), "so makensis cannot include it"},
+        CheckCase{"CustomCodeWithoutKnownMacro",
+                  [](Sample& s) {
+                      s.dir.Write("scripts/custom.nsh", "!macro mine\n!macroend\n");
+                      Set(s, "Custom Code", "custom.nsh");
+                  },
+                  W, SetupRow("Custom Code"), "defines none of the macros"},
+        CheckCase{"CustomCodeNearMiss",
+                  [](Sample& s) {
+                      s.dir.Write("scripts/custom.nsh", "!macro customInit\n!macroend\n"
+                                                        "  !MACRO  customInstal\r\n!macroend\n");
+                      Set(s, "Custom Code", "custom.nsh");
+                  },
+                  W, SetupRow("Custom Code"), "\"customInstal\", which the installer never "
+                                              "runs. Did you mean \"customInstall\"?"}),
     [](const ::testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });
 
 // A row for a file of this name in the build folder, made on disk unless `make` is false.

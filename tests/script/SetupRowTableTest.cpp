@@ -72,13 +72,17 @@ void ExpectSameSetup(const SetupRows& actual, const SetupRows& expected) {
 }
 
 TEST(SetupRowTable, EveryKnownRowHasItsDefineLineAndEveryDefineOfTheScriptIsKnown) {
-    const Lines script = Script(Project{}, ShippedStartup());
+    // Every value empty but the custom code file, whose lines are written only with one.
+    Project project;
+    project.setup.Write("Custom Code", "custom.nsh");
+    const Lines script = Script(project, ShippedStartup());
     for (const SetupRowDefinition& row : kSetupRowTable) {
         ASSERT_TRUE(row.carriedByScript) << row.define;
-        // A project without rows writes each value empty, but the installer's name, which
-        // makensis cannot do without.
-        const std::string value =
-            row.define == "INSTALLER_FILE" ? std::string(row.defaultInScript) : "";
+        // The installer's name, which makensis cannot do without, is written even without
+        // its row.
+        const std::string value = row.define == "INSTALLER_FILE"
+                                      ? std::string(row.defaultInScript)
+                                      : project.setup.Read(row.label);
         std::string line = "  !define ";
         line += row.define;
         line += " \"" + value + "\"";

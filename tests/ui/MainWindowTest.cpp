@@ -24,7 +24,7 @@ namespace {
 const QStringList kDefaultRows{
     "Application Name=",           "Application Version=",        "Application Publisher=",
     "Application Website=",        "Installation License=(none)", "Installation Graphics=(default)",
-    "Installation Path=(default)", "Installer File=(default)"};
+    "Installation Path=(default)", "Installer File=(default)", "Custom Code=(none)"};
 
 QModelIndex ValueCell(QTableView& setup, const QString& label) {
     const QAbstractItemModel& model = *setup.model();
@@ -52,6 +52,39 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The "..." of "Custom Code" picks any file; one below the script's folder is kept
+    // relative to it, so that the two move together, and one elsewhere as it is.
+    void customCodeFileBelowTheScriptIsKeptRelative() {
+        WindowFixture window;
+        FakeDialogs& dialogs = window.Dialogs();
+        const TempDir& folder = window.ProgramFolder();
+        window.SaveAs(folder.File("demo.nsi"));
+        const std::string below =
+            folder.Write("hooks/custom.nsh", "!macro customInit\n!macroend\n");
+        TempDir elsewhere;
+        const std::string outside = elsewhere.Write("custom.nsh", "");
+        for (const auto& [chosen, kept] :
+             {std::pair{below, std::string("hooks/custom.nsh")}, std::pair{outside, outside}}) {
+            dialogs.openAnswers.push_back(Q(chosen));
+            QTableView& setup = window.Setup();
+            const QModelIndex cell = setup.model()->index(window.SetupRowOf("Custom Code"), 1);
+            setup.setFocus();
+            setup.setCurrentIndex(cell);
+            if (setup.indexWidget(cell) == nullptr) {
+                setup.edit(cell);
+            }
+            setup.indexWidget(cell)->findChild<QToolButton*>("EllipsisButton")->click();
+            QApplication::processEvents();
+            QCOMPARE(window.Form().CurrentProject().setup.Read("Custom Code"), kept);
+        }
+        QCOMPARE(dialogs.openFilters.back(), OpenFilter::AllFiles);
+        // The license's "..." still writes the license.
+        dialogs.openAnswers.push_back(Q(outside));
+        window.PickLicense();
+        QCOMPARE(window.Form().CurrentProject().setup.Read("Installation License"), outside);
+        QVERIFY(dialogs.unexpected.isEmpty());
+    }
+
     void startUpBuildsTheRowsFromTheConfiguration() {
         WindowFixture window;
         MainWindow& form = window.Form();
@@ -107,7 +140,7 @@ private slots:
         QCOMPARE(window.SetupRows(),
                  (QStringList{"Installation Path=(default)",
                               "Application Name=", "Installation License=(none)",
-                              "Installation Graphics=(default)", "Installer File=(default)"}));
+                              "Installation Graphics=(default)", "Installer File=(default)", "Custom Code=(none)"}));
         QVERIFY(window.ShowActive());
         auto* combo = qobject_cast<QComboBox*>(OpenEditor(window.Setup(), "Installation Graphics"));
         QVERIFY(combo != nullptr);

@@ -185,10 +185,12 @@ private slots:
             window.ProgramFolder().Write("nul.nsi", std::string_view(bytes, sizeof bytes - 1));
         dialogs.openAnswers.push_back(Q(path));
         Trigger(form, "Open1");
-        QCOMPARE(dialogs.warnings.size(), size_t(1));
+        // Then, as the text is far from what Quarix writes, that saving replaces it.
+        QCOMPARE(dialogs.warnings.size(), size_t(2));
         QCOMPARE(dialogs.warnings[0].caption, "Warning");
         QCOMPARE(dialogs.warnings[0].text,
                  "nul.nsi holds NUL bytes.\nThe text after the first one is ignored.");
+        QVERIFY(dialogs.warnings[1].text.startsWith("nul.nsi was changed outside Quarix: "));
         QCOMPARE(form.CurrentScriptPath(), path);
         QCOMPARE(window.FileRows(), (QStringList{"C:\\a.exe|no|no", "C:\\b.exe|no|no"}));
     }

@@ -103,7 +103,7 @@ private slots:
             window.SetupRows(),
             (QStringList{"Application Website=", "Installation License=(none)",
                          "Installation Graphics=(default)", "Installation Path=(default)",
-                         "Installer File=(default)", "Application Name=Sample Tool",
+                         "Installer File=(default)", "Custom Code=(none)", "Application Name=Sample Tool",
                          "Application Version=2.1.0.7", "Application Publisher=Sample Company"}));
     }
 
