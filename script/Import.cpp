@@ -122,14 +122,20 @@ void ReadDefine(std::string_view line, const StartupData& startup, Project& proj
     } else {
         return;
     }
-    std::string value = Strings::StripEnclosing(parts[1], "\"");
-    // The script carries what "(default)" stands for; the row shows "(default)" again, as
-    // it did before the save, so a value looks the same before and after a reopen.
-    if (const SetupRowDefinition* row = SetupRowOfDefine(parts[0]);
-        row != nullptr && !row->defaultInScript.empty() && value == row->defaultInScript) {
-        value = kDefaultValue;
+    project.setup.Write(label, Strings::StripEnclosing(parts[1], "\""));
+}
+
+// The script carries what "(default)" stands for; the row shows "(default)" again, as it
+// did before the save, so a value looks the same before and after a reopen. After all
+// defines are read: the default install path depends on rows that come later.
+void RestoreDefaults(Project& project) {
+    for (const SetupRowDefinition& row : kSetupRowTable) {
+        const std::string_view inScript = DefaultInScript(row, project.setup);
+        if (!inScript.empty() && project.setup.IndexOf(row.label) >= 0 &&
+            project.setup.Read(row.label) == inScript) {
+            project.setup.Write(row.label, kDefaultValue);
+        }
     }
-    project.setup.Write(label, std::move(value));
 }
 
 size_t CountFileLines(const ScriptLines& lines) {
@@ -277,6 +283,7 @@ bool IsCreatedByQuarix(const ScriptLines& lines) {
 void AnalyzeScript(const ScriptLines& lines, const StartupData& startup, Project& project) {
     ClearAll(project, startup);
     ReadDefinesAndFiles(lines, startup, project);
+    RestoreDefaults(project);
     // After every row exists, so a shortcut or delete line may stand before its File line.
     ReadFlags(lines, project.files);
 }

@@ -26,6 +26,8 @@
 
   ;General
   Name "${APPLICATION_NAME} ${APPLICATION_VERSION}"
+  ;Administrator rights only where the installer writes for all users
+  RequestExecutionLevel admin
   OutFile "${APPLICATION_NAME}${APPLICATION_VERSION}.exe"
 
   ;Folder selection page
@@ -168,6 +170,7 @@ FunctionEnd
 
   ;The folder from /D= or the registry, before any page
 Function .onInit
+  SetShellVarContext all
   StrCpy $R8 $INSTDIR
   Call RefuseUnsafeInstallFolder
 FunctionEnd
@@ -272,4 +275,12 @@ Section "Uninstall"
   DeleteRegKey HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}"
 
 SectionEnd
+
+;--------------------------------
+;Uninstaller Functions
+
+  ;The registry view and the users of the installation, as the installer had them
+Function un.onInit
+  SetShellVarContext all
+FunctionEnd
 
