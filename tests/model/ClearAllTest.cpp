@@ -27,7 +27,18 @@ Texts Labels(const SetupRows& rows) {
 }
 
 const Texts kPathChoices{"(default)", "$PROGRAMFILES\\${APPLICATION_NAME}",
-                         "$PROGRAMFILES\\${APPLICATION_PUBLISHER}\\${APPLICATION_NAME}"};
+                         "$PROGRAMFILES\\${APPLICATION_PUBLISHER}\\${APPLICATION_NAME}",
+                         "$PROGRAMFILES64\\${APPLICATION_NAME}",
+                         "$LOCALAPPDATA\\Programs\\${APPLICATION_NAME}"};
+
+// The rows of the installer's kind, which the reset always makes after the others.
+const Texts kKindLabels{"Installer Architecture", "Install For",       "Main Program",
+                        "Desktop Shortcut",       "Run After Install", "Compression"};
+
+Texts WithKindRows(Texts labels) {
+    labels.insert(labels.end(), kKindLabels.begin(), kKindLabels.end());
+    return labels;
+}
 
 // Graphics takes only its choices (a theme is a section of graphics.ini); the path's
 // choices are suggestions.
@@ -55,9 +66,9 @@ TEST(ClearAll, FieldRowsInFileOrderThenTheThreeFixedRows) {
 
     EXPECT_TRUE(project.files.empty());
     EXPECT_EQ(Labels(project.setup),
-              (Texts{"Application Name", "Application Version", "Application Publisher",
-                     "Application Website", "Installation License", "Installation Graphics",
-                     "Installation Path"}));
+              WithKindRows({"Application Name", "Application Version", "Application Publisher",
+                            "Application Website", "Installation License", "Installation Graphics",
+                            "Installation Path"}));
     EXPECT_EQ(project.setup.ValueAt(0), "");
     EXPECT_EQ(project.setup.Read("Installation License"), "(none)");
     EXPECT_EQ(project.setup.Read("Installation Graphics"), "(default)");
@@ -73,8 +84,9 @@ TEST(ClearAll, FixedRowsNamedInFieldsKeepTheirPlace) {
                                          {"INSTALL_LICENSE", "installation license"}});
     Project project;
     ClearAll(project, startup);
-    EXPECT_EQ(Labels(project.setup), (Texts{"Installation Path", "Application Name",
-                                            "installation license", "Installation Graphics"}));
+    EXPECT_EQ(Labels(project.setup),
+              WithKindRows({"Installation Path", "Application Name", "installation license",
+                            "Installation Graphics"}));
     EXPECT_EQ(project.setup.ValueAt(0), "(default)");
     EXPECT_EQ(project.setup.AidAt(0).choices, kPathChoices);
     EXPECT_EQ(project.setup.ValueAt(2), "(none)");
@@ -85,15 +97,15 @@ TEST(ClearAll, TwoKeysWithOneLabelMakeOneRow) {
     const StartupData startup = Startup({{"A", "Same"}, {"B", "same"}});
     Project project;
     ClearAll(project, startup);
-    EXPECT_EQ(Labels(project.setup), (Texts{"Same", "Installation License", "Installation Graphics",
-                                            "Installation Path"}));
+    EXPECT_EQ(Labels(project.setup), WithKindRows({"Same", "Installation License",
+                                                   "Installation Graphics", "Installation Path"}));
 }
 
 TEST(ClearAll, WithoutConfigurationOnlyTheThreeFixedRows) {
     Project project;
     ClearAll(project, StartupData{});
     EXPECT_EQ(Labels(project.setup),
-              (Texts{"Installation License", "Installation Graphics", "Installation Path"}));
+              WithKindRows({"Installation License", "Installation Graphics", "Installation Path"}));
     EXPECT_EQ(project.setup.AidAt(1).choices, Texts{"(default)"});
 }
 
@@ -105,7 +117,7 @@ TEST(ClearAll, RepeatedResetsNeverRepeatAChoiceOrKeepAValue) {
     project.setup.Write("Installation Graphics", "a");
     ClearAll(project, startup);
     ClearAll(project, startup);
-    EXPECT_EQ(project.setup.Count(), 4u);
+    EXPECT_EQ(project.setup.Count(), 4u + kKindLabels.size());
     EXPECT_EQ(project.setup.Read("Application Name"), "");
     EXPECT_EQ(project.setup.Read("Installation Graphics"), "(default)");
     EXPECT_EQ(project.setup.AidAt(2).choices, (Texts{"(default)", "a", "b"}));

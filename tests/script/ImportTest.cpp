@@ -120,7 +120,8 @@ TEST(ImportDefines, OnlyNamesOfFieldKeysAreImportedIntoTheirLabelledRows) {
                  startup);
     EXPECT_EQ(project.setup.Read("Product Title"), "Shown");
     EXPECT_EQ(project.setup.IndexOf("Application Name"), -1);
-    EXPECT_EQ(project.setup.Count(), 4u); // the key's row and the reset's three rows
+    // The key's row, the reset's three rows and the six of the installer's kind.
+    EXPECT_EQ(project.setup.Count(), 10u);
 }
 
 TEST(ImportFiles, PathReadingRules) {

@@ -22,9 +22,11 @@ using namespace quarix::testing;
 namespace {
 
 const QStringList kDefaultRows{
-    "Application Name=",          "Application Version=",        "Application Publisher=",
-    "Application Website=",       "Installation License=(none)", "Installation Graphics=(default)",
-    "Installation Path=(default)"};
+    "Application Name=", "Application Version=", "Application Publisher=", "Application Website=",
+    "Installation License=(none)", "Installation Graphics=(default)", "Installation Path=(default)",
+    // The rows of the installer's kind, which the reset always makes.
+    "Installer Architecture=32-bit", "Install For=All users", "Main Program=(none)",
+    "Desktop Shortcut=no", "Run After Install=no", "Compression=zlib"};
 
 QModelIndex ValueCell(QTableView& setup, const QString& label) {
     const QAbstractItemModel& model = *setup.model();
@@ -105,8 +107,11 @@ private slots:
                              "APPLICATION_NAME=Application Name\nOTHER=application name\n",
                              "[one]\n[two]\n");
         QCOMPARE(window.SetupRows(),
-                 (QStringList{"Installation Path=(default)", "Application Name=",
-                              "Installation License=(none)", "Installation Graphics=(default)"}));
+                 (QStringList{"Installation Path=(default)",
+                              "Application Name=", "Installation License=(none)",
+                              "Installation Graphics=(default)", "Installer Architecture=32-bit",
+                              "Install For=All users", "Main Program=(none)", "Desktop Shortcut=no",
+                              "Run After Install=no", "Compression=zlib"}));
         QVERIFY(window.ShowActive());
         auto* combo = qobject_cast<QComboBox*>(OpenEditor(window.Setup(), "Installation Graphics"));
         QVERIFY(combo != nullptr);
@@ -118,12 +123,26 @@ private slots:
         QCOMPARE(items, (QStringList{"(default)", "one", "two"}));
     }
 
+    // The main program is picked from the programs the file list holds when the list opens.
+    void mainProgramChoicesAreTheListedPrograms() {
+        WindowFixture window;
+        window.AddFiles({"/dist/app.exe", "/dist/readme.txt", "/dist/TOOL.EXE"});
+        QVERIFY(window.ShowActive());
+        auto* combo = qobject_cast<QComboBox*>(OpenEditor(window.Setup(), "Main Program"));
+        QVERIFY(combo != nullptr);
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) {
+            items.append(combo->itemText(i));
+        }
+        QCOMPARE(items, (QStringList{"(none)", "app.exe", "TOOL.EXE"}));
+    }
+
     void choiceRowsTakeAPickedOrATypedValue() {
         WindowFixture window;
         QVERIFY(window.ShowActive());
         auto* combo = qobject_cast<QComboBox*>(OpenEditor(window.Setup(), "Installation Path"));
         QVERIFY(combo != nullptr);
-        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->count(), 5);
         combo->setCurrentIndex(1);
         emit combo->activated(1);
         QCOMPARE(ValueCell(window.Setup(), "Installation Path").data().toString(),
