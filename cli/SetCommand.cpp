@@ -1,6 +1,7 @@
 #include "cli/CliErrors.h"
 #include "cli/Commands.h"
 #include "cli/ScriptFile.h"
+#include "model/MainProgram.h"
 #include "model/Strings.h"
 
 #include <algorithm>
@@ -53,12 +54,15 @@ int RunSet(const Invocation& invocation, CommandContext& context) {
             throw UsageError("the value of \"" + label + "\" holds a line break");
         }
         // A row with strict choices takes only one of them, as its drop-down offers them.
+        // The main program's choices are the programs the file list holds.
         const SetupRows::Aid& aid = setup.AidAt(static_cast<size_t>(row));
-        if (aid.strict &&
-            std::find(aid.choices.begin(), aid.choices.end(), value) == aid.choices.end()) {
-            throw UsageError("\"" + value + "\" is not a choice of \"" +
-                             setup.LabelAt(static_cast<size_t>(row)) +
-                             "\"; the choices are: " + QuotedChoices(aid.choices));
+        if (aid.strict) {
+            const std::vector<std::string> choices = ChoicesWithPrograms(aid, file.project.files);
+            if (std::find(choices.begin(), choices.end(), value) == choices.end()) {
+                throw UsageError("\"" + value + "\" is not a choice of \"" +
+                                 setup.LabelAt(static_cast<size_t>(row)) +
+                                 "\"; the choices are: " + QuotedChoices(choices));
+            }
         }
         changes.emplace_back(static_cast<size_t>(row), std::move(value));
     }

@@ -21,7 +21,7 @@ void ClearAll(Project& project, const StartupData& startup) {
         if (row.aid == InputAid::Ellipsis) {
             setup.GiveEllipsis(row.label);
         } else if (row.aid == InputAid::Choices) {
-            setup.GiveChoices(row.label, ChoicesOf(row, startup), row.strict);
+            setup.GiveChoices(row.label, ChoicesOf(row, startup), row.strict, row.programsFollow);
         }
     }
 }

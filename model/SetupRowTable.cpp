@@ -53,6 +53,20 @@ const SetupRowDefinition* SetupRowOfDefine(std::string_view define) {
     return nullptr;
 }
 
+std::string_view InstallPathDefault(std::string_view architecture, std::string_view installFor) {
+    if (installFor == kCurrentUserValue) {
+        return kUserInstallPath;
+    }
+    return architecture == k64BitValue ? k64BitInstallPath : k32BitInstallPath;
+}
+
+std::string_view DefaultInScript(const SetupRowDefinition& row, const SetupRows& setup) {
+    if (row.defaultFollowsKind) {
+        return InstallPathDefault(setup.Read(kArchitectureLabel), setup.Read(kInstallForLabel));
+    }
+    return row.defaultInScript;
+}
+
 std::vector<std::string> ChoicesOf(const SetupRowDefinition& row, const StartupData& startup) {
     std::vector<std::string> choices(row.choices.begin(), row.choices.end());
     if (row.themesFollow) {

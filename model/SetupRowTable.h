@@ -27,6 +27,8 @@ struct SetupRowDefinition {
     // them when `themesFollow` is set.
     std::span<const std::string_view> choices{};
     bool themesFollow = false;
+    // The listed programs follow the choices (the main program's row).
+    bool programsFollow = false;
     // Only one of the choices may be set (quarix-cli set refuses anything else); otherwise
     // the choices are suggestions and any text may be typed.
     bool strict = false;
@@ -42,6 +44,9 @@ struct SetupRowDefinition {
     // row would then carry a neutral value that the layout's InstallDir line alone turns
     // into the folder the other row chooses.
     std::string_view defaultInScript{};
+    // "(default)" stands for the folder the installer's kind installs into by default
+    // (InstallPathDefault), not for defaultInScript.
+    bool defaultFollowsKind = false;
     // Other defines and commands of the script made from this value, so that a makensis
     // error on one of their lines names this row. A key of fields.ini may not take any of
     // these define names.
@@ -51,8 +56,14 @@ struct SetupRowDefinition {
 
 namespace setup_rows {
 
-inline constexpr std::array<std::string_view, 3> kPathChoices = {
-    kDefaultValue, "$PROGRAMFILES\\${APPLICATION_NAME}", kPublisherInstallPath};
+inline constexpr std::array<std::string_view, 5> kPathChoices = {
+    kDefaultValue, k32BitInstallPath, kPublisherInstallPath, k64BitInstallPath, kUserInstallPath};
+inline constexpr std::array<std::string_view, 2> kArchitectureChoices = {k32BitValue, k64BitValue};
+inline constexpr std::array<std::string_view, 3> kInstallForChoices = {
+    kAllUsersValue, kCurrentUserValue, kAskValue};
+inline constexpr std::array<std::string_view, 1> kMainProgramChoices = {kNoneValue};
+inline constexpr std::array<std::string_view, 2> kYesNoChoices = {"no", "yes"};
+inline constexpr std::array<std::string_view, 2> kCompressionChoices = {kZlibValue, kLzmaValue};
 inline constexpr std::array<std::string_view, 1> kGraphicsChoices = {kDefaultValue};
 inline constexpr std::array<std::string_view, 2> kInstallerFileChoices = {kDefaultValue,
                                                                           kEarlierInstallerFile};
@@ -68,7 +79,7 @@ inline constexpr std::array<std::string_view, 2> kGraphicsCommands = {"Icon", "U
 
 // The rows in the order the reset appends those fields.ini does not list, and the order
 // the checks take them in.
-inline constexpr std::array<SetupRowDefinition, 9> kSetupRowTable = {{
+inline constexpr std::array<SetupRowDefinition, 15> kSetupRowTable = {{
     {.define = "APPLICATION_NAME", .label = kAppNameLabel},
     {.define = "APPLICATION_VERSION",
      .label = kAppVersionLabel,
@@ -98,7 +109,53 @@ inline constexpr std::array<SetupRowDefinition, 9> kSetupRowTable = {{
      .aid = InputAid::Choices,
      .choices = setup_rows::kPathChoices,
      .alwaysPresent = true,
-     .defaultInScript = "$PROGRAMFILES\\${APPLICATION_NAME}"},
+     .defaultInScript = k32BitInstallPath,
+     .defaultFollowsKind = true},
+    // The rows of the installer's kind. The script carries each only when it differs
+    // from its default, so a project that leaves them alone keeps its script.
+    {.define = "INSTALL_ARCHITECTURE",
+     .label = kArchitectureLabel,
+     .defaultValue = k32BitValue,
+     .aid = InputAid::Choices,
+     .choices = setup_rows::kArchitectureChoices,
+     .strict = true,
+     .alwaysPresent = true},
+    {.define = "INSTALL_FOR",
+     .label = kInstallForLabel,
+     .defaultValue = kAllUsersValue,
+     .aid = InputAid::Choices,
+     .choices = setup_rows::kInstallForChoices,
+     .strict = true,
+     .alwaysPresent = true},
+    {.define = "MAIN_PROGRAM",
+     .label = kMainProgramLabel,
+     .defaultValue = kNoneValue,
+     .aid = InputAid::Choices,
+     .choices = setup_rows::kMainProgramChoices,
+     .programsFollow = true,
+     .strict = true,
+     .alwaysPresent = true},
+    {.define = "DESKTOP_SHORTCUT",
+     .label = kDesktopShortcutLabel,
+     .defaultValue = "no",
+     .aid = InputAid::Choices,
+     .choices = setup_rows::kYesNoChoices,
+     .strict = true,
+     .alwaysPresent = true},
+    {.define = "RUN_AFTER_INSTALL",
+     .label = kRunAfterInstallLabel,
+     .defaultValue = "no",
+     .aid = InputAid::Choices,
+     .choices = setup_rows::kYesNoChoices,
+     .strict = true,
+     .alwaysPresent = true},
+    {.define = "INSTALL_COMPRESSION",
+     .label = kCompressionLabel,
+     .defaultValue = kZlibValue,
+     .aid = InputAid::Choices,
+     .choices = setup_rows::kCompressionChoices,
+     .strict = true,
+     .alwaysPresent = true},
     {.define = "INSTALLER_FILE",
      .label = kInstallerFileLabel,
      .defaultValue = kDefaultValue,
@@ -115,6 +172,15 @@ inline constexpr std::array<SetupRowDefinition, 9> kSetupRowTable = {{
      .aid = InputAid::Ellipsis,
      .alwaysPresent = true},
 }};
+
+// Where "(default)" installs for an installer of this architecture and kind: the user's
+// own programs folder for the current user, else Program Files of the architecture.
+// "Ask" starts from Program Files; its page moves a default folder to the user's own.
+std::string_view InstallPathDefault(std::string_view architecture, std::string_view installFor);
+
+// What "(default)" of the row stands for in the script of a project with these rows;
+// empty when the row writes its value as it stands.
+std::string_view DefaultInScript(const SetupRowDefinition& row, const SetupRows& setup);
 
 // The known row whose define is `define` (letter case aside), or nothing.
 const SetupRowDefinition* SetupRowOfDefine(std::string_view define);

@@ -21,10 +21,12 @@ void SetupRows::GiveEllipsis(std::string_view label) {
     }
 }
 
-void SetupRows::GiveChoices(std::string_view label, std::vector<std::string> choices, bool strict) {
+void SetupRows::GiveChoices(std::string_view label, std::vector<std::string> choices, bool strict,
+                            bool programsFollow) {
     const long long at = values_.IndexOf(label);
     if (at >= 0) {
-        aids_[static_cast<size_t>(at)] = Aid{InputAid::Choices, std::move(choices), strict};
+        aids_[static_cast<size_t>(at)] =
+            Aid{InputAid::Choices, std::move(choices), strict, programsFollow};
     }
 }
 

@@ -18,7 +18,8 @@ public:
     struct Aid {
         InputAid kind = InputAid::None;
         std::vector<std::string> choices;
-        bool strict = false; // only a choice may be set
+        bool strict = false;         // only a choice may be set
+        bool programsFollow = false; // the listed programs are choices too (MainProgram.h)
     };
 
     std::string Read(std::string_view label) const { return values_.Read(label); }
@@ -29,7 +30,8 @@ public:
 
     // The row must exist; these do nothing when it does not.
     void GiveEllipsis(std::string_view label);
-    void GiveChoices(std::string_view label, std::vector<std::string> choices, bool strict = false);
+    void GiveChoices(std::string_view label, std::vector<std::string> choices, bool strict = false,
+                     bool programsFollow = false);
 
     size_t Count() const { return values_.Rows().size(); }
     const std::string& LabelAt(size_t index) const { return values_.Rows()[index].label; }

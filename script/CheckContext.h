@@ -47,6 +47,9 @@ private:
 // The checks, each adding its problems in its own order.
 void CheckSetupValues(CheckContext& context);
 void CheckTheme(CheckContext& context);
+// The rows of the installer's kind: fixed choices, and a listed main program where the
+// desktop link or the finish page needs one.
+void CheckInstallerKind(CheckContext& context);
 void CheckFileRows(CheckContext& context);
 // A version, and at least one file; the name is CheckSetupValues' to judge.
 void CheckCompleteness(CheckContext& context);

@@ -1,5 +1,6 @@
 #include "script/Generator.h"
 
+#include "model/MainProgram.h"
 #include "model/PathParts.h"
 #include "model/SetupRowTable.h"
 #include "platform/AsciiText.h"
@@ -85,18 +86,19 @@ void AppendFileLines(const ScriptLayout& layout, const FileEntries& files, OutPa
 
 // A shortcut line per row with the Shortcut flag, in row order. Each starts in its
 // file's folder; the uninstaller's link, which comes next, starts in the install folder.
-void AppendShortcutLines(const ScriptLayout& layout, const FileEntries& files, OutPath& outPath,
-                         SlotValues& slots, ScriptLines& lines) {
+void AppendShortcutLines(const ScriptLayout& layout, const FileEntries& files, size_t mainRow,
+                         OutPath& outPath, SlotValues& slots, ScriptLines& lines) {
     RowTexts texts;
     std::string link;
-    for (const FileEntry& file : files) {
+    for (size_t row = 0; row < files.size(); ++row) {
+        const FileEntry& file = files[row];
         if (!file.HasShortcut()) {
             continue;
         }
         outPath.MoveTo(file.folder, layout, slots, lines);
         texts.Fill(file, slots);
         link.clear();
-        AppendExpanded(layout.link, slots, link);
+        AppendExpanded(row == mainRow ? layout.mainProgramLink : layout.link, slots, link);
         slots[RowPart::Link] = link;
         lines.Append(Expand(layout.shortcutLine, slots));
     }
@@ -108,14 +110,17 @@ void AppendShortcutLines(const ScriptLayout& layout, const FileEntries& files, O
 // links of those rows that also have a shortcut, each in row order. So a link is
 // deleted after all files, however the rows are ordered.
 void AppendRemovalLines(const ScriptLayout& layout, const FileEntries& files, bool links,
-                        SlotValues& slots, ScriptLines& lines) {
+                        size_t mainRow, SlotValues& slots, ScriptLines& lines) {
     RowTexts texts;
     std::string entry;
-    const TemplateElement& entryTemplate = links ? layout.link : layout.installedFile;
-    for (const FileEntry& file : files) {
+    for (size_t row = 0; row < files.size(); ++row) {
+        const FileEntry& file = files[row];
         if (file.IsUninstalled() && (!links || file.HasShortcut())) {
             texts.Fill(file, slots);
             entry.clear();
+            const TemplateElement& entryTemplate =
+                !links ? layout.installedFile
+                       : (row == mainRow ? layout.mainProgramLink : layout.link);
             AppendExpanded(entryTemplate, slots, entry);
             slots[RowPart::Entry] = entry;
             lines.Append(Expand(layout.removalLine, slots));
@@ -123,24 +128,53 @@ void AppendRemovalLines(const ScriptLayout& layout, const FileEntries& files, bo
     }
 }
 
-// The program the Add/Remove entry shows the icon of: the first .exe row with a link
-// (the program users start), else the uninstaller. "$" doubled, as the installer reads it.
-std::string DisplayIconOf(const FileEntries& files) {
+// The installed program of a row as the installer reads it, "$" doubled.
+std::string InstalledProgram(const FileEntry& file) {
     std::string escaped;
+    std::string program = "$INSTDIR\\";
+    if (!file.folder.empty()) {
+        program += EscapeDollars(file.folder, escaped);
+        program += '\\';
+    }
+    program += EscapeDollars(FileNamePart(file.path), escaped);
+    return program;
+}
+
+// The program the Add/Remove entry shows the icon of: the main program, else the first
+// .exe row with a link (the program users start), else the uninstaller.
+std::string DisplayIconOf(const FileEntries& files, size_t mainRow) {
+    if (mainRow != kNoMainProgram) {
+        return InstalledProgram(files[mainRow]);
+    }
     for (const FileEntry& file : files) {
-        const std::string_view name = FileNamePart(file.path);
-        if (file.HasShortcut() && name.size() > 4 &&
-            EqualIgnoringAsciiCase(name.substr(name.size() - 4), ".exe")) {
-            std::string icon = "$INSTDIR\\";
-            if (!file.folder.empty()) {
-                icon += EscapeDollars(file.folder, escaped);
-                icon += '\\';
-            }
-            icon += EscapeDollars(name, escaped);
-            return icon;
+        if (file.HasShortcut() && IsProgramRow(file)) {
+            return InstalledProgram(file);
         }
     }
     return "$INSTDIR\\Uninstall.exe";
+}
+
+// The main program's values. A desktop link or a run after install needs the program;
+// without one (a check error) the script leaves them out rather than point at nothing.
+void SetMainProgramValues(const Project& project, size_t mainRow, ScriptValues& values) {
+    values.Set("DisplayIcon", DisplayIconOf(project.files, mainRow));
+    if (mainRow == kNoMainProgram) {
+        return;
+    }
+    const FileEntry& main = project.files[mainRow];
+    std::string escaped;
+    values.Set("MainProgram", InstalledProgram(main));
+    std::string folder = "$INSTDIR";
+    if (!main.folder.empty()) {
+        folder += '\\';
+        folder += EscapeDollars(main.folder, escaped);
+    }
+    values.Set("MainProgramFolder", std::move(folder));
+    const std::string_view yes = "yes";
+    values.Set("DesktopLink",
+               project.setup.Read(kDesktopShortcutLabel) == yes ? std::string(yes) : "");
+    values.Set("RunAfter",
+               project.setup.Read(kRunAfterInstallLabel) == yes ? std::string(yes) : "");
 }
 
 // Every destination folder and every folder above it below the install folder, once
@@ -223,7 +257,8 @@ void CreateScriptInLayout(const Project& project, const StartupData& startup,
     // Phase 1: the values of the run; phase 2: the script, element by element.
     lines.Clear();
     ScriptValues values = ReadScriptValues(project.setup, startup);
-    values.Set("DisplayIcon", DisplayIconOf(project.files));
+    const size_t mainRow = MainProgramRow(project.files, project.setup.Read(kMainProgramLabel));
+    SetMainProgramValues(project, mainRow, values);
 
     lines.Reserve(layout.script.size() + startup.FieldKeys.size() +
                   CountRowElements(project.files));
@@ -239,13 +274,13 @@ void CreateScriptInLayout(const Project& project, const StartupData& startup,
             AppendFileLines(layout, project.files, outPath, slots, lines);
             break;
         case Block::ShortcutLines:
-            AppendShortcutLines(layout, project.files, outPath, slots, lines);
+            AppendShortcutLines(layout, project.files, mainRow, outPath, slots, lines);
             break;
         case Block::FileRemovalLines:
-            AppendRemovalLines(layout, project.files, false, slots, lines);
+            AppendRemovalLines(layout, project.files, false, mainRow, slots, lines);
             break;
         case Block::LinkRemovalLines:
-            AppendRemovalLines(layout, project.files, true, slots, lines);
+            AppendRemovalLines(layout, project.files, true, mainRow, slots, lines);
             break;
         case Block::FolderRemovalLines:
             AppendFolderRemovalLines(layout, project.files, slots, lines);

@@ -23,7 +23,6 @@ using Strings::ValueAfterKeywordView;
 constexpr std::string_view kDefineKeyword = "!define";
 constexpr std::string_view kFileKeyword = "File";
 constexpr std::string_view kOutFileKeyword = "OutFile";
-constexpr std::string_view kInstallerFileDefine = "INSTALLER_FILE";
 constexpr std::string_view kOutFileOfTheDefine = "${INSTALLER_FILE}";
 constexpr std::string_view kInstallDirKeyword = "InstallDir";
 constexpr std::string_view kOutPathKeyword = "SetOutPath";
@@ -111,16 +110,6 @@ bool IsFieldKey(const StartupData& startup, std::string_view name) {
     return false;
 }
 
-// The value as the row shows it: the script carries what "(default)" stands for, and the
-// row shows "(default)" again, as it did before the save, so a value looks the same
-// before and after a reopen.
-std::string RowValue(const SetupRowDefinition* row, std::string value) {
-    if (row != nullptr && !row->defaultInScript.empty() && value == row->defaultInScript) {
-        return std::string(kDefaultValue);
-    }
-    return value;
-}
-
 // "!define NAME value": the name up to the first blank, the value is all the rest with
 // one pair of enclosing quotes removed. Returns the known row it set, if any.
 const SetupRowDefinition* ReadDefine(std::string_view line, const StartupData& startup,
@@ -140,7 +129,7 @@ const SetupRowDefinition* ReadDefine(std::string_view line, const StartupData& s
         return nullptr;
     }
     const SetupRowDefinition* row = SetupRowOfDefine(parts[0]);
-    project.setup.Write(label, RowValue(row, Strings::StripEnclosing(parts[1], "\"")));
+    project.setup.Write(label, Strings::StripEnclosing(parts[1], "\""));
     return row;
 }
 
@@ -164,8 +153,7 @@ public:
     void KeepEarlierName(Project& project) const {
         if (!defined_ && !outFile_.empty() && outFile_ != kOutFileOfTheDefine &&
             project.setup.IndexOf(kInstallerFileLabel) >= 0) {
-            project.setup.Write(kInstallerFileLabel,
-                                RowValue(SetupRowOfDefine(kInstallerFileDefine), outFile_));
+            project.setup.Write(kInstallerFileLabel, outFile_);
         }
     }
 
@@ -188,6 +176,19 @@ void ReadInstallDir(std::string_view line, Project& project) {
 }
 
 namespace {
+
+// The script carries what "(default)" stands for; the row shows "(default)" again, as it
+// did before the save, so a value looks the same before and after a reopen. After all
+// defines are read: the default install path depends on rows that come later.
+void RestoreDefaults(Project& project) {
+    for (const SetupRowDefinition& row : kSetupRowTable) {
+        const std::string_view inScript = DefaultInScript(row, project.setup);
+        if (!inScript.empty() && project.setup.IndexOf(row.label) >= 0 &&
+            project.setup.Read(row.label) == inScript) {
+            project.setup.Write(row.label, kDefaultValue);
+        }
+    }
+}
 
 size_t CountFileLines(const ScriptLines& lines) {
     size_t count = 0;
@@ -352,6 +353,7 @@ void ReadInstallDirLines(const ScriptLines& lines, Project& project) {
 void AnalyzeScript(const ScriptLines& lines, const StartupData& startup, Project& project) {
     ClearAll(project, startup);
     ReadDefinesAndFiles(lines, startup, project);
+    RestoreDefaults(project);
     // After every row exists, so a shortcut or delete line may stand before its File line.
     ReadFlags(lines, project.files);
 }

@@ -152,6 +152,7 @@ std::vector<Problem> CheckProject(const Project& project, const StartupData& sta
     CheckContext context(project, startup, scriptFolder, problems);
     CheckSetupValues(context);
     CheckTheme(context);
+    CheckInstallerKind(context);
     CheckCompleteness(context);
     // The setup rows' problems in the order the grid shows the rows.
     const auto gridOrder = [&project](const Problem& problem) {

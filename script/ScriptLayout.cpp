@@ -25,6 +25,12 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
   !define INSTALL_PATH "<INSTALL_PATH>"
   !define INSTALLER_FILE "<INSTALLER_FILE>"
   !define INSTALL_GRAPHICS "<INSTALL_GRAPHICS>"
+<!INSTALL_ARCHITECTURE=32-bit>  !define INSTALL_ARCHITECTURE "<INSTALL_ARCHITECTURE>"
+<!INSTALL_FOR=All users>  !define INSTALL_FOR "<INSTALL_FOR>"
+<!MAIN_PROGRAM=(none)>  !define MAIN_PROGRAM "<MAIN_PROGRAM>"
+<!DESKTOP_SHORTCUT=no>  !define DESKTOP_SHORTCUT "<DESKTOP_SHORTCUT>"
+<!RUN_AFTER_INSTALL=no>  !define RUN_AFTER_INSTALL "<RUN_AFTER_INSTALL>"
+<!INSTALL_COMPRESSION=zlib>  !define INSTALL_COMPRESSION "<INSTALL_COMPRESSION>"
 <?CustomCode>  !define INSTALL_CUSTOM_CODE "<INSTALL_CUSTOM_CODE>"
 <ExtraDefines>
 
@@ -33,7 +39,9 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
   !define APPLICATION_VERSION_REVISION <VersionRevision>
 ;--------------------------------
 ;Include Modern UI\r\n
-  !include "MUI.nsh"\r\n
+  !include "MUI.nsh"
+<?InstallMode=ask>  !include "nsDialogs.nsh"
+
 <?CustomCode>
 ;--------------------------------
 ;Custom code: each macro of the file that is defined runs where its name says\r\n
@@ -47,7 +55,13 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
 ;--------------------------------
 ;Configuration\r\n
   ;General
+<?Is64Bit>  Target amd64-unicode
+<?Lzma>  SetCompressor /SOLID lzma
   Name "${APPLICATION_NAME} ${APPLICATION_VERSION}"
+  ;Administrator rights only where the installer writes for all users
+<?InstallMode=all>  RequestExecutionLevel admin
+<?InstallMode=user>  RequestExecutionLevel user
+<?InstallMode=ask>  RequestExecutionLevel highest
   OutFile "${INSTALLER_FILE}"\r\n
   ;Folder selection page
   InstallDir "${INSTALL_PATH}"
@@ -68,7 +82,14 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
 ;--------------------------------
 ;Variables\r\n
   ;Var MUI_TEMP
-  Var STARTMENU_FOLDER\r\n
+  Var STARTMENU_FOLDER
+<?InstallMode=ask>
+  ;1 when installing for all users; the buttons of the page that asks
+  Var INSTALL_FOR_ALL
+  Var INSTALL_FOR_ALL_BUTTON
+  Var INSTALL_FOR_ME_BUTTON
+<end>
+
 ;--------------------------------
 ;Interface Settings\r\n
   ;Generic settings
@@ -89,6 +110,9 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
   !define MUI_FINISHPAGE_LINK "Visit the ${APPLICATION_PUBLISHER} site for the latest news"
   !define MUI_FINISHPAGE_LINK_LOCATION "${APPLICATION_WEB_SITE}"
   !define MUI_FINISHPAGE_NOREBOOTSUPPORT
+<?RunAfter>  ;A silent install shows no finish page, so it never starts the program
+<?RunAfter>  !define MUI_FINISHPAGE_RUN "<MainProgram>"
+<?RunAfter>  !define MUI_FINISHPAGE_RUN_TEXT "Run ${APPLICATION_NAME}"
   ;!define MUI_FINISHPAGE_TITLE_3LINES\r\n
 ;--------------------------------
 ;Installer Pages\r\n
@@ -96,6 +120,7 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
 <?LicensePage>  !insertmacro MUI_PAGE_LICENSE "${INSTALL_LICENSE}"
 <!LicensePage>  ;!insertmacro MUI_PAGE_LICENSE "${INSTALL_LICENSE}"
   ;!insertmacro MUI_PAGE_COMPONENTS
+<?InstallMode=ask>  Page custom InstallForPage InstallForPageLeave
   !define MUI_PAGE_CUSTOMFUNCTION_LEAVE RefuseUnsafeFolderOnPage
   !insertmacro MUI_PAGE_DIRECTORY
   !insertmacro MUI_PAGE_STARTMENU Application $STARTMENU_FOLDER
@@ -176,6 +201,9 @@ Function RefuseUnsafeInstallFolder
 FunctionEnd\r\n
   ;The folder from /D= or the registry, before any page
 Function .onInit
+<?Is64Bit>  SetRegView 64
+<?InstallMode=all>  SetShellVarContext all
+<?InstallMode=ask>  Call DefaultInstallFor
   StrCpy $R8 $INSTDIR
   Call RefuseUnsafeInstallFolder
 <?CustomCode>
@@ -184,23 +212,87 @@ Function .onInit
   !endif
 <end>
 FunctionEnd\r\n
-<?CustomCode>
-Function un.onInit
-  !ifmacrodef customUnInit
-    !insertmacro customUnInit
-  !endif
-FunctionEnd\r\n
-<end>
   ;The folder page keeps the user there until the folder is one of the product's own
 Function RefuseUnsafeFolderOnPage
   StrCpy $R8 $INSTDIR
   Call RefuseUnsafeInstallFolder
 FunctionEnd\r\n
+<?InstallMode=ask>
+  ;All users for an administrator, else the current user: what a silent install takes
+Function DefaultInstallFor
+  StrCpy $INSTALL_FOR_ALL 0
+  UserInfo::GetAccountType
+  Pop $R0
+  StrCmp $R0 "Admin" 0 +2
+    StrCpy $INSTALL_FOR_ALL 1
+  Call ApplyInstallFor
+FunctionEnd\r\n
+  ;The shell context of the choice; a default folder moves to the default of the choice
+Function ApplyInstallFor
+  SetShellVarContext current
+  StrCpy $R0 "$LOCALAPPDATA\Programs\${APPLICATION_NAME}"
+  StrCmp $INSTALL_FOR_ALL 1 0 ForCurrentUser
+  SetShellVarContext all
+  StrCmp $INSTDIR $R0 0 +2
+    StrCpy $INSTDIR "${INSTALL_PATH}"
+  Return
+  ForCurrentUser:
+  StrCmp $INSTDIR "${INSTALL_PATH}" 0 +2
+    StrCpy $INSTDIR $R0
+FunctionEnd\r\n
+Function InstallForPage
+  !insertmacro MUI_HEADER_TEXT "Choose Users" "Choose for whom ${APPLICATION_NAME} is installed."
+  nsDialogs::Create 1018
+  Pop $R0
+  ${NSD_CreateRadioButton} 0 10u 100% 12u "Install for anyone using this computer"
+  Pop $INSTALL_FOR_ALL_BUTTON
+  ${NSD_CreateRadioButton} 0 30u 100% 12u "Install just for me"
+  Pop $INSTALL_FOR_ME_BUTTON
+  StrCmp $INSTALL_FOR_ALL 1 0 CheckMe
+    ${NSD_Check} $INSTALL_FOR_ALL_BUTTON
+    Goto Checked
+  CheckMe:
+    ${NSD_Check} $INSTALL_FOR_ME_BUTTON
+  Checked:
+  nsDialogs::Show
+FunctionEnd\r\n
+  ;Installing for all users needs administrator rights: without them the page stays
+Function InstallForPageLeave
+  ${NSD_GetState} $INSTALL_FOR_ALL_BUTTON $R0
+  StrCmp $R0 ${BST_CHECKED} 0 ForMe
+  UserInfo::GetAccountType
+  Pop $R1
+  StrCmp $R1 "Admin" ForAll
+    MessageBox MB_ICONSTOP|MB_OK "Installing for anyone using this computer needs administrator rights. Run the installer as an administrator, or install just for yourself."
+    Abort
+  ForAll:
+    StrCpy $INSTALL_FOR_ALL 1
+    Goto Chosen
+  ForMe:
+    StrCpy $INSTALL_FOR_ALL 0
+  Chosen:
+  Call ApplyInstallFor
+FunctionEnd\r\n
+<end>
+<?DesktopLink>
+  ;The desktop link, in a function: the links of the install section are the rows'
+Function CreateDesktopLink
+  SetOutPath "<MainProgramFolder>"
+  CreateShortCut "$DESKTOP\${APPLICATION_NAME}.lnk" "<MainProgram>"
+  SetOutPath "$INSTDIR"
+FunctionEnd\r\n
+<end>
   ;An installed version of the product is uninstalled first, silently, in its own
   ;folder: an upgrade leaves no file, link or Add/Remove entry of it behind
 Function RemovePreviousInstallation
-  ReadRegStr $R0 HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "UninstallString"
-  ReadRegStr $R1 HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "InstallLocation"
+  ReadRegStr $R0 <PreviousRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "UninstallString"
+  ReadRegStr $R1 <PreviousRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "InstallLocation"
+<?OtherPreviousRoot>
+  ;An installation of the other kind counts as well
+  StrCmp $R0 "" 0 +3
+  ReadRegStr $R0 <OtherPreviousRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "UninstallString"
+  ReadRegStr $R1 <OtherPreviousRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "InstallLocation"
+<end>
   StrCmp $R0 "" NothingInstalled
   StrCmp $R1 "" NothingInstalled
   IfFileExists "$R1\Uninstall.exe" 0 NothingInstalled
@@ -229,29 +321,34 @@ Section "Install"\r\n
 <FileLines>
 
   ;Create uninstaller
-  WriteUninstaller "Uninstall.exe"\r\n
+  WriteUninstaller "Uninstall.exe"
+<?InstallMode=ask>  ;The uninstaller removes what this installer made, for whom it made it
+<?InstallMode=ask>  WriteINIStr "$INSTDIR\Uninstall.ini" "Installation" "AllUsers" $INSTALL_FOR_ALL
+
   ;Shortcuts
   !insertmacro MUI_STARTMENU_WRITE_BEGIN Application
   CreateDirectory "$SMPROGRAMS\$STARTMENU_FOLDER"
 <ShortcutLines>
   CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Uninstall ${APPLICATION_NAME}.lnk" "$INSTDIR\Uninstall.exe"
-  !insertmacro MUI_STARTMENU_WRITE_END\r\n
+  !insertmacro MUI_STARTMENU_WRITE_END
+<?DesktopLink>  Call CreateDesktopLink
+
   ;Register uninstaller
-  WriteRegExpandStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
-  WriteRegExpandStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "DisplayName" "${APPLICATION_NAME} ${APPLICATION_VERSION}"
-  WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "DisplayIcon" "<DisplayIcon>"
-  WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "DisplayVersion" "${APPLICATION_VERSION}"
-  ;WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "HelpLink" "${APP_URL}"
-  WriteRegDWORD HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "VersionMajor" <MajorNumber>
-  WriteRegDWORD HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "VersionMinor" <MinorNumber>
-  WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "Publisher" "${APPLICATION_PUBLISHER}"
-  WriteRegStr HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "URLInfoAbout" "${APPLICATION_WEB_SITE}"
-  WriteRegDWORD HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "NoModify" "1"
-  WriteRegDWORD HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "NoRepair" "1"
+  WriteRegExpandStr <UninstallRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegExpandStr <UninstallRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "InstallLocation" "$INSTDIR"
+  WriteRegStr <UninstallRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "DisplayName" "${APPLICATION_NAME} ${APPLICATION_VERSION}"
+  WriteRegStr <UninstallRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "DisplayIcon" "<DisplayIcon>"
+  WriteRegStr <UninstallRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "DisplayVersion" "${APPLICATION_VERSION}"
+  ;WriteRegStr <UninstallRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "HelpLink" "${APP_URL}"
+  WriteRegDWORD <UninstallRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "VersionMajor" <MajorNumber>
+  WriteRegDWORD <UninstallRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "VersionMinor" <MinorNumber>
+  WriteRegStr <UninstallRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "Publisher" "${APPLICATION_PUBLISHER}"
+  WriteRegStr <UninstallRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "URLInfoAbout" "${APPLICATION_WEB_SITE}"
+  WriteRegDWORD <UninstallRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "NoModify" "1"
+  WriteRegDWORD <UninstallRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "NoRepair" "1"
   ;The installed size in KB, as makensis counted the files of this section
   SectionGetSize 0 $0
-  WriteRegDWORD HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "EstimatedSize" $0
+  WriteRegDWORD <UninstallRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}" "EstimatedSize" $0
 <?CustomCode>
   !ifmacrodef customInstall
     !insertmacro customInstall
@@ -278,6 +375,8 @@ Section "Uninstall"\r\n
   Delete "$SMPROGRAMS\$STARTMENU_FOLDER\Uninstall ${APPLICATION_NAME}.lnk"
   RMDir "$SMPROGRAMS\$STARTMENU_FOLDER\"
   NoStartMenuLinks:
+<?DesktopLink>  Delete "$DESKTOP\${APPLICATION_NAME}.lnk"
+<?InstallMode=ask>  Delete "$INSTDIR\Uninstall.ini"
   Delete "$INSTDIR\Uninstall.exe"
 <FolderRemovalLines>
   RMDir "$INSTDIR\"
@@ -287,9 +386,24 @@ Section "Uninstall"\r\n
   DeleteRegValue HKCU "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}" ""
   DeleteRegKey /ifempty HKCU "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}"
   DeleteRegKey /ifempty HKCU "Software\${APPLICATION_PUBLISHER}"
-  DeleteRegKey HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}"
+  DeleteRegKey <UninstallRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}"
 
 SectionEnd\r\n
+;--------------------------------
+;Uninstaller Functions\r\n
+  ;The registry view and the users of the installation, as the installer had them
+Function un.onInit
+<?Is64Bit>  SetRegView 64
+<?InstallMode=all>  SetShellVarContext all
+<?InstallMode=ask>  ReadINIStr $R0 "$INSTDIR\Uninstall.ini" "Installation" "AllUsers"
+<?InstallMode=ask>  StrCmp $R0 1 0 +2
+<?InstallMode=ask>    SetShellVarContext all
+<?CustomCode>
+  !ifmacrodef customUnInit
+    !insertmacro customUnInit
+  !endif
+<end>
+FunctionEnd\r\n
 )nsi";
 
 // The pieces of the blocks. Each file row gives a File line, after the line that sets
@@ -310,6 +424,8 @@ constexpr std::string_view kShortcutLine =
     R"nsi(  CreateShortCut <Link> "$INSTDIR\<FolderPrefix><FileName>")nsi";
 
 constexpr std::string_view kLink = R"nsi("$SMPROGRAMS\$STARTMENU_FOLDER\<FileName>.lnk")nsi";
+constexpr std::string_view kMainProgramLink =
+    R"nsi("$SMPROGRAMS\$STARTMENU_FOLDER\${APPLICATION_NAME}.lnk")nsi";
 
 // What the uninstaller deletes: the installed files of the rows marked for removal,
 // then the links of those rows that also have a shortcut.
@@ -339,6 +455,7 @@ const ScriptLayout& TheScriptLayout() {
         .replaceExistingFiles = OneElement(kReplaceExistingFiles),
         .shortcutLine = OneElement(kShortcutLine),
         .link = OneElement(kLink),
+        .mainProgramLink = OneElement(kMainProgramLink),
         .installedFile = OneElement(kInstalledFile),
         .removalLine = OneElement(kRemovalLine),
         .folderRemovalLine = OneElement(kFolderRemovalLine),

@@ -17,6 +17,7 @@ struct ScriptLayout {
     TemplateElement replaceExistingFiles; // after them
     TemplateElement shortcutLine;         // one per row with a shortcut
     TemplateElement link;                 // a row's Start-menu link
+    TemplateElement mainProgramLink;      // the main program's, named after the application
     TemplateElement installedFile;        // a row's installed file
     TemplateElement removalLine;          // one per entry the uninstaller deletes
     TemplateElement folderRemovalLine;    // one per destination folder and its parents

@@ -27,6 +27,30 @@ void ReadGraphics(const StartupData& startup, ScriptValues& values) {
                UninstallIconFor(graphics.ReadString(theme, "icon", kDefaultGraphic)));
 }
 
+// The values the installer's kind decides: its architecture, who it installs for (and so
+// the registry root of its Add/Remove entry), and its compression.
+void ReadInstallerKind(ScriptValues& values) {
+    const std::string_view yes = "yes";
+    const std::string& installFor = values.Get("INSTALL_FOR");
+    values.Set("Is64Bit",
+               values.Get("INSTALL_ARCHITECTURE") == k64BitValue ? std::string(yes) : "");
+    values.Set("Lzma", values.Get("INSTALL_COMPRESSION") == kLzmaValue ? std::string(yes) : "");
+    // Anything but the two other choices installs for all users, as the check says.
+    std::string mode = "all";
+    if (installFor == kCurrentUserValue) {
+        mode = "user";
+    } else if (installFor == kAskValue) {
+        mode = "ask";
+    }
+    // SHCTX is the root of the shell context the Ask page sets.
+    values.Set("UninstallRoot", mode == "user" ? "HKCU" : (mode == "ask" ? "SHCTX" : "HKLM"));
+    // An installer for all users looks where it always looked; the others also find an
+    // installation of the other kind.
+    values.Set("PreviousRoot", mode == "user" ? "HKCU" : "HKLM");
+    values.Set("OtherPreviousRoot", mode == "user" ? "HKLM" : (mode == "ask" ? "HKCU" : ""));
+    values.Set("InstallMode", std::move(mode));
+}
+
 } // namespace
 
 std::int32_t DecimalOrZero(std::string_view text) {
@@ -130,9 +154,14 @@ ScriptValues ReadScriptValues(const SetupRows& setup, const StartupData& startup
     ScriptValues values;
     for (const SetupRowDefinition& row : kSetupRowTable) {
         std::string text = setup.Read(row.label);
+        // A row of fixed choices left empty (a project made without it) keeps its default.
+        if (text.empty() && row.strict && !row.themesFollow) {
+            text = row.defaultValue;
+        }
         // The only place "(default)" turns into what the script carries.
-        if (!row.defaultInScript.empty() && text == kDefaultValue) {
-            text = row.defaultInScript;
+        const std::string_view inScript = DefaultInScript(row, setup);
+        if (!inScript.empty() && text == kDefaultValue) {
+            text = inScript;
         }
         values.Set(row.define, std::move(text));
     }
@@ -155,6 +184,7 @@ ScriptValues ReadScriptValues(const SetupRows& setup, const StartupData& startup
     // RMDir removes the publisher's folder only when nothing else is left in it.
     values.Set("PublisherFolder",
                values.Get("INSTALL_PATH") == kPublisherInstallPath ? std::string(yes) : "");
+    ReadInstallerKind(values);
     return values;
 }
 

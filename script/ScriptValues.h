@@ -24,22 +24,33 @@ public:
     static constexpr size_t kUnknown = static_cast<size_t>(-1);
 
     // The worked-out values, after the rows.
-    static constexpr std::array<std::string_view, 14> kWorkedOut = {
-        "VersionMajor",    // first three version parts, as typed
-        "VersionMinor",    //
-        "VersionRevision", //
-        "NumericVersion",  // four integers joined with "."
-        "MajorNumber",     // the first two of those integers
-        "MinorNumber",     //
-        "WizardBitmap",    // the theme's pictures, from graphics.ini
-        "HeaderBitmap",    //
-        "InstallIcon",     //
-        "UninstallIcon",   // the icon with "install" read as "uninstall" in its name
-        "LicensePage",     // set when the installer shows the license page
-        "PublisherFolder", // set when the install folder lies in the publisher's folder
-        "DisplayIcon",     // the program the Add/Remove entry shows, "$" doubled; set by
-                           // the generator, which knows the file rows
-        "CustomCode",      // set when a custom code file is chosen
+    static constexpr std::array<std::string_view, 24> kWorkedOut = {
+        "VersionMajor",      // first three version parts, as typed
+        "VersionMinor",      //
+        "VersionRevision",   //
+        "NumericVersion",    // four integers joined with "."
+        "MajorNumber",       // the first two of those integers
+        "MinorNumber",       //
+        "WizardBitmap",      // the theme's pictures, from graphics.ini
+        "HeaderBitmap",      //
+        "InstallIcon",       //
+        "UninstallIcon",     // the icon with "install" read as "uninstall" in its name
+        "LicensePage",       // set when the installer shows the license page
+        "PublisherFolder",   // set when the install folder lies in the publisher's folder
+        "DisplayIcon",       // the program the Add/Remove entry shows, "$" doubled; set by
+                             // the generator, which knows the file rows
+        "Is64Bit",           // set for a 64-bit installer
+        "InstallMode",       // "all", "user" or "ask": who the installer installs for
+        "UninstallRoot",     // the registry root of the Add/Remove entry
+        "PreviousRoot",      // where the upgrade check looks for an installed version first
+        "OtherPreviousRoot", // and then; empty when it looks in one root only
+        "Lzma",              // set for solid LZMA compression
+        "MainProgram",       // the main program below $INSTDIR, "$" doubled; empty for none.
+                             // Set by the generator, as are the next three
+        "MainProgramFolder", // its folder, where its links start, "$" doubled
+        "DesktopLink",       // set when a desktop link to the main program is made
+        "RunAfter",          // set when the finish page offers to run it
+        "CustomCode",        // set when a custom code file is chosen
     };
 
     ScriptValues() : texts_(Count()) {}

@@ -170,7 +170,7 @@ void MainWindow::BuildLayout() {
     setupGrid_ = new SetupGridView(splitter);
     setupGrid_->setObjectName("Setup");
     setupGrid_->setModel(setupModel_);
-    setupGrid_->setItemDelegate(new SetupDelegate(*setupModel_, setupGrid_));
+    setupGrid_->setItemDelegate(new SetupDelegate(*setupModel_, project_.files, setupGrid_));
     setupGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
     setupGrid_->setEditTriggers(
         QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |

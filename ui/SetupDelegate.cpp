@@ -1,5 +1,6 @@
 #include "ui/SetupDelegate.h"
 
+#include "model/MainProgram.h"
 #include "ui/EllipsisLineEdit.h"
 #include "ui/LocalText.h"
 #include "ui/SetupRowsModel.h"
@@ -11,8 +12,8 @@
 
 namespace quarix {
 
-SetupDelegate::SetupDelegate(const SetupRowsModel& model, QObject* parent)
-    : QStyledItemDelegate(parent), model_(model) {}
+SetupDelegate::SetupDelegate(const SetupRowsModel& model, const FileEntries& files, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model), files_(files) {}
 
 QWidget* SetupDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const {
@@ -26,7 +27,7 @@ QWidget* SetupDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setValidator(new SingleLineValidator(combo));
-        for (const std::string& choice : aid.choices) {
+        for (const std::string& choice : ChoicesWithPrograms(aid, files_)) {
             combo->addItem(FromLocalBytes(choice));
         }
         // A choice picked from the list is taken at once, not only when the cell is left.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FileEntry.h"
+
 #include <QStyledItemDelegate>
 
 namespace quarix {
@@ -9,12 +11,13 @@ class SetupRowsModel;
 // Edits a value of the setup grid in place: an editable combo box for a row with
 // choices (any text may still be typed), a line edit with a "..." button for the row
 // with an ellipsis, a plain line edit otherwise. The value cells of rows with an aid
-// show a small sign of it while not edited.
+// show a small sign of it while not edited. The main program's choices are the programs
+// the file list holds when the editor opens.
 class SetupDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    explicit SetupDelegate(const SetupRowsModel& model, QObject* parent = nullptr);
+    SetupDelegate(const SetupRowsModel& model, const FileEntries& files, QObject* parent = nullptr);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
@@ -31,6 +34,7 @@ signals:
 
 private:
     const SetupRowsModel& model_;
+    const FileEntries& files_;
 };
 
 } // namespace quarix

@@ -154,7 +154,9 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
     fs::create_symlink("nowhere", dir_.File("tree/sub/dangling"));
     const std::string labels = "the labels are: Application Name, Application Version, "
                                "Application Publisher, Application Website, Installation License, "
-                               "Installation Graphics, Installation Path, Installer File, Custom Code";
+                               "Installation Graphics, Installation Path, Installer Architecture, "
+                               "Install For, Main Program, Desktop Shortcut, Run After Install, "
+                               "Compression, Installer File, Custom Code";
     const std::string foreign =
         "quarix-cli: foreign.nsi was not created by Quarix; writing it would replace its text with "
         "Quarix's own script. Add --force to do that anyway\n";
@@ -350,6 +352,31 @@ TEST_F(CliProgramTest, SetTakesAChoiceOfAStrictRowAndAnyPath) {
     Expect(Cli({"set", "own.nsi", "Installation Graphics=(default)"}), 0);
 }
 
+// The main program is one of the listed programs, by where it is installed; the other
+// rows of the installer's kind take their fixed choices, and all come back from the file.
+TEST_F(CliProgramTest, SetTakesAListedMainProgramAndTheKindsChoices) {
+    Expect(Cli({"add", "own.nsi", "readme.txt", "app.exe", "--folder", "bin"}), 0);
+    const CliRun refused = Cli({"set", "own.nsi", "Main Program=readme.txt"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("\"readme.txt\" is not a choice of \"Main Program\"; the choices "
+                               "are: \"(none)\", \"app.exe\", \"bin\\app.exe\""),
+              std::string::npos)
+        << refused.err;
+
+    Expect(Cli({"set", "own.nsi", "Main Program=bin\\app.exe", "Desktop Shortcut=yes",
+                "Installer Architecture=64-bit", "Install For=Current user",
+                "Compression=LZMA (smallest)"}),
+           0);
+    const CliRun shown = Cli({"show", "own.nsi"});
+    for (const char* line :
+         {"Main Program            bin\\app.exe", "Desktop Shortcut        yes",
+          "Installer Architecture  64-bit", "Install For             Current user",
+          "Compression             LZMA (smallest)"}) {
+        EXPECT_NE(shown.out.find(line), std::string::npos) << line << "\n" << shown.out;
+    }
+    EXPECT_EQ(Cli({"set", "own.nsi", "Install For=everyone"}).exitCode, 2);
+}
+
 TEST_F(CliProgramTest, ForceRewritesAForeignScriptAsTheWindowWouldAfterYes) {
     const CliRun run = Cli({"set", "foreign.nsi", "--force", "Application Name=Hand Made"});
     Expect(run, 0);
@@ -363,16 +390,22 @@ TEST_F(CliProgramTest, ShowPrintsTablesAndNotesAForeignScript) {
     Expect(Cli({"add", "own.nsi", "settings.ini", "--folder", "conf/old"}), 0);
     const CliRun run = Cli({"show", "own.nsi"});
     Expect(run, 0);
-    EXPECT_EQ(run.out, "Setup                  Value\n"
-                       "Application Name       Demo\n"
-                       "Application Version    1.0\n"
+    EXPECT_EQ(run.out, "Setup                   Value\n"
+                       "Application Name        Demo\n"
+                       "Application Version     1.0\n"
                        "Application Publisher\n"
-                       "Application Website    https://example.org/\n"
-                       "Installation License   (none)\n"
-                       "Installation Graphics  (default)\n"
-                       "Installation Path      (default)\n"
-                       "Installer File         (default)\n"
-                       "Custom Code            (none)\n"
+                       "Application Website     https://example.org/\n"
+                       "Installation License    (none)\n"
+                       "Installation Graphics   (default)\n"
+                       "Installation Path       (default)\n"
+                       "Installer Architecture  32-bit\n"
+                       "Install For             All users\n"
+                       "Main Program            (none)\n"
+                       "Desktop Shortcut        no\n"
+                       "Run After Install       no\n"
+                       "Compression             zlib\n"
+                       "Installer File          (default)\n"
+                       "Custom Code             (none)\n"
                        "\n"
                        "File" +
                            std::string(dir_.Path().size() + 11, ' ') +
@@ -877,6 +910,12 @@ TEST_F(CliProgramTest, TheReleasePipeline) {
     "Installation License": "(none)",
     "Installation Graphics": "(default)",
     "Installation Path": "(default)",
+    "Installer Architecture": "32-bit",
+    "Install For": "All users",
+    "Main Program": "(none)",
+    "Desktop Shortcut": "no",
+    "Run After Install": "no",
+    "Compression": "zlib",
     "Installer File": "(default)",
     "Custom Code": "(none)"
   },

@@ -278,7 +278,7 @@ std::string StartMenuLink(const E2eCase& c, std::string_view name) {
 void ExpectLink(const WinePrefix& prefix, const std::string& link, const std::string& target,
                 const std::string& workingFolder) {
     const std::optional<ShellLink> read =
-        ReadShellLink(prefix.UserStartMenuPrograms() + "/" + link);
+        ReadShellLink(prefix.AllUsersStartMenuPrograms() + "/" + link);
     ASSERT_TRUE(read.has_value()) << link;
     EXPECT_EQ(read->target, target) << link;
     EXPECT_EQ(read->workingFolder, workingFolder) << link;
@@ -328,7 +328,7 @@ void ExpectInstalled(const WinePrefix& prefix, const E2eCase& c, const FileEntri
             ExpectLink(prefix, link, InstalledFile(c, file), InstalledFolder(c, file));
         }
     }
-    EXPECT_EQ(LinksIn(prefix.UserStartMenuPrograms()), expectedLinks);
+    EXPECT_EQ(LinksIn(prefix.AllUsersStartMenuPrograms()), expectedLinks);
     ExpectLink(prefix, uninstallerLink, c.target + "\\Uninstall.exe", c.target);
 }
 
@@ -350,7 +350,7 @@ void ExpectUninstalled(const WinePrefix& prefix, const E2eCase& c, const FileEnt
             keptLinks.insert(StartMenuLink(c, FileNamePart(file.path)));
         }
     }
-    const std::string programs = prefix.UserStartMenuPrograms();
+    const std::string programs = prefix.AllUsersStartMenuPrograms();
     EXPECT_EQ(LinksIn(programs), keptLinks);
     EXPECT_EQ(fs::exists(programs + "/" + c.appName), !keptLinks.empty());
     const std::string programsBelowC = programs.substr(prefix.UnixPath("C:\\").size());

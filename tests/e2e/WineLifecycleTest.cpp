@@ -87,7 +87,7 @@ protected:
         return NamesIn(prefix_->UnixPath(windowsFolder));
     }
     std::set<std::string> StartMenuLinks() const {
-        return NamesIn(prefix_->UserStartMenuPrograms() + "/Demo");
+        return NamesIn(prefix_->AllUsersStartMenuPrograms() + "/Demo");
     }
 
     // The product's Add/Remove entries, in either registry view.
@@ -192,7 +192,7 @@ TEST_F(WineLifecycleTest, WithoutRecordedStartMenuFolderTheUninstallerDeletesNoL
     const std::string installer = Release("1.0", {"a.txt"});
     ASSERT_EQ(Install(installer, "C:\\Demo").exitCode, 0);
     // The state "Do not create shortcuts" leaves: no links, no recorded folder.
-    const std::string links = prefix_->UserStartMenuPrograms() + "/Demo";
+    const std::string links = prefix_->AllUsersStartMenuPrograms() + "/Demo";
     fs::remove_all(links);
     ASSERT_EQ(prefix_
                   ->Run({session_.wine,

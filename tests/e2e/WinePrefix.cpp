@@ -90,6 +90,10 @@ std::string WinePrefix::UserStartMenuPrograms() const {
     return {};
 }
 
+std::string WinePrefix::AllUsersStartMenuPrograms() const {
+    return path_ + "/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs";
+}
+
 RegistryFile WinePrefix::LocalMachine() const {
     return RegistryFile::Read(path_ + "/system.reg");
 }

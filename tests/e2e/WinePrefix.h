@@ -26,6 +26,8 @@ public:
     std::string UnixPath(const std::string& windowsPath) const;
     // The current user's Start-menu "Programs" folder.
     std::string UserStartMenuPrograms() const;
+    // The all-users Start-menu "Programs" folder, where an installer for all users links.
+    std::string AllUsersStartMenuPrograms() const;
 
     RegistryFile LocalMachine() const; // HKEY_LOCAL_MACHINE
     RegistryFile CurrentUser() const;  // HKEY_CURRENT_USER

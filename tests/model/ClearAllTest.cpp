@@ -27,7 +27,21 @@ Texts Labels(const SetupRows& rows) {
 }
 
 const Texts kPathChoices{"(default)", "$PROGRAMFILES\\${APPLICATION_NAME}",
-                         "$PROGRAMFILES\\${APPLICATION_PUBLISHER}\\${APPLICATION_NAME}"};
+                         "$PROGRAMFILES\\${APPLICATION_PUBLISHER}\\${APPLICATION_NAME}",
+                         "$PROGRAMFILES64\\${APPLICATION_NAME}",
+                         "$LOCALAPPDATA\\Programs\\${APPLICATION_NAME}"};
+
+// The rows of the installer's kind, which the reset always makes after the others.
+const Texts kKindLabels{"Installer Architecture", "Install For",       "Main Program",
+                        "Desktop Shortcut",       "Run After Install", "Compression"};
+
+// The rows the reset makes after those fields.ini lists: the installer's kind, its file
+// name and the custom code file.
+Texts WithKindRows(Texts labels) {
+    labels.insert(labels.end(), kKindLabels.begin(), kKindLabels.end());
+    labels.insert(labels.end(), {"Installer File", "Custom Code"});
+    return labels;
+}
 
 // Graphics takes only its choices (a theme is a section of graphics.ini); the path's
 // choices are suggestions.
@@ -55,9 +69,9 @@ TEST(ClearAll, FieldRowsInFileOrderThenTheFixedRows) {
 
     EXPECT_TRUE(project.files.empty());
     EXPECT_EQ(Labels(project.setup),
-              (Texts{"Application Name", "Application Version", "Application Publisher",
-                     "Application Website", "Installation License", "Installation Graphics",
-                     "Installation Path", "Installer File", "Custom Code"}));
+              WithKindRows({"Application Name", "Application Version", "Application Publisher",
+                            "Application Website", "Installation License", "Installation Graphics",
+                            "Installation Path"}));
     EXPECT_EQ(project.setup.ValueAt(0), "");
     EXPECT_EQ(project.setup.Read("Installation License"), "(none)");
     EXPECT_EQ(project.setup.Read("Installation Graphics"), "(default)");
@@ -66,7 +80,8 @@ TEST(ClearAll, FieldRowsInFileOrderThenTheFixedRows) {
     EXPECT_EQ(project.setup.AidAt(5).choices, (Texts{"(default)", "nsis", "win"}));
     EXPECT_EQ(project.setup.AidAt(6).choices, kPathChoices);
     EXPECT_EQ(project.setup.Read("Installer File"), "(default)");
-    EXPECT_EQ(project.setup.AidAt(7).choices,
+    EXPECT_EQ(project.setup.AidAt(static_cast<size_t>(project.setup.IndexOf("Installer File")))
+                  .choices,
               (Texts{"(default)", "${APPLICATION_NAME}${APPLICATION_VERSION}.exe"}));
 }
 
@@ -77,8 +92,8 @@ TEST(ClearAll, FixedRowsNamedInFieldsKeepTheirPlace) {
     Project project;
     ClearAll(project, startup);
     EXPECT_EQ(Labels(project.setup),
-              (Texts{"Installation Path", "Application Name", "installation license",
-                     "Installation Graphics", "Installer File", "Custom Code"}));
+              WithKindRows({"Installation Path", "Application Name", "installation license",
+                            "Installation Graphics"}));
     EXPECT_EQ(project.setup.ValueAt(0), "(default)");
     EXPECT_EQ(project.setup.AidAt(0).choices, kPathChoices);
     EXPECT_EQ(project.setup.ValueAt(2), "(none)");
@@ -89,15 +104,15 @@ TEST(ClearAll, TwoKeysWithOneLabelMakeOneRow) {
     const StartupData startup = Startup({{"A", "Same"}, {"B", "same"}});
     Project project;
     ClearAll(project, startup);
-    EXPECT_EQ(Labels(project.setup), (Texts{"Same", "Installation License", "Installation Graphics",
-                                            "Installation Path", "Installer File", "Custom Code"}));
+    EXPECT_EQ(Labels(project.setup), WithKindRows({"Same", "Installation License",
+                                                   "Installation Graphics", "Installation Path"}));
 }
 
 TEST(ClearAll, WithoutConfigurationOnlyTheFixedRows) {
     Project project;
     ClearAll(project, StartupData{});
-    EXPECT_EQ(Labels(project.setup), (Texts{"Installation License", "Installation Graphics",
-                                            "Installation Path", "Installer File", "Custom Code"}));
+    EXPECT_EQ(Labels(project.setup),
+              WithKindRows({"Installation License", "Installation Graphics", "Installation Path"}));
     EXPECT_EQ(project.setup.AidAt(1).choices, Texts{"(default)"});
 }
 
@@ -109,7 +124,7 @@ TEST(ClearAll, RepeatedResetsNeverRepeatAChoiceOrKeepAValue) {
     project.setup.Write("Installation Graphics", "a");
     ClearAll(project, startup);
     ClearAll(project, startup);
-    EXPECT_EQ(project.setup.Count(), 6u);
+    EXPECT_EQ(project.setup.Count(), 6u + kKindLabels.size());
     EXPECT_EQ(project.setup.Read("Application Name"), "");
     EXPECT_EQ(project.setup.Read("Installation Graphics"), "(default)");
     EXPECT_EQ(project.setup.AidAt(2).choices, (Texts{"(default)", "a", "b"}));

@@ -32,7 +32,8 @@ TEST(Startup, ReadsTheShippedConfigurationBesideTheExecutable) {
     EXPECT_EQ(startup.FieldKeys,
               (Texts{"APPLICATION_NAME", "APPLICATION_VERSION", "APPLICATION_PUBLISHER",
                      "APPLICATION_WEB_SITE", "INSTALL_LICENSE", "INSTALL_GRAPHICS", "INSTALL_PATH",
-                     "INSTALLER_FILE"}));
+                     "INSTALL_ARCHITECTURE", "INSTALL_FOR", "MAIN_PROGRAM", "DESKTOP_SHORTCUT",
+                     "RUN_AFTER_INSTALL", "INSTALL_COMPRESSION", "INSTALLER_FILE"}));
     // The keys are the define names the script carries; the labels are the rows the
     // generator reads.
     EXPECT_EQ(startup.FieldLabels.Read("application_name"), "Application Name");

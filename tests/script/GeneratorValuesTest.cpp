@@ -235,7 +235,7 @@ TEST_F(ScriptValuesTest, ValuesLandUnchangedInTheirElements) {
 TEST_F(ScriptValuesTest, EmptyProjectStillGivesACompleteScript) {
     const std::vector<std::string> lines = Generate(Project{}, StartupIn(dir_.Path()));
     EXPECT_EQ(lines.size(), Generate(DemoProject(), StartupIn(dir_.Path())).size());
-    EXPECT_EQ(lines.back(), "SectionEnd\r\n");
+    EXPECT_EQ(lines.back(), "FunctionEnd\r\n"); // the uninstaller's .onInit
     EXPECT_EQ(lines.at(1), "; ");
     EXPECT_EQ(Element(lines, "!define INSTALL_PATH "), "  !define INSTALL_PATH \"\"");
     EXPECT_EQ(Element(lines, "!define INSTALL_GRAPHICS "), "  !define INSTALL_GRAPHICS \"\"");

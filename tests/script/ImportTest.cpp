@@ -120,7 +120,9 @@ TEST(ImportDefines, OnlyNamesOfFieldKeysAreImportedIntoTheirLabelledRows) {
                  startup);
     EXPECT_EQ(project.setup.Read("Product Title"), "Shown");
     EXPECT_EQ(project.setup.IndexOf("Application Name"), -1);
-    EXPECT_EQ(project.setup.Count(), 6u); // the key's row and the reset's five rows
+    // The key's row, the reset's three rows, the six of the installer's kind, the
+    // installer's file name and the custom code file.
+    EXPECT_EQ(project.setup.Count(), 12u);
 }
 
 TEST(ImportFiles, PathReadingRules) {

@@ -197,5 +197,56 @@ TEST_F(MakensisCompileTest, TreeWithDollarsThePublisherFolderAndAnIconFolder) {
     ExpectCompiles(project, "Demo v1.2 Setup.exe", dir_.Path());
 }
 
+// The PE optional header's magic: 0x10b for a 32-bit program, 0x20b for a 64-bit one.
+unsigned PeMagic(const std::string& program) {
+    const std::string bytes = ReadBytes(program);
+    if (bytes.size() < 0x40) {
+        return 0;
+    }
+    const auto byteAt = [&bytes](size_t at) {
+        return at < bytes.size() ? static_cast<unsigned>(static_cast<unsigned char>(bytes[at]))
+                                 : 0u;
+    };
+    const size_t pe = byteAt(0x3c) | byteAt(0x3d) << 8 | byteAt(0x3e) << 16 | byteAt(0x3f) << 24;
+    return byteAt(pe + 24) | byteAt(pe + 25) << 8;
+}
+
+// Each choice of the installer's kind compiles without a warning; the 64-bit installer is
+// a 64-bit program whatever target makensis would take by default.
+TEST_F(MakensisCompileTest, EveryInstallerKindCompiles) {
+    const std::string program = RealFile("dist/bin/demo.exe", std::string(4096, 'M'));
+    const std::string readme = RealFile("dist/readme.txt");
+    const std::vector<std::vector<std::pair<std::string_view, std::string_view>>> kinds = {
+        {{kArchitectureLabel, k64BitValue}},
+        {{kInstallForLabel, kCurrentUserValue}},
+        {{kInstallForLabel, kAskValue}},
+        {{kArchitectureLabel, k64BitValue}, {kInstallForLabel, kAskValue}},
+        {{kMainProgramLabel, "bin\\demo.exe"},
+         {kDesktopShortcutLabel, "yes"},
+         {kRunAfterInstallLabel, "yes"}},
+        {{kCompressionLabel, kLzmaValue}},
+        {{kArchitectureLabel, k64BitValue},
+         {kInstallForLabel, kCurrentUserValue},
+         {kMainProgramLabel, "bin\\demo.exe"},
+         {kDesktopShortcutLabel, "yes"},
+         {kRunAfterInstallLabel, "yes"},
+         {kCompressionLabel, kLzmaValue}},
+    };
+    for (const auto& rows : kinds) {
+        Project project =
+            DemoProject({Row(program, "yes", "yes", "bin"), Row(readme, "yes", "yes")});
+        bool is64Bit = false;
+        for (const auto& [label, value] : rows) {
+            project.setup.Write(label, value);
+            is64Bit = is64Bit || value == k64BitValue;
+        }
+        ExpectCompiles(project, "Demov1.2.exe");
+#ifndef _WIN32
+        EXPECT_EQ(PeMagic(dir_.File("script folder/Demov1.2.exe")), is64Bit ? 0x20bu : 0x10bu)
+            << rows.front().first << " = " << rows.front().second;
+#endif
+    }
+}
+
 } // namespace
 } // namespace quarix::testing

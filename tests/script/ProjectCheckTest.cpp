@@ -327,7 +327,27 @@ INSTANTIATE_TEST_SUITE_P(
                       Set(s, "Custom Code", "custom.nsh");
                   },
                   W, SetupRow("Custom Code"), "\"customInstal\", which the installer never "
-                                              "runs. Did you mean \"customInstall\"?"}),
+                                              "runs. Did you mean \"customInstall\"?"},
+        // The rows of the installer's kind.
+        CheckCase{"MainProgramNotListed", [](Sample& s) { Set(s, "Main Program", "gone.exe"); }, E,
+                  SetupRow("Main Program"), "\"gone.exe\" is not a program of the file list"},
+        CheckCase{"MainProgramThatIsNoProgram",
+                  [](Sample& s) { Set(s, "Main Program", "readme.txt"); }, E,
+                  SetupRow("Main Program"), "is not a program of the file list"},
+        CheckCase{"DesktopShortcutWithoutMainProgram",
+                  [](Sample& s) { Set(s, "Desktop Shortcut", "yes"); }, E,
+                  SetupRow("Desktop Shortcut"), "none is chosen"},
+        CheckCase{"RunAfterInstallWithoutMainProgram",
+                  [](Sample& s) { Set(s, "Run After Install", "yes"); }, E,
+                  SetupRow("Run After Install"), "none is chosen"},
+        CheckCase{"ArchitectureNotAChoice",
+                  [](Sample& s) { Set(s, "Installer Architecture", "x64"); }, E,
+                  SetupRow("Installer Architecture"), "\"x64\" is not one of the choices"},
+        CheckCase{"InstallForNotAChoice", [](Sample& s) { Set(s, "Install For", "everyone"); }, E,
+                  SetupRow("Install For"), "\"All users\", \"Current user\", \"Ask\""},
+        CheckCase{"DesktopShortcutNeitherYesNorNo",
+                  [](Sample& s) { Set(s, "Desktop Shortcut", "Yes"); }, E,
+                  SetupRow("Desktop Shortcut"), "is not one of the choices"}),
     [](const ::testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });
 
 // A row for a file of this name in the build folder, made on disk unless `make` is false.
@@ -545,6 +565,16 @@ TEST(ProjectCheck, ValuesThatCompileAsMeantPass) {
     sample.project.files.push_back(Row(sample.File("build/sub/readme.txt"), "no", "yes", "docs"));
     sample.project.files.push_back(Row(sample.File("build/readme.txt"), "no", "yes", "docs\\old"));
     EXPECT_TRUE(sample.Check().empty());
+    // A listed main program (its name as Windows compares it) with its links, and every
+    // choice of the kind.
+    sample.project.setup.Write("Main Program", "DEMO.exe");
+    sample.project.setup.Write("Desktop Shortcut", "yes");
+    sample.project.setup.Write("Run After Install", "yes");
+    sample.project.setup.Write("Installer Architecture", "64-bit");
+    sample.project.setup.Write("Install For", "Ask");
+    sample.project.setup.Write("Compression", "LZMA (smallest)");
+    const std::vector<Problem> problems = sample.Check();
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0].message);
 }
 
 TEST(ProjectCheck, RelativePathsAreTakenFromTheScriptsFolder) {

@@ -72,20 +72,16 @@ void ExpectSameSetup(const SetupRows& actual, const SetupRows& expected) {
 }
 
 TEST(SetupRowTable, EveryKnownRowHasItsDefineLineAndEveryDefineOfTheScriptIsKnown) {
-    // Every value empty but the custom code file, whose lines are written only with one.
+    // The rows of the installer's kind are written only when they leave their default, so
+    // every row holds a value that is no row's default.
     Project project;
-    project.setup.Write("Custom Code", "custom.nsh");
+    for (const SetupRowDefinition& row : kSetupRowTable) {
+        project.setup.Write(row.label, "x");
+    }
     const Lines script = Script(project, ShippedStartup());
     for (const SetupRowDefinition& row : kSetupRowTable) {
         ASSERT_TRUE(row.carriedByScript) << row.define;
-        // The installer's name, which makensis cannot do without, is written even without
-        // its row.
-        const std::string value = row.define == "INSTALLER_FILE"
-                                      ? std::string(row.defaultInScript)
-                                      : project.setup.Read(row.label);
-        std::string line = "  !define ";
-        line += row.define;
-        line += " \"" + value + "\"";
+        const std::string line = "  !define " + std::string(row.define) + " \"x\"";
         EXPECT_EQ(std::count(script.begin(), script.end(), line), 1) << line;
         for (const std::string_view command : row.alsoCommands) {
             EXPECT_TRUE(std::any_of(script.begin(), script.end(), [&](const std::string& l) {

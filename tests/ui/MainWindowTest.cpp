@@ -22,9 +22,12 @@ using namespace quarix::testing;
 namespace {
 
 const QStringList kDefaultRows{
-    "Application Name=",           "Application Version=",        "Application Publisher=",
-    "Application Website=",        "Installation License=(none)", "Installation Graphics=(default)",
-    "Installation Path=(default)", "Installer File=(default)", "Custom Code=(none)"};
+    "Application Name=", "Application Version=", "Application Publisher=", "Application Website=",
+    "Installation License=(none)", "Installation Graphics=(default)", "Installation Path=(default)",
+    // The rows of the installer's kind, which the reset always makes.
+    "Installer Architecture=32-bit", "Install For=All users", "Main Program=(none)",
+    "Desktop Shortcut=no", "Run After Install=no", "Compression=zlib",
+    "Installer File=(default)", "Custom Code=(none)"};
 
 QModelIndex ValueCell(QTableView& setup, const QString& label) {
     const QAbstractItemModel& model = *setup.model();
@@ -140,7 +143,10 @@ private slots:
         QCOMPARE(window.SetupRows(),
                  (QStringList{"Installation Path=(default)",
                               "Application Name=", "Installation License=(none)",
-                              "Installation Graphics=(default)", "Installer File=(default)", "Custom Code=(none)"}));
+                              "Installation Graphics=(default)", "Installer Architecture=32-bit",
+                              "Install For=All users", "Main Program=(none)", "Desktop Shortcut=no",
+                              "Run After Install=no", "Compression=zlib", "Installer File=(default)",
+                              "Custom Code=(none)"}));
         QVERIFY(window.ShowActive());
         auto* combo = qobject_cast<QComboBox*>(OpenEditor(window.Setup(), "Installation Graphics"));
         QVERIFY(combo != nullptr);
@@ -152,12 +158,26 @@ private slots:
         QCOMPARE(items, (QStringList{"(default)", "one", "two"}));
     }
 
+    // The main program is picked from the programs the file list holds when the list opens.
+    void mainProgramChoicesAreTheListedPrograms() {
+        WindowFixture window;
+        window.AddFiles({"/dist/app.exe", "/dist/readme.txt", "/dist/TOOL.EXE"});
+        QVERIFY(window.ShowActive());
+        auto* combo = qobject_cast<QComboBox*>(OpenEditor(window.Setup(), "Main Program"));
+        QVERIFY(combo != nullptr);
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) {
+            items.append(combo->itemText(i));
+        }
+        QCOMPARE(items, (QStringList{"(none)", "app.exe", "TOOL.EXE"}));
+    }
+
     void choiceRowsTakeAPickedOrATypedValue() {
         WindowFixture window;
         QVERIFY(window.ShowActive());
         auto* combo = qobject_cast<QComboBox*>(OpenEditor(window.Setup(), "Installation Path"));
         QVERIFY(combo != nullptr);
-        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->count(), 5);
         combo->setCurrentIndex(1);
         emit combo->activated(1);
         QCOMPARE(ValueCell(window.Setup(), "Installation Path").data().toString(),

@@ -103,7 +103,9 @@ private slots:
             window.SetupRows(),
             (QStringList{"Application Website=", "Installation License=(none)",
                          "Installation Graphics=(default)", "Installation Path=(default)",
-                         "Installer File=(default)", "Custom Code=(none)", "Application Name=Sample Tool",
+                         "Installer Architecture=32-bit", "Install For=All users",
+                         "Main Program=(none)", "Desktop Shortcut=no", "Run After Install=no",
+                         "Compression=zlib", "Installer File=(default)", "Custom Code=(none)", "Application Name=Sample Tool",
                          "Application Version=2.1.0.7", "Application Publisher=Sample Company"}));
     }
 

@@ -11,7 +11,6 @@
   !define APPLICATION_WEB_SITE ""
   !define INSTALL_LICENSE "(none)"
   !define INSTALL_PATH "$PROGRAMFILES\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}"
-  !define INSTALLER_FILE "${APPLICATION_NAME} ${APPLICATION_VERSION} Setup.exe"
   !define INSTALL_GRAPHICS "art"
 
   !define APPLICATION_VERSION_MAJOR 1
@@ -27,7 +26,9 @@
 
   ;General
   Name "${APPLICATION_NAME} ${APPLICATION_VERSION}"
-  OutFile "${INSTALLER_FILE}"
+  ;Administrator rights only where the installer writes for all users
+  RequestExecutionLevel admin
+  OutFile "${APPLICATION_NAME}${APPLICATION_VERSION}.exe"
 
   ;Folder selection page
   InstallDir "${INSTALL_PATH}"
@@ -169,6 +170,7 @@ FunctionEnd
 
   ;The folder from /D= or the registry, before any page
 Function .onInit
+  SetShellVarContext all
   StrCpy $R8 $INSTDIR
   Call RefuseUnsafeInstallFolder
 FunctionEnd
@@ -307,4 +309,12 @@ Section "Uninstall"
   DeleteRegKey HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}"
 
 SectionEnd
+
+;--------------------------------
+;Uninstaller Functions
+
+  ;The registry view and the users of the installation, as the installer had them
+Function un.onInit
+  SetShellVarContext all
+FunctionEnd
 
