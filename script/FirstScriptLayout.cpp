@@ -178,6 +178,7 @@ const ScriptLayout& TheFirstScriptLayout() {
         .replaceExistingFiles = {},
         .shortcutLine = OneElement(kShortcutLine),
         .link = OneElement(kLink),
+        .mainProgramLink = OneElement(kLink),
         .installedFile = OneElement(kInstalledFile),
         .removalLine = OneElement(kRemovalLine),
         .folderRemovalLine = OneElement(kFolderRemovalLine),

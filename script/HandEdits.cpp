@@ -218,7 +218,8 @@ std::optional<HandEdits> FindHandEdits(const ScriptLines& lines, const Project& 
     const HashedLines script(lines.Elements());
     std::optional<LineDifferences> closest;
     std::vector<std::string> closestWritten;
-    for (const ScriptLayout* layout : {&TheScriptLayout(), &TheFirstScriptLayout()}) {
+    for (const ScriptLayout* layout :
+         {&TheScriptLayout(), &TheSecondScriptLayout(), &TheFirstScriptLayout()}) {
         std::vector<std::string> writtenLines = WrittenLines(project, startup, *layout);
         const HashedLines written(writtenLines);
         // A later layout needs fewer differences than the closest so far to count.

@@ -30,5 +30,7 @@ const ScriptLayout& TheScriptLayout();
 
 // The layout the first Quarix wrote: a script of it is Quarix's own text, not a hand edit.
 const ScriptLayout& TheFirstScriptLayout();
+// The layout before the installer's file name, kind and custom code were rows.
+const ScriptLayout& TheSecondScriptLayout();
 
 } // namespace quarix

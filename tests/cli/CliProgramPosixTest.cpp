@@ -944,20 +944,14 @@ TEST_F(CliProgramTest, AnEarlierProjectKeepsItsInstallerNameUntilTheRowChangesIt
         GTEST_SKIP() << "makensis is not installed (Debian package nsis)";
     }
     dir_.Write("app.exe", "MZ program");
-    Expect(Cli({"new", "p.nsi"}), 0);
-    Expect(Cli({"set", "p.nsi", "Application Name=Demo", "Application Version=2.0"}), 0);
+    // The empty project as the layout before the row wrote it: the name in the OutFile line.
+    dir_.Write("p.nsi", ReadBytes(std::string(QUARIX_SOURCE_DIR) +
+                                  "/tests/script/golden/second-layout/empty-project.nsi"));
+    ASSERT_NE(ReadBytes(dir_.File("p.nsi"))
+                  .find("OutFile \"${APPLICATION_NAME}${APPLICATION_VERSION}.exe\""),
+              std::string::npos);
+    Expect(Cli({"set", "p.nsi", "Application Name=Demo"}), 0);
     Expect(Cli({"add", "p.nsi", "app.exe"}), 0);
-    // The script as the earlier layout wrote it: no define, the name in the OutFile line.
-    std::string text = ReadBytes(dir_.File("p.nsi"));
-    const std::string define =
-        "  !define INSTALLER_FILE \"${APPLICATION_NAME} ${APPLICATION_VERSION} Setup.exe\"\r\n";
-    const std::string outFile = "OutFile \"${INSTALLER_FILE}\"";
-    ASSERT_NE(text.find(define), std::string::npos);
-    ASSERT_NE(text.find(outFile), std::string::npos);
-    text.erase(text.find(define), define.size());
-    text.replace(text.find(outFile), outFile.size(),
-                 "OutFile \"${APPLICATION_NAME}${APPLICATION_VERSION}.exe\"");
-    dir_.Write("p.nsi", text);
 
     Expect(Cli({"set", "p.nsi", "Application Version=2.1"}), 0);
     Expect(Cli({"build", "p.nsi"}), 0);

@@ -80,7 +80,7 @@ TEST_F(CustomCodeTest, WithoutAFileTheScriptHasNoneOfIt) {
         for (const std::string& line : lines) {
             EXPECT_EQ(line.find("CUSTOM_CODE"), std::string::npos) << line;
             EXPECT_EQ(line.find("macrodef"), std::string::npos) << line;
-            EXPECT_EQ(line.find("un.onInit"), std::string::npos) << line;
+            EXPECT_EQ(line.find("customUnInit"), std::string::npos) << line;
         }
     }
 }

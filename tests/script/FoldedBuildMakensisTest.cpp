@@ -129,7 +129,7 @@ TEST_F(FoldedBuildMakensisTest, TheInstallerHoldsExactlyTheRowsEachAtItsPlace) {
     const RunResult folded = Compile(build.Call());
     ASSERT_EQ(folded.exitCode, 0) << folded.output;
     EXPECT_EQ(InstalledFiles(folded.output), expected);
-    EXPECT_TRUE(fs::exists(dir_.File("project/Demov1.2.exe")));
+    EXPECT_TRUE(fs::exists(dir_.File("project/Demo v1.2 Setup.exe")));
 
     const RunResult lineByLine = Compile({nsisDir_ + "/makensis", {script}, {}});
     ASSERT_EQ(lineByLine.exitCode, 0) << lineByLine.output;

@@ -197,7 +197,7 @@ TEST_F(GeneratorGoldenTest, EveryGoldenScriptOpensWithoutHandEdits) {
     config.Write("graphics.ini", ReadBytes(dir_.File("graphics.ini")));
     config.Write("fields.ini", ReadBytes(std::string(QUARIX_CONFIG_DIR) + "/fields.ini"));
     const StartupData local = LoadStartupData(config.File("quarix"), "");
-    for (const std::string layout : {"", "first-layout/"}) {
+    for (const std::string layout : {"", "second-layout/", "first-layout/"}) {
         for (const auto& [name, startup] :
              {std::pair{"empty-project.nsi", &shipped}, std::pair{"worked-example.nsi", &local},
               std::pair{"tree-project.nsi", &local}}) {

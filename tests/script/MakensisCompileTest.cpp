@@ -240,9 +240,9 @@ TEST_F(MakensisCompileTest, EveryInstallerKindCompiles) {
             project.setup.Write(label, value);
             is64Bit = is64Bit || value == k64BitValue;
         }
-        ExpectCompiles(project, "Demov1.2.exe");
+        ExpectCompiles(project, "Demo v1.2 Setup.exe");
 #ifndef _WIN32
-        EXPECT_EQ(PeMagic(dir_.File("script folder/Demov1.2.exe")), is64Bit ? 0x20bu : 0x10bu)
+        EXPECT_EQ(PeMagic(dir_.File("script folder/Demo v1.2 Setup.exe")), is64Bit ? 0x20bu : 0x10bu)
             << rows.front().first << " = " << rows.front().second;
 #endif
     }

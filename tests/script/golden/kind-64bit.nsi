@@ -11,6 +11,7 @@
   !define APPLICATION_WEB_SITE "https://example.org/"
   !define INSTALL_LICENSE "(none)"
   !define INSTALL_PATH "$PROGRAMFILES64\${APPLICATION_NAME}"
+  !define INSTALLER_FILE "${APPLICATION_NAME} ${APPLICATION_VERSION} Setup.exe"
   !define INSTALL_GRAPHICS "nsis"
   !define INSTALL_ARCHITECTURE "64-bit"
 
@@ -30,7 +31,7 @@
   Name "${APPLICATION_NAME} ${APPLICATION_VERSION}"
   ;Administrator rights only where the installer writes for all users
   RequestExecutionLevel admin
-  OutFile "${APPLICATION_NAME}${APPLICATION_VERSION}.exe"
+  OutFile "${INSTALLER_FILE}"
 
   ;Folder selection page
   InstallDir "${INSTALL_PATH}"

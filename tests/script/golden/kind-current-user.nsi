@@ -11,6 +11,7 @@
   !define APPLICATION_WEB_SITE "https://example.org/"
   !define INSTALL_LICENSE "(none)"
   !define INSTALL_PATH "$LOCALAPPDATA\Programs\${APPLICATION_NAME}"
+  !define INSTALLER_FILE "${APPLICATION_NAME} ${APPLICATION_VERSION} Setup.exe"
   !define INSTALL_GRAPHICS "nsis"
   !define INSTALL_FOR "Current user"
 
@@ -29,7 +30,7 @@
   Name "${APPLICATION_NAME} ${APPLICATION_VERSION}"
   ;Administrator rights only where the installer writes for all users
   RequestExecutionLevel user
-  OutFile "${APPLICATION_NAME}${APPLICATION_VERSION}.exe"
+  OutFile "${INSTALLER_FILE}"
 
   ;Folder selection page
   InstallDir "${INSTALL_PATH}"

@@ -11,6 +11,7 @@
   !define APPLICATION_WEB_SITE "https://example.org/"
   !define INSTALL_LICENSE "(none)"
   !define INSTALL_PATH "$PROGRAMFILES\${APPLICATION_NAME}"
+  !define INSTALLER_FILE "${APPLICATION_NAME} ${APPLICATION_VERSION} Setup.exe"
   !define INSTALL_GRAPHICS "nsis"
   !define MAIN_PROGRAM "bin\demo.exe"
   !define DESKTOP_SHORTCUT "yes"
@@ -33,7 +34,7 @@
   Name "${APPLICATION_NAME} ${APPLICATION_VERSION}"
   ;Administrator rights only where the installer writes for all users
   RequestExecutionLevel admin
-  OutFile "${APPLICATION_NAME}${APPLICATION_VERSION}.exe"
+  OutFile "${INSTALLER_FILE}"
 
   ;Folder selection page
   InstallDir "${INSTALL_PATH}"
