@@ -19,6 +19,7 @@
 #include "ui/SetupRowsModel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -146,12 +147,12 @@ void MainWindow::BuildActions() {
     MakeAction("ClearAll", "ClearAll", {}, &MainWindow::ResetProject);
     // Delete removes files only while the file list has the focus (BuildLayout): in the
     // grid it would take away rows the user is not looking at.
-    removeInstallFiles_ = MakeAction("RemoveInstallFiles", "Remove files",
+    removeInstallFiles_ = MakeAction("RemoveInstallFiles", "&Remove files",
                                      QKeySequence(Qt::Key_Delete), &MainWindow::RemoveInstallFiles);
-    addInstallFiles_ = MakeAction("AddInstallFiles", "Add files...", QKeySequence(Qt::Key_Insert),
+    addInstallFiles_ = MakeAction("AddInstallFiles", "A&dd files...", QKeySequence(Qt::Key_Insert),
                                   &MainWindow::AddInstallFiles);
     addInstallFolder_ =
-        MakeAction("AddInstallFolder", "Add folder...", {}, &MainWindow::AddInstallFolder);
+        MakeAction("AddInstallFolder", "Add f&older...", {}, &MainWindow::AddInstallFolder);
 }
 
 void MainWindow::BuildLayout() {
@@ -172,10 +173,14 @@ void MainWindow::BuildLayout() {
     setupGrid_->setModel(setupModel_);
     setupGrid_->setItemDelegate(new SetupDelegate(*setupModel_, setupGrid_));
     setupGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Arrows move between cells; Enter, F2, typing or a click on the current cell edits.
     setupGrid_->setEditTriggers(
-        QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
-        QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
-        QAbstractItemView::AnyKeyPressed);
+        QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setupGrid_->setAccessibleName("Setup");
+    setupGrid_->setWhatsThis("The installer's settings. Arrow keys move between cells; Enter "
+                             "or F2 edits a value, and F4 in the license's value chooses a "
+                             "file. Tab leaves the grid, F6 jumps to the file list.");
     setupGrid_->verticalHeader()->hide();
     setupGrid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setupGrid_->verticalHeader()->setDefaultSectionSize(setupGrid_->fontMetrics().height() + 8);
@@ -208,6 +213,10 @@ void MainWindow::BuildLayout() {
                                    QAbstractItemView::EditKeyPressed);
     fileListView_->setSortingEnabled(false);
     fileListView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    fileListView_->setAccessibleName("Files to install");
+    fileListView_->setWhatsThis("The files the installer installs. F2 edits the selected row's "
+                                "folder, Del removes the selected rows, Menu opens the "
+                                "commands; F6 jumps to the setup grid.");
     removeAction(removeInstallFiles_);
     removeInstallFiles_->setShortcutContext(Qt::WidgetShortcut);
     fileListView_->addAction(removeInstallFiles_);
@@ -249,11 +258,11 @@ void MainWindow::BuildLayout() {
     buttons->setColumnStretch(2, 1);
     sideLayout->addLayout(buttons);
 
-    shortcutBox_ = new QCheckBox("Shortcut in the startmenu", side);
+    shortcutBox_ = new QCheckBox("&Shortcut in the startmenu", side);
     shortcutBox_->setObjectName("CheckBox1");
     shortcutBox_->setToolTip("There will be a shortcut created in the startmenu for this file.");
     shortcutBox_->setEnabled(false);
-    uninstallBox_ = new QCheckBox("This file can be uninstalled", side);
+    uninstallBox_ = new QCheckBox("This file can be &uninstalled", side);
     uninstallBox_->setObjectName("CheckBox2");
     uninstallBox_->setToolTip("The uninstaller removes this file. Clear this for configuration "
                               "and data files, which are then left in place.");
@@ -276,12 +285,31 @@ void MainWindow::BuildLayout() {
     splitter->setSizes({161, 200});
     splitter_ = splitter;
 
-    setTabOrder(setupGrid_, addFilesButton_);
+    // Reading order: the grid, the list below it, then the controls to the list's right.
+    setTabOrder(setupGrid_, fileListView_);
+    setTabOrder(fileListView_, addFilesButton_);
     setTabOrder(addFilesButton_, addFolderButton_);
     setTabOrder(addFolderButton_, removeFilesButton_);
-    setTabOrder(removeFilesButton_, fileListView_);
-    setTabOrder(fileListView_, shortcutBox_);
+    setTabOrder(removeFilesButton_, shortcutBox_);
     setTabOrder(shortcutBox_, uninstallBox_);
+
+    // F6 and Shift+F6 jump between the two panes, as in KDE applications.
+    auto* switchPane = new QAction("Switch pane", this);
+    switchPane->setObjectName("SwitchPane");
+    switchPane->setShortcuts({QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)});
+    switchPane->setShortcutContext(Qt::WindowShortcut);
+    connect(switchPane, &QAction::triggered, this, [this] {
+        const QWidget* focus = QApplication::focusWidget();
+        const bool inGrid =
+            focus != nullptr && (focus == setupGrid_ || setupGrid_->isAncestorOf(focus));
+        if (inGrid) {
+            setupGrid_->CommitPendingEdit();
+            fileListView_->setFocus(Qt::ShortcutFocusReason);
+        } else {
+            setupGrid_->setFocus(Qt::ShortcutFocusReason);
+        }
+    });
+    addAction(switchPane);
 }
 
 void MainWindow::BuildMenus() {

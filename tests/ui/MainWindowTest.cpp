@@ -39,7 +39,7 @@ QModelIndex ValueCell(QTableView& setup, const QString& label) {
 QWidget* OpenEditor(QTableView& setup, const QString& label) {
     const QModelIndex cell = ValueCell(setup, label);
     setup.setFocus();
-    setup.setCurrentIndex(cell); // a new current cell opens its editor
+    setup.setCurrentIndex(cell);
     if (setup.indexWidget(cell) == nullptr) {
         setup.edit(cell);
     }
@@ -61,11 +61,11 @@ private slots:
         QVERIFY(window.FileRows().isEmpty());
         QVERIFY(!form.findChild<QCheckBox*>("CheckBox1")->isEnabled());
         QVERIFY(!form.findChild<QCheckBox*>("CheckBox2")->isEnabled());
-        QCOMPARE(form.findChild<QCheckBox*>("CheckBox1")->text(), "Shortcut in the startmenu");
-        QCOMPARE(form.findChild<QCheckBox*>("CheckBox2")->text(), "This file can be uninstalled");
-        QCOMPARE(form.findChild<QPushButton*>("AddFiles")->text(), "Add files...");
-        QCOMPARE(form.findChild<QPushButton*>("Button3")->text(), "Remove files");
-        QCOMPARE(form.findChild<QPushButton*>("AddFolder")->text(), "Add folder...");
+        QCOMPARE(form.findChild<QCheckBox*>("CheckBox1")->text(), "&Shortcut in the startmenu");
+        QCOMPARE(form.findChild<QCheckBox*>("CheckBox2")->text(), "This file can be &uninstalled");
+        QCOMPARE(form.findChild<QPushButton*>("AddFiles")->text(), "A&dd files...");
+        QCOMPARE(form.findChild<QPushButton*>("Button3")->text(), "&Remove files");
+        QCOMPARE(form.findChild<QPushButton*>("AddFolder")->text(), "Add f&older...");
         for (const char* name : {"Panel1", "Panel2", "Splitter1", "MainMenu1", "PopupMenu1",
                                  "File1", "Action1", "StDropFiles1"}) {
             QVERIFY2(form.findChild<QObject*>(name) != nullptr, name);
