@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeView>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -95,6 +96,17 @@ MainWindow::MainWindow(const QString& executablePath, std::unique_ptr<UserDialog
     modified_->Watch(*setupModel_);
     modified_->Watch(*fileModel_);
     connect(modified_, &ModifiedState::Changed, this, [this] { ShowTitle(); });
+    undoStack_ = new QUndoStack(this);
+    undoStack_->setObjectName("UndoStack");
+    setupModel_->SetUndoStack(undoStack_);
+    fileModel_->SetUndoStack(undoStack_);
+    // Undoing back to the saved state clears the mark; leaving it sets it again.
+    connect(undoStack_, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { modified_->Set(!clean); });
+    connect(fileModel_, &FileListModel::SortUndone, this, [this] {
+        sortState_ = 0;
+        ClearSortMark();
+    });
     BuildActions();
     BuildLayout();
     BuildMenus();
@@ -115,12 +127,15 @@ MainWindow::MainWindow(const QString& executablePath, std::unique_ptr<UserDialog
 
     RunHandler(*dialogs_, [&] { LoadStartup(executablePath); });
     // The reset of start-up is where the project begins, not a change of it.
-    modified_->Set(false);
+    MarkUnmodified();
 }
 
 MainWindow::~MainWindow() {
     // The views read the project, and their signals reach handlers that use the
     // dialogs: they go first, while the members they point at still exist.
+    // The history goes first: its clearing must not reach a half-destroyed window.
+    undoStack_->disconnect(this);
+    delete undoStack_;
     delete findChild<DropFiles*>();
     delete centralWidget();
     delete setupModel_;
@@ -237,6 +252,9 @@ void MainWindow::BuildLayout() {
             [this](int column) { RunHandler(*dialogs_, [&] { SortByColumn(column); }); });
     connect(fileListView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { Run(&MainWindow::ShowSelectedFlags); });
+    // Undo and redo change flags without the boxes: the boxes follow the model.
+    connect(fileModel_, &QAbstractItemModel::dataChanged, this,
+            [this] { Run(&MainWindow::ShowSelectedFlags); });
     fileAreaLayout->addWidget(fileListView_, 1);
 
     auto* side = new QWidget(fileArea);
@@ -335,6 +353,8 @@ void MainWindow::BuildMenus() {
     fileMenu->addSeparator();
     addItem(fileMenu, "Quit1", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), &MainWindow::Quit);
 
+    BuildEditMenu();
+
     QMenu* actionMenu = mainMenu->addMenu("&Action");
     actionMenu->setObjectName("Action1");
     addItem(actionMenu, "ViewScript", "&View Script", {}, &MainWindow::ViewScript);
@@ -384,7 +404,11 @@ void MainWindow::Run(void (MainWindow::*handler)()) {
 }
 
 void MainWindow::ChangeProject(const std::function<void()>& change) {
+    // A new or reread project starts a new history: the old steps fit another project.
+    undoStack_->clear();
     setupModel_->ResetWith([&] { fileModel_->ResetWith(change); });
+    // Until the caller says the project is its file's, it is a change of its own.
+    undoStack_->resetClean();
     ShowSelectedFlags();
 }
 

@@ -27,6 +27,7 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class QTreeView;
+class QUndoStack;
 
 namespace quarix {
 
@@ -79,6 +80,7 @@ private:
     void BuildActions();
     void BuildLayout();
     void BuildMenus();
+    void BuildEditMenu();
     void FitGridToRows();
     QAction* MakeAction(const char* name, const QString& caption, const QKeySequence& shortcut,
                         void (MainWindow::*handler)());
@@ -131,6 +133,8 @@ private:
     bool ConfirmUnsavedChanges();
     // Before the bound file is written over: asks when it is a foreign script.
     bool ConfirmReplacingBoundFile();
+    // The project as it stands is the one its file holds: the undo history's clean point.
+    void MarkUnmodified();
     // The project now agrees with the file at path: bind to it, clear the mark.
     void BindToSavedFile(const std::string& path);
     // Save's and Save as's last step: the script written to path, then bound to it.
@@ -179,6 +183,7 @@ private:
     bool askingAboutChangedFile_ = false;
     int sortState_ = 0;
     ModifiedState* modified_ = nullptr;
+    QUndoStack* undoStack_ = nullptr;
 
     std::unique_ptr<UserDialogs> dialogs_;
     std::unique_ptr<Launcher> launcher_;

@@ -148,7 +148,7 @@ void MainWindow::OpenPath(const std::string& path) {
     recentMenu_->Add(FromLocalBytes(path));
     ImportScript();
     ClearSortMark();
-    modified_->Set(false);
+    MarkUnmodified();
 }
 
 void MainWindow::Save() {

@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QUndoStack>
 
 namespace quarix {
 
@@ -31,11 +32,16 @@ void MainWindow::ShowTitle() {
     setWindowTitle(title);
 }
 
+void MainWindow::MarkUnmodified() {
+    undoStack_->setClean();
+    modified_->Set(false);
+}
+
 void MainWindow::BindToSavedFile(const std::string& path) {
     currentScriptPath_ = path;
     boundToForeignScript_ = false;
     RememberFileStamp();
-    modified_->Set(false);
+    MarkUnmodified();
     ShowTitle();
 }
 

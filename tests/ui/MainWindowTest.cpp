@@ -270,11 +270,25 @@ private slots:
         window.SelectFileRows({2}); // "no", "yes"
         QVERIFY(box1->isEnabled() && box2->isEnabled());
         QVERIFY(!box1->isChecked() && box2->isChecked());
+        // Several rows: a box is partly checked where their flags differ.
         window.SelectFileRows({0, 2});
-        QVERIFY(!box1->isEnabled() && !box2->isEnabled());
-        QVERIFY(!box1->isChecked() && !box2->isChecked());
+        QVERIFY(box1->isEnabled() && box2->isEnabled());
+        QCOMPARE(box1->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(box2->checkState(), Qt::Checked);
         QCOMPARE(window.FileRows(),
                  (QStringList{"/a.exe|yes|yes", "/b.ini|no|no", "/c.dat|no|yes"}));
+        // A click sets the flag on all of them, then clears it on all of them.
+        QTest::mouseClick(box1, Qt::LeftButton);
+        QCOMPARE(window.FileRows(),
+                 (QStringList{"/a.exe|yes|yes", "/b.ini|no|no", "/c.dat|yes|yes"}));
+        QCOMPARE(box1->checkState(), Qt::Checked);
+        QTest::mouseClick(box1, Qt::LeftButton);
+        QCOMPARE(window.FileRows(),
+                 (QStringList{"/a.exe|no|yes", "/b.ini|no|no", "/c.dat|no|yes"}));
+        QCOMPARE(box1->checkState(), Qt::Unchecked);
+        QTest::mouseClick(box1, Qt::LeftButton); // a box left mixed never gets a third state
+        QCOMPARE(box1->checkState(), Qt::Checked);
+        QTest::mouseClick(box1, Qt::LeftButton);
 
         window.SelectFileRows({1});
         QTest::mouseClick(box1, Qt::LeftButton);
@@ -289,7 +303,7 @@ private slots:
                           list.visualRect(list.model()->index(0, 2)).center());
         QCOMPARE(list.selectionModel()->selectedRows().size(), 1);
         QVERIFY(list.selectionModel()->isRowSelected(0, {}));
-        QVERIFY(box1->isChecked() && box2->isChecked());
+        QVERIFY(!box1->isChecked() && box2->isChecked());
 
         window.FileList().selectionModel()->clearSelection();
         QVERIFY(!box1->isEnabled() && !box1->isChecked());
