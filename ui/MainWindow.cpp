@@ -82,7 +82,6 @@ MainWindow::MainWindow(const QString& executablePath, std::unique_ptr<UserDialog
     setObjectName("Form1");
     setWindowTitle("QUARIX");
     setWindowIcon(AppIcon());
-    resize(731, 517);
     if (!dialogs_) {
         dialogs_ = std::make_unique<QtUserDialogs>(this);
     }
@@ -128,6 +127,7 @@ MainWindow::MainWindow(const QString& executablePath, std::unique_ptr<UserDialog
     RunHandler(*dialogs_, [&] { LoadStartup(executablePath); });
     // The reset of start-up is where the project begins, not a change of it.
     MarkUnmodified();
+    RestoreLayout();
 }
 
 MainWindow::~MainWindow() {
@@ -388,15 +388,22 @@ void MainWindow::LoadStartup(const QString& executablePath) {
     FitGridToRows();
 }
 
-void MainWindow::FitGridToRows() {
-    // The grid opens tall enough to show its rows without scrolling (up to a dozen);
-    // the splitter gives the rest of the window to the file list.
+int MainWindow::GridHeightForRows() const {
+    // Tall enough to show the rows without scrolling (up to a dozen).
     constexpr int kMostRowsShown = 12;
     const int rows = std::min(setupModel_->rowCount(), kMostRowsShown);
     const int wanted = setupGrid_->horizontalHeader()->sizeHint().height() +
                        rows * setupGrid_->verticalHeader()->defaultSectionSize() +
                        2 * setupGrid_->frameWidth();
-    splitter_->setSizes({std::max(wanted, 161), 200});
+    return std::max(wanted, 161);
+}
+
+void MainWindow::FitGridToRows() {
+    // The splitter gives the rest of the window to the file list.
+    const int grid = GridHeightForRows();
+    // Before the first showing the splitter has no height of its own yet.
+    const int rest = splitter_->height() - grid - splitter_->handleWidth();
+    splitter_->setSizes({grid, rest > 0 ? rest : 200});
 }
 
 void MainWindow::Run(void (MainWindow::*handler)()) {

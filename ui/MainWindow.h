@@ -7,6 +7,7 @@
 #include "ui/Launcher.h"
 #include "ui/UserDialogs.h"
 
+#include <QByteArray>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
@@ -23,6 +24,7 @@ class QCheckBox;
 class QCloseEvent;
 class QDialog;
 class QEvent;
+class QShowEvent;
 class QMenu;
 class QPushButton;
 class QSplitter;
@@ -73,6 +75,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Coming back to the window, it looks whether another program changed its file.
     bool event(QEvent* event) override;
+    // The first showing places the splitter, once the window has its size.
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Start-up and layout.
@@ -82,6 +86,11 @@ private:
     void BuildMenus();
     void BuildEditMenu();
     void FitGridToRows();
+    int GridHeightForRows() const;
+    // The layout of the last run, or the first start's where it no longer fits.
+    void RestoreLayout();
+    void SaveLayout() const;
+    void SizeForFirstStart();
     QAction* MakeAction(const char* name, const QString& caption, const QKeySequence& shortcut,
                         void (MainWindow::*handler)());
 
@@ -184,6 +193,8 @@ private:
     int sortState_ = 0;
     ModifiedState* modified_ = nullptr;
     QUndoStack* undoStack_ = nullptr;
+    QByteArray keptSplitter_;
+    bool splitterPlaced_ = false;
 
     std::unique_ptr<UserDialogs> dialogs_;
     std::unique_ptr<Launcher> launcher_;

@@ -158,6 +158,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         confirmed = compileMayStop && ConfirmUnsavedChanges();
     });
     if (confirmed) {
+        SaveLayout();
         event->accept();
     } else {
         event->ignore();
