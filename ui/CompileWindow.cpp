@@ -58,6 +58,7 @@ CompileWindow::CompileWindow(QWidget* parent) : QDialog(parent), wine_(FindWineO
 
     output_ = new QPlainTextEdit(this);
     output_->setObjectName(QStringLiteral("CompileOutput"));
+    output_->setAccessibleName(QStringLiteral("Compiler output"));
     output_->setReadOnly(true);
     output_->setLineWrapMode(QPlainTextEdit::NoWrap);
     output_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

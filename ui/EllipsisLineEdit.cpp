@@ -1,5 +1,6 @@
 #include "ui/EllipsisLineEdit.h"
 
+#include <QKeyEvent>
 #include <QToolButton>
 
 namespace quarix {
@@ -8,9 +9,23 @@ EllipsisLineEdit::EllipsisLineEdit(QWidget* parent)
     : QLineEdit(parent), button_(new QToolButton(this)) {
     button_->setObjectName("EllipsisButton");
     button_->setText("...");
+    button_->setToolTip("Choose a file (F4)");
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setCursor(Qt::ArrowCursor);
     connect(button_, &QToolButton::clicked, this, &EllipsisLineEdit::EllipsisClicked);
+}
+
+void EllipsisLineEdit::keyPressEvent(QKeyEvent* event) {
+    // The button never takes the focus, so the keyboard reaches it as a combo box's
+    // list is reached: F4 or Alt+Down.
+    const bool open = (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier) ||
+                      (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier);
+    if (open) {
+        event->accept();
+        emit EllipsisClicked();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void EllipsisLineEdit::resizeEvent(QResizeEvent* event) {

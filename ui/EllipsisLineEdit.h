@@ -7,7 +7,7 @@ class QToolButton;
 namespace quarix {
 
 // A line edit with a "..." button inside its right edge. The button never takes the
-// focus, so typing goes on in the line edit around it.
+// focus, so typing goes on in the line edit around it; F4 or Alt+Down presses it.
 class EllipsisLineEdit : public QLineEdit {
     Q_OBJECT
 
@@ -18,6 +18,7 @@ signals:
     void EllipsisClicked();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -1,10 +1,12 @@
 #include "ui/FileListModel.h"
 
 #include "model/DestinationFolder.h"
+#include "ui/ChangeCommand.h"
 #include "ui/FileListSort.h"
 #include "ui/LocalText.h"
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 namespace quarix {
@@ -110,48 +112,86 @@ bool FileListModel::SetFolders(const std::vector<int>& rows, const QString& type
         emit FolderRefused(rows.front(), typed, FromLocalBytes(check.refusal));
         return false;
     }
-    int first = -1;
-    int last = -1;
+    std::vector<int> changed; // the same folder again changes nothing
+    std::vector<std::string> oldFolders;
     for (const int row : rows) {
-        std::string& folder = files_[static_cast<size_t>(row)].folder;
-        if (folder != check.folder) { // the same folder again changes nothing
-            folder = check.folder;
-            first = first < 0 ? row : first;
-            last = row;
+        const std::string& folder = files_[static_cast<size_t>(row)].folder;
+        if (folder != check.folder) {
+            changed.push_back(row);
+            oldFolders.push_back(folder);
         }
     }
-    if (first >= 0) { // one signal for the span, however many rows
-        emit dataChanged(index(first, Folder), index(last, Folder),
-                         {Qt::DisplayRole, Qt::EditRole});
+    if (changed.empty()) {
+        return true;
     }
+    std::vector<std::string> newFolders(changed.size(), check.folder);
+    RecordChange(
+        undoStack_, changed.size() == 1 ? "Change folder" : "Change folders",
+        [this, changed, newFolders] { WriteFolders(changed, newFolders); },
+        [this, changed, oldFolders] { WriteFolders(changed, oldFolders); });
     return true;
 }
 
-void FileListModel::AddFiles(const std::vector<std::string>& paths) {
-    if (paths.empty()) {
-        return;
+void FileListModel::WriteFolders(const std::vector<int>& rows,
+                                 const std::vector<std::string>& folders) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        files_[static_cast<size_t>(rows[i])].folder = folders[i];
     }
-    const int first = rowCount();
-    beginInsertRows({}, first, first + static_cast<int>(paths.size()) - 1);
-    AddFilesToList(files_, paths);
-    endInsertRows();
+    // One signal for the span, however many rows.
+    emit dataChanged(index(rows.front(), Folder), index(rows.back(), Folder),
+                     {Qt::DisplayRole, Qt::EditRole});
+}
+
+void FileListModel::AddFiles(const std::vector<std::string>& paths) {
+    FileEntries entries;
+    AddFilesToList(entries, paths);
+    AddEntries(std::move(entries));
 }
 
 void FileListModel::AddEntries(FileEntries entries) {
     if (entries.empty()) {
         return;
     }
+    // Shared by both directions of the step, so a large add is held once.
+    auto added = std::make_shared<const FileEntries>(std::move(entries));
+    RecordChange(
+        undoStack_, added->size() == 1 ? "Add file" : QString("Add %1 files").arg(added->size()),
+        [this, added] { AppendEntries(*added); }, [this, added] { EraseLast(added->size()); });
+}
+
+void FileListModel::AppendEntries(const FileEntries& entries) {
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(entries.size()) - 1);
-    files_.insert(files_.end(), std::make_move_iterator(entries.begin()),
-                  std::make_move_iterator(entries.end()));
+    files_.insert(files_.end(), entries.begin(), entries.end());
     endInsertRows();
+}
+
+void FileListModel::EraseLast(size_t count) {
+    const int last = rowCount() - 1;
+    beginRemoveRows({}, last - static_cast<int>(count) + 1, last);
+    files_.resize(files_.size() - count);
+    endRemoveRows();
 }
 
 void FileListModel::RemoveRows(const std::vector<int>& rows) {
     if (rows.empty()) {
         return;
     }
+    FileEntries removed;
+    removed.reserve(rows.size());
+    for (const int row : rows) {
+        removed.push_back(files_[static_cast<size_t>(row)]);
+    }
+    auto rowsShared = std::make_shared<const std::vector<int>>(rows);
+    auto removedShared = std::make_shared<const FileEntries>(std::move(removed));
+    RecordChange(
+        undoStack_,
+        rows.size() == 1 ? QString("Remove file") : QString("Remove %1 files").arg(rows.size()),
+        [this, rowsShared] { EraseRows(*rowsShared); },
+        [this, rowsShared, removedShared] { InsertEntries(*rowsShared, *removedShared); });
+}
+
+void FileListModel::EraseRows(const std::vector<int>& rows) {
     const std::vector<Run> runs = ContiguousRuns(rows);
     if (runs.size() <= kMaxRunsRemovedOneByOne) {
         for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
@@ -179,15 +219,78 @@ void FileListModel::RemoveRows(const std::vector<int>& rows) {
     endResetModel();
 }
 
-void FileListModel::SetFlag(int row, Column column, bool on) {
-    if (row < 0 || row >= rowCount() || (column != Shortcut && column != Uninstall)) {
+// Puts removed entries back at the rows they had (ascending), the reverse of EraseRows.
+void FileListModel::InsertEntries(const std::vector<int>& rows, const FileEntries& entries) {
+    const std::vector<Run> runs = ContiguousRuns(rows);
+    if (runs.size() <= kMaxRunsRemovedOneByOne) {
+        size_t taken = 0;
+        for (const Run& run : runs) { // ascending: each run lands where it was
+            const auto length = static_cast<size_t>(run.last - run.first + 1);
+            beginInsertRows({}, run.first, run.last);
+            files_.insert(files_.begin() + run.first, entries.begin() + static_cast<long>(taken),
+                          entries.begin() + static_cast<long>(taken + length));
+            endInsertRows();
+            taken += length;
+        }
         return;
     }
-    FileEntry& entry = files_[static_cast<size_t>(row)];
-    std::string& flag = column == Shortcut ? entry.shortcut : entry.uninstall;
-    flag = on ? kYes : kNo;
-    const QModelIndex cell = index(row, column);
-    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+    beginResetModel();
+    FileEntries merged;
+    merged.reserve(files_.size() + entries.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        while (merged.size() < static_cast<size_t>(rows[i])) {
+            merged.push_back(std::move(files_[kept++]));
+        }
+        merged.push_back(entries[i]);
+    }
+    while (kept < files_.size()) {
+        merged.push_back(std::move(files_[kept++]));
+    }
+    files_.swap(merged);
+    endResetModel();
+}
+
+void FileListModel::SetFlag(int row, Column column, bool on) {
+    if (row < 0 || row >= rowCount()) {
+        return;
+    }
+    SetFlags({row}, column, on);
+}
+
+void FileListModel::SetFlags(const std::vector<int>& rows, Column column, bool on) {
+    if (column != Shortcut && column != Uninstall) {
+        return;
+    }
+    const std::string text(on ? kYes : kNo);
+    std::vector<int> changed;
+    std::vector<std::string> oldFlags;
+    for (const int row : rows) {
+        const FileEntry& entry = files_[static_cast<size_t>(row)];
+        const std::string& flag = column == Shortcut ? entry.shortcut : entry.uninstall;
+        if (flag != text) {
+            changed.push_back(row);
+            oldFlags.push_back(flag);
+        }
+    }
+    if (changed.empty()) {
+        return;
+    }
+    std::vector<std::string> newFlags(changed.size(), text);
+    RecordChange(
+        undoStack_, column == Shortcut ? "Change shortcut" : "Change uninstall",
+        [this, changed, column, newFlags] { WriteFlags(changed, column, newFlags); },
+        [this, changed, column, oldFlags] { WriteFlags(changed, column, oldFlags); });
+}
+
+void FileListModel::WriteFlags(const std::vector<int>& rows, Column column,
+                               const std::vector<std::string>& flags) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        FileEntry& entry = files_[static_cast<size_t>(rows[i])];
+        (column == Shortcut ? entry.shortcut : entry.uninstall) = flags[i];
+    }
+    emit dataChanged(index(rows.front(), column), index(rows.back(), column),
+                     {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
 }
 
 void FileListModel::Sort(int sortState) {
@@ -212,7 +315,21 @@ void FileListModel::Sort(int sortState) {
     if (std::is_sorted(order.begin(), order.end())) {
         return;
     }
+    auto forward = std::make_shared<const std::vector<int>>(std::move(order));
+    RecordChange(
+        undoStack_, "Sort", [this, forward] { Reorder(*forward); },
+        [this, forward] {
+            std::vector<int> back(forward->size());
+            for (size_t newRow = 0; newRow < forward->size(); ++newRow) {
+                back[static_cast<size_t>((*forward)[newRow])] = static_cast<int>(newRow);
+            }
+            Reorder(back);
+            emit SortUndone();
+        });
+}
 
+void FileListModel::Reorder(const std::vector<int>& order) {
+    const size_t count = order.size();
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     FileEntries sorted;
     sorted.reserve(count);

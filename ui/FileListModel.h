@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+class QUndoStack;
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@ namespace quarix {
 // Shows the project's file entries as the rows of the file list: the path, the
 // destination folder, then the Shortcut and Uninstall flags as their texts. The entries stay in the
 // project; this model only adapts them, and every change of rows goes through it so views follow.
+// With an undo stack, each change is recorded there as one step, however many rows it touches.
 class FileListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -34,6 +37,9 @@ public:
 
     const FileEntry& EntryAt(int row) const { return files_[static_cast<size_t>(row)]; }
 
+    // Where changes are recorded for undo; none by default.
+    void SetUndoStack(QUndoStack* stack) { undoStack_ = stack; }
+
     // Writes one typed folder into the Folder cell of every row given (ascending, no
     // repeats), as setData does for one: normalized, or refused for all of them.
     bool SetFolders(const std::vector<int>& rows, const QString& typed);
@@ -50,6 +56,8 @@ public:
 
     // Writes "yes" or "no" into the Shortcut or Uninstall flag of a row.
     void SetFlag(int row, Column column, bool on);
+    // The same for every row given (ascending, no repeats), as one step.
+    void SetFlags(const std::vector<int>& rows, Column column, bool on);
 
     // Stable sort by the sort state (see FileListCompare), shown as one layout change;
     // rows already in that order are left alone and nothing is announced.
@@ -61,9 +69,23 @@ public:
 signals:
     // A folder typed into a row was refused; the message says why in one sentence.
     void FolderRefused(int row, const QString& typed, const QString& message);
+    // A sort was undone: the rows are back in an order no column gives.
+    void SortUndone();
 
 private:
+    // The changes themselves, as the undo stack makes and takes them back.
+    void InsertEntries(const std::vector<int>& rows, const FileEntries& entries);
+    void EraseRows(const std::vector<int>& rows);
+    void AppendEntries(const FileEntries& entries);
+    void EraseLast(size_t count);
+    void WriteFolders(const std::vector<int>& rows, const std::vector<std::string>& folders);
+    void WriteFlags(const std::vector<int>& rows, Column column,
+                    const std::vector<std::string>& flags);
+    // order[newRow] is the row that moves there.
+    void Reorder(const std::vector<int>& order);
+
     FileEntries& files_;
+    QUndoStack* undoStack_ = nullptr;
 };
 
 } // namespace quarix

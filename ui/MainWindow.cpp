@@ -19,6 +19,7 @@
 #include "ui/SetupRowsModel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeView>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -80,7 +82,6 @@ MainWindow::MainWindow(const QString& executablePath, std::unique_ptr<UserDialog
     setObjectName("Form1");
     setWindowTitle("QUARIX");
     setWindowIcon(AppIcon());
-    resize(731, 517);
     if (!dialogs_) {
         dialogs_ = std::make_unique<QtUserDialogs>(this);
     }
@@ -94,6 +95,17 @@ MainWindow::MainWindow(const QString& executablePath, std::unique_ptr<UserDialog
     modified_->Watch(*setupModel_);
     modified_->Watch(*fileModel_);
     connect(modified_, &ModifiedState::Changed, this, [this] { ShowTitle(); });
+    undoStack_ = new QUndoStack(this);
+    undoStack_->setObjectName("UndoStack");
+    setupModel_->SetUndoStack(undoStack_);
+    fileModel_->SetUndoStack(undoStack_);
+    // Undoing back to the saved state clears the mark; leaving it sets it again.
+    connect(undoStack_, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { modified_->Set(!clean); });
+    connect(fileModel_, &FileListModel::SortUndone, this, [this] {
+        sortState_ = 0;
+        ClearSortMark();
+    });
     BuildActions();
     BuildLayout();
     BuildMenus();
@@ -114,12 +126,16 @@ MainWindow::MainWindow(const QString& executablePath, std::unique_ptr<UserDialog
 
     RunHandler(*dialogs_, [&] { LoadStartup(executablePath); });
     // The reset of start-up is where the project begins, not a change of it.
-    modified_->Set(false);
+    MarkUnmodified();
+    RestoreLayout();
 }
 
 MainWindow::~MainWindow() {
     // The views read the project, and their signals reach handlers that use the
     // dialogs: they go first, while the members they point at still exist.
+    // The history goes first: its clearing must not reach a half-destroyed window.
+    undoStack_->disconnect(this);
+    delete undoStack_;
     delete findChild<DropFiles*>();
     delete centralWidget();
     delete setupModel_;
@@ -146,12 +162,12 @@ void MainWindow::BuildActions() {
     MakeAction("ClearAll", "ClearAll", {}, &MainWindow::ResetProject);
     // Delete removes files only while the file list has the focus (BuildLayout): in the
     // grid it would take away rows the user is not looking at.
-    removeInstallFiles_ = MakeAction("RemoveInstallFiles", "Remove files",
+    removeInstallFiles_ = MakeAction("RemoveInstallFiles", "&Remove files",
                                      QKeySequence(Qt::Key_Delete), &MainWindow::RemoveInstallFiles);
-    addInstallFiles_ = MakeAction("AddInstallFiles", "Add files...", QKeySequence(Qt::Key_Insert),
+    addInstallFiles_ = MakeAction("AddInstallFiles", "A&dd files...", QKeySequence(Qt::Key_Insert),
                                   &MainWindow::AddInstallFiles);
     addInstallFolder_ =
-        MakeAction("AddInstallFolder", "Add folder...", {}, &MainWindow::AddInstallFolder);
+        MakeAction("AddInstallFolder", "Add f&older...", {}, &MainWindow::AddInstallFolder);
 }
 
 void MainWindow::BuildLayout() {
@@ -172,10 +188,14 @@ void MainWindow::BuildLayout() {
     setupGrid_->setModel(setupModel_);
     setupGrid_->setItemDelegate(new SetupDelegate(*setupModel_, project_.files, setupGrid_));
     setupGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Arrows move between cells; Enter, F2, typing or a click on the current cell edits.
     setupGrid_->setEditTriggers(
-        QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
-        QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
-        QAbstractItemView::AnyKeyPressed);
+        QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setupGrid_->setAccessibleName("Setup");
+    setupGrid_->setWhatsThis("The installer's settings. Arrow keys move between cells; Enter "
+                             "or F2 edits a value, and F4 in the license's value chooses a "
+                             "file. Tab leaves the grid, F6 jumps to the file list.");
     setupGrid_->verticalHeader()->hide();
     setupGrid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setupGrid_->verticalHeader()->setDefaultSectionSize(setupGrid_->fontMetrics().height() + 8);
@@ -209,6 +229,10 @@ void MainWindow::BuildLayout() {
                                    QAbstractItemView::EditKeyPressed);
     fileListView_->setSortingEnabled(false);
     fileListView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    fileListView_->setAccessibleName("Files to install");
+    fileListView_->setWhatsThis("The files the installer installs. F2 edits the selected row's "
+                                "folder, Del removes the selected rows, Menu opens the "
+                                "commands; F6 jumps to the setup grid.");
     removeAction(removeInstallFiles_);
     removeInstallFiles_->setShortcutContext(Qt::WidgetShortcut);
     fileListView_->addAction(removeInstallFiles_);
@@ -228,6 +252,9 @@ void MainWindow::BuildLayout() {
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int column) { RunHandler(*dialogs_, [&] { SortByColumn(column); }); });
     connect(fileListView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { Run(&MainWindow::ShowSelectedFlags); });
+    // Undo and redo change flags without the boxes: the boxes follow the model.
+    connect(fileModel_, &QAbstractItemModel::dataChanged, this,
             [this] { Run(&MainWindow::ShowSelectedFlags); });
     fileAreaLayout->addWidget(fileListView_, 1);
 
@@ -250,11 +277,11 @@ void MainWindow::BuildLayout() {
     buttons->setColumnStretch(2, 1);
     sideLayout->addLayout(buttons);
 
-    shortcutBox_ = new QCheckBox("Shortcut in the startmenu", side);
+    shortcutBox_ = new QCheckBox("&Shortcut in the startmenu", side);
     shortcutBox_->setObjectName("CheckBox1");
     shortcutBox_->setToolTip("There will be a shortcut created in the startmenu for this file.");
     shortcutBox_->setEnabled(false);
-    uninstallBox_ = new QCheckBox("This file can be uninstalled", side);
+    uninstallBox_ = new QCheckBox("This file can be &uninstalled", side);
     uninstallBox_->setObjectName("CheckBox2");
     uninstallBox_->setToolTip("The uninstaller removes this file. Clear this for configuration "
                               "and data files, which are then left in place.");
@@ -277,12 +304,31 @@ void MainWindow::BuildLayout() {
     splitter->setSizes({161, 200});
     splitter_ = splitter;
 
-    setTabOrder(setupGrid_, addFilesButton_);
+    // Reading order: the grid, the list below it, then the controls to the list's right.
+    setTabOrder(setupGrid_, fileListView_);
+    setTabOrder(fileListView_, addFilesButton_);
     setTabOrder(addFilesButton_, addFolderButton_);
     setTabOrder(addFolderButton_, removeFilesButton_);
-    setTabOrder(removeFilesButton_, fileListView_);
-    setTabOrder(fileListView_, shortcutBox_);
+    setTabOrder(removeFilesButton_, shortcutBox_);
     setTabOrder(shortcutBox_, uninstallBox_);
+
+    // F6 and Shift+F6 jump between the two panes, as in KDE applications.
+    auto* switchPane = new QAction("Switch pane", this);
+    switchPane->setObjectName("SwitchPane");
+    switchPane->setShortcuts({QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)});
+    switchPane->setShortcutContext(Qt::WindowShortcut);
+    connect(switchPane, &QAction::triggered, this, [this] {
+        const QWidget* focus = QApplication::focusWidget();
+        const bool inGrid =
+            focus != nullptr && (focus == setupGrid_ || setupGrid_->isAncestorOf(focus));
+        if (inGrid) {
+            setupGrid_->CommitPendingEdit();
+            fileListView_->setFocus(Qt::ShortcutFocusReason);
+        } else {
+            setupGrid_->setFocus(Qt::ShortcutFocusReason);
+        }
+    });
+    addAction(switchPane);
 }
 
 void MainWindow::BuildMenus() {
@@ -307,6 +353,8 @@ void MainWindow::BuildMenus() {
     addItem(fileMenu, "Save1", "Save &as...", {}, &MainWindow::SaveAs);
     fileMenu->addSeparator();
     addItem(fileMenu, "Quit1", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), &MainWindow::Quit);
+
+    BuildEditMenu();
 
     QMenu* actionMenu = mainMenu->addMenu("&Action");
     actionMenu->setObjectName("Action1");
@@ -343,15 +391,22 @@ void MainWindow::LoadStartup(const QString& executablePath) {
     FitGridToRows();
 }
 
-void MainWindow::FitGridToRows() {
-    // The grid opens tall enough to show its rows without scrolling (up to a dozen);
-    // the splitter gives the rest of the window to the file list.
+int MainWindow::GridHeightForRows() const {
+    // Tall enough to show the rows without scrolling (up to a dozen).
     constexpr int kMostRowsShown = 12;
     const int rows = std::min(setupModel_->rowCount(), kMostRowsShown);
     const int wanted = setupGrid_->horizontalHeader()->sizeHint().height() +
                        rows * setupGrid_->verticalHeader()->defaultSectionSize() +
                        2 * setupGrid_->frameWidth();
-    splitter_->setSizes({std::max(wanted, 161), 200});
+    return std::max(wanted, 161);
+}
+
+void MainWindow::FitGridToRows() {
+    // The splitter gives the rest of the window to the file list.
+    const int grid = GridHeightForRows();
+    // Before the first showing the splitter has no height of its own yet.
+    const int rest = splitter_->height() - grid - splitter_->handleWidth();
+    splitter_->setSizes({grid, rest > 0 ? rest : 200});
 }
 
 void MainWindow::Run(void (MainWindow::*handler)()) {
@@ -359,7 +414,11 @@ void MainWindow::Run(void (MainWindow::*handler)()) {
 }
 
 void MainWindow::ChangeProject(const std::function<void()>& change) {
+    // A new or reread project starts a new history: the old steps fit another project.
+    undoStack_->clear();
     setupModel_->ResetWith([&] { fileModel_->ResetWith(change); });
+    // Until the caller says the project is its file's, it is a change of its own.
+    undoStack_->resetClean();
     ShowSelectedFlags();
 }
 

@@ -8,6 +8,7 @@
 #include "ui/Launcher.h"
 #include "ui/UserDialogs.h"
 
+#include <QByteArray>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
@@ -24,10 +25,12 @@ class QCheckBox;
 class QCloseEvent;
 class QDialog;
 class QEvent;
+class QShowEvent;
 class QMenu;
 class QPushButton;
 class QSplitter;
 class QTreeView;
+class QUndoStack;
 
 namespace quarix {
 
@@ -73,6 +76,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Coming back to the window, it looks whether another program changed its file.
     bool event(QEvent* event) override;
+    // The first showing places the splitter, once the window has its size.
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Start-up and layout.
@@ -80,7 +85,13 @@ private:
     void BuildActions();
     void BuildLayout();
     void BuildMenus();
+    void BuildEditMenu();
     void FitGridToRows();
+    int GridHeightForRows() const;
+    // The layout of the last run, or the first start's where it no longer fits.
+    void RestoreLayout();
+    void SaveLayout() const;
+    void SizeForFirstStart();
     QAction* MakeAction(const char* name, const QString& caption, const QKeySequence& shortcut,
                         void (MainWindow::*handler)());
 
@@ -141,6 +152,8 @@ private:
     bool ConfirmReplacingScriptText();
     // The bound script's hand edits, and that saving replaces them.
     QString HandEditsNotice() const;
+    // The project as it stands is the one its file holds: the undo history's clean point.
+    void MarkUnmodified();
     // The project now agrees with the file at path: bind to it, clear the mark.
     void BindToSavedFile(const std::string& path);
     // Save's and Save as's last step: the script written to path, then bound to it.
@@ -196,6 +209,9 @@ private:
     bool askingAboutChangedFile_ = false;
     int sortState_ = 0;
     ModifiedState* modified_ = nullptr;
+    QUndoStack* undoStack_ = nullptr;
+    QByteArray keptSplitter_;
+    bool splitterPlaced_ = false;
 
     std::unique_ptr<UserDialogs> dialogs_;
     std::unique_ptr<Launcher> launcher_;

@@ -149,7 +149,7 @@ void MainWindow::OpenPath(const std::string& path) {
     recentMenu_->Add(FromLocalBytes(path));
     ImportScript();
     ClearSortMark();
-    modified_->Set(false);
+    MarkUnmodified();
     // Lines edited by hand would be lost on the next save without a word: said now, and
     // asked about again before that save.
     if (boundHandEdits_) {

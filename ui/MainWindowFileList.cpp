@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QTreeView>
 
 #include <algorithm>
@@ -19,11 +20,13 @@
 namespace quarix {
 
 std::vector<int> MainWindow::SelectedRows() const {
+    // Read by ranges: asking row by row whether it is selected takes time that grows
+    // with the square of a scattered selection.
     std::vector<int> rows;
-    const QModelIndexList selected = fileListView_->selectionModel()->selectedRows();
-    rows.reserve(static_cast<size_t>(selected.size()));
-    for (const QModelIndex& index : selected) {
-        rows.push_back(index.row());
+    for (const QItemSelectionRange& range : fileListView_->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            rows.push_back(row);
+        }
     }
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -49,28 +52,42 @@ void MainWindow::RemoveInstallFiles() {
     ShowSelectedFlags();
 }
 
+namespace {
+
+// A box shows the flag of the selected rows: on, off, or partly checked when they differ.
+// Clicking a partly checked box sets the flag on every selected row.
+void ShowFlag(QCheckBox& box, bool enabled, size_t on, size_t rows) {
+    box.setEnabled(enabled);
+    const Qt::CheckState state = on == 0      ? Qt::Unchecked
+                                 : on == rows ? Qt::Checked
+                                              : Qt::PartiallyChecked;
+    box.setTristate(state == Qt::PartiallyChecked);
+    box.setCheckState(state);
+}
+
+} // namespace
+
 void MainWindow::ShowSelectedFlags() {
     const std::vector<int> rows = SelectedRows();
-    const bool one = rows.size() == 1;
-    shortcutBox_->setEnabled(one);
-    uninstallBox_->setEnabled(one);
-    const FileEntry* entry = one ? &fileModel_->EntryAt(rows.front()) : nullptr;
-    shortcutBox_->setChecked(entry != nullptr && entry->HasShortcut());
-    uninstallBox_->setChecked(entry != nullptr && entry->IsUninstalled());
+    size_t shortcuts = 0;
+    size_t uninstalled = 0;
+    for (const int row : rows) {
+        const FileEntry& entry = fileModel_->EntryAt(row);
+        shortcuts += entry.HasShortcut() ? 1 : 0;
+        uninstalled += entry.IsUninstalled() ? 1 : 0;
+    }
+    ShowFlag(*shortcutBox_, !rows.empty(), shortcuts, rows.size());
+    ShowFlag(*uninstallBox_, !rows.empty(), uninstalled, rows.size());
 }
 
 void MainWindow::SetShortcutFlag(bool checked) {
-    const std::vector<int> rows = SelectedRows();
-    if (!rows.empty()) {
-        fileModel_->SetFlag(rows.front(), FileListModel::Shortcut, checked);
-    }
+    fileModel_->SetFlags(SelectedRows(), FileListModel::Shortcut, checked);
+    ShowSelectedFlags();
 }
 
 void MainWindow::SetUninstallFlag(bool checked) {
-    const std::vector<int> rows = SelectedRows();
-    if (!rows.empty()) {
-        fileModel_->SetFlag(rows.front(), FileListModel::Uninstall, checked);
-    }
+    fileModel_->SetFlags(SelectedRows(), FileListModel::Uninstall, checked);
+    ShowSelectedFlags();
 }
 
 void MainWindow::SortByColumn(int column) {

@@ -11,6 +11,7 @@
 #include "ui/FolderCellDelegate.h"
 #include "ui/LocalText.h"
 #include "ui/UserDialogs.h"
+#include "ui/UserSettings.h"
 
 #include <QAction>
 #include <QDir>
@@ -28,12 +29,6 @@ constexpr auto kWarningCaption = "Warning";
 // A report names at most this many folders, so that its box fits on the screen.
 constexpr size_t kMostNamed = 12;
 const QString kFollowLinksKey = QStringLiteral("FollowLinksWhenAddingFolders");
-
-// The user's settings file, the one the recent files live in.
-QSettings UserSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quarix"),
-                     QStringLiteral("Quarix"));
-}
 
 QStringList LocalPaths(const std::vector<std::string>& paths) {
     QStringList texts;

@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QUndoStack>
 
 namespace quarix {
 
@@ -31,12 +32,17 @@ void MainWindow::ShowTitle() {
     setWindowTitle(title);
 }
 
+void MainWindow::MarkUnmodified() {
+    undoStack_->setClean();
+    modified_->Set(false);
+}
+
 void MainWindow::BindToSavedFile(const std::string& path) {
     currentScriptPath_ = path;
     boundToForeignScript_ = false;
     boundHandEdits_.reset();
     RememberFileStamp();
-    modified_->Set(false);
+    MarkUnmodified();
     ShowTitle();
 }
 
@@ -158,6 +164,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         confirmed = compileMayStop && ConfirmUnsavedChanges();
     });
     if (confirmed) {
+        SaveLayout();
         event->accept();
     } else {
         event->ignore();

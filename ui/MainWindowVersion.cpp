@@ -26,7 +26,8 @@ void MainWindow::CopyVersionInformation() {
     }
     // A value typed in the grid is taken first, so the reset below cannot lose it.
     setupGrid_->CommitPendingEdit();
-    setupModel_->ResetWith([&] { quarix::CopyVersionInformation(info, project_.setup); });
+    setupModel_->ChangeAll("Copy version information",
+                           [&](SetupRows& setup) { quarix::CopyVersionInformation(info, setup); });
 }
 
 void MainWindow::ShowAboutBox() {

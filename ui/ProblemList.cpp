@@ -27,6 +27,9 @@ QTableWidgetItem* ReadOnlyItem(const QString& text) {
 
 ProblemList::ProblemList(QWidget* parent) : QTableWidget(parent) {
     setObjectName(QStringLiteral("ProblemList"));
+    setAccessibleName(QStringLiteral("Problems"));
+    // Tab leaves the list; the arrow keys move within it.
+    setTabKeyNavigation(false);
     setColumnCount(3);
     setHorizontalHeaderLabels(
         {QStringLiteral("Severity"), QStringLiteral("Where"), QStringLiteral("Problem")});

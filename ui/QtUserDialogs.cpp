@@ -2,14 +2,18 @@
 
 #include "ui/ErrorBox.h"
 #include "ui/SigningDialog.h"
+#include "ui/UserSettings.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <utility>
 
 namespace quarix {
 
@@ -44,6 +48,17 @@ QString NativePath(const QString& path) {
 
 QtUserDialogs::QtUserDialogs(QWidget* parent) : parent_(parent) {
     addFiles_.nameFilter = kAddInstallFilters.at(1); // "All files" at first
+    const QSettings settings = UserSettings();
+    for (auto [memory, key] :
+         {std::pair{&addFiles_, "AddFiles"}, std::pair{&addFolder_, "AddFolder"},
+          std::pair{&open_, "Open"}, std::pair{&save_, "Save"}}) {
+        memory->key = QStringLiteral("FileDialogs/") + key;
+        const QString folder = settings.value(memory->key).toString();
+        // A folder removed since is forgotten: the dialog then opens where it would.
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            memory->directory = folder;
+        }
+    }
 }
 
 QtUserDialogs::~QtUserDialogs() = default;
@@ -51,6 +66,9 @@ QtUserDialogs::~QtUserDialogs() = default;
 void QtUserDialogs::Remember(const QFileDialog& dialog, Memory& memory) const {
     memory.directory = dialog.directory().absolutePath();
     memory.nameFilter = dialog.selectedNameFilter();
+    if (!memory.key.isEmpty()) {
+        UserSettings().setValue(memory.key, memory.directory);
+    }
 }
 
 std::optional<QString> QtUserDialogs::FirstChosen(QFileDialog& dialog, Memory& memory) const {

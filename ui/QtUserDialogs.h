@@ -38,9 +38,11 @@ public:
     void RunModal(QDialog& dialog) override;
 
     // What one kind of file dialog remembers between openings.
+    // The folder is kept in the user's settings under `key`, for the next run too.
     struct Memory {
         QString directory;
         QString nameFilter;
+        QString key;
     };
 
     // Each file dialog as its next opening shows it, and what an opening leaves

@@ -1,5 +1,7 @@
 #include "ui/RecentFilesMenu.h"
 
+#include "ui/UserSettings.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -10,13 +12,6 @@ namespace quarix {
 namespace {
 
 const QString kRecentFilesKey = QStringLiteral("RecentFiles");
-
-// An INI file in the user's configuration folder (on Linux ~/.config/Quarix/Quarix.ini),
-// so that tests can move it with QSettings::setPath.
-QSettings UserSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quarix"),
-                     QStringLiteral("Quarix"));
-}
 
 // One spelling per file, so the same file is listed once.
 QString Normalised(const QString& path) {

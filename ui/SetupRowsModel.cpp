@@ -1,6 +1,7 @@
 #include "ui/SetupRowsModel.h"
 
 #include "model/SingleLineText.h"
+#include "ui/ChangeCommand.h"
 #include "ui/LocalText.h"
 
 namespace quarix {
@@ -35,12 +36,37 @@ bool SetupRowsModel::setData(const QModelIndex& index, const QVariant& value, in
     const QByteArray bytes = value.toString().toLocal8Bit();
     const std::string text =
         SingleLineText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    if (rows_.ValueAt(static_cast<size_t>(index.row())) == text) {
-        return true;
-    }
-    rows_.SetValueAt(static_cast<size_t>(index.row()), text);
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    RecordValue(index.row(), text);
     return true;
+}
+
+void SetupRowsModel::RecordValue(int row, const std::string& text) {
+    const std::string old = rows_.ValueAt(static_cast<size_t>(row));
+    if (old == text) {
+        return;
+    }
+    RecordChange(
+        undoStack_, "Change " + FromLocalBytes(rows_.LabelAt(static_cast<size_t>(row))),
+        [this, row, text] { WriteValue(row, text); }, [this, row, old] { WriteValue(row, old); });
+}
+
+void SetupRowsModel::WriteValue(int row, const std::string& value) {
+    rows_.SetValueAt(static_cast<size_t>(row), value);
+    const QModelIndex cell = index(row, Value);
+    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void SetupRowsModel::ReplaceRows(const SetupRows& rows) {
+    ResetWith([&] { rows_ = rows; });
+}
+
+void SetupRowsModel::ChangeAll(const QString& text, const std::function<void(SetupRows&)>& change) {
+    // The rows are few: the step keeps them whole, before and after.
+    SetupRows after = rows_;
+    change(after);
+    RecordChange(
+        undoStack_, text, [this, after] { ReplaceRows(after); },
+        [this, before = rows_] { ReplaceRows(before); });
 }
 
 QVariant SetupRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -66,16 +92,11 @@ void SetupRowsModel::WriteByLabel(std::string_view label, std::string_view text)
     const std::string value = SingleLineText(text);
     const long long existing = rows_.IndexOf(label);
     if (existing >= 0) {
-        const int row = static_cast<int>(existing);
-        rows_.SetValueAt(static_cast<size_t>(row), value);
-        const QModelIndex cell = index(row, Value);
-        emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+        RecordValue(static_cast<int>(existing), value);
         return;
     }
-    const int row = rowCount();
-    beginInsertRows({}, row, row);
-    rows_.Write(label, value);
-    endInsertRows();
+    ChangeAll("Change " + FromLocalBytes(std::string(label)),
+              [&](SetupRows& rows) { rows.Write(label, value); });
 }
 
 void SetupRowsModel::ResetWith(const std::function<void()>& change) {

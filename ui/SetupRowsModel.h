@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+class QUndoStack;
+
 #include <functional>
 #include <string_view>
 
@@ -31,14 +33,25 @@ public:
 
     const SetupRows::Aid& AidAt(int row) const { return rows_.AidAt(static_cast<size_t>(row)); }
 
+    // Where changes are recorded for undo; none by default.
+    void SetUndoStack(QUndoStack* stack) { undoStack_ = stack; }
+
     // Writes a value by label (letter case ignored); a label no row has is appended.
     void WriteByLabel(std::string_view label, std::string_view value);
 
     // Runs a change of the whole project (reset, import) and shows the result.
     void ResetWith(const std::function<void()>& change);
 
+    // Runs a change of many rows as one undoable step named `text`.
+    void ChangeAll(const QString& text, const std::function<void(SetupRows&)>& change);
+
 private:
+    void RecordValue(int row, const std::string& value);
+    void WriteValue(int row, const std::string& value);
+    void ReplaceRows(const SetupRows& rows);
+
     SetupRows& rows_;
+    QUndoStack* undoStack_ = nullptr;
 };
 
 } // namespace quarix

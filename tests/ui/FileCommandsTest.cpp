@@ -65,7 +65,8 @@ private slots:
         QTableView& setup = window.Setup();
         const QModelIndex version = setup.model()->index(1, 1);
         setup.setFocus();
-        setup.setCurrentIndex(version); // a new current cell opens its editor
+        setup.setCurrentIndex(version);
+        QTest::keyClick(&setup, Qt::Key_F2);
         auto* editor = qobject_cast<QLineEdit*>(setup.indexWidget(version));
         QVERIFY(editor != nullptr);
         QTest::keyClicks(editor, "2.5");

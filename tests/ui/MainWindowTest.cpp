@@ -42,7 +42,7 @@ QModelIndex ValueCell(QTableView& setup, const QString& label) {
 QWidget* OpenEditor(QTableView& setup, const QString& label) {
     const QModelIndex cell = ValueCell(setup, label);
     setup.setFocus();
-    setup.setCurrentIndex(cell); // a new current cell opens its editor
+    setup.setCurrentIndex(cell);
     if (setup.indexWidget(cell) == nullptr) {
         setup.edit(cell);
     }
@@ -97,11 +97,11 @@ private slots:
         QVERIFY(window.FileRows().isEmpty());
         QVERIFY(!form.findChild<QCheckBox*>("CheckBox1")->isEnabled());
         QVERIFY(!form.findChild<QCheckBox*>("CheckBox2")->isEnabled());
-        QCOMPARE(form.findChild<QCheckBox*>("CheckBox1")->text(), "Shortcut in the startmenu");
-        QCOMPARE(form.findChild<QCheckBox*>("CheckBox2")->text(), "This file can be uninstalled");
-        QCOMPARE(form.findChild<QPushButton*>("AddFiles")->text(), "Add files...");
-        QCOMPARE(form.findChild<QPushButton*>("Button3")->text(), "Remove files");
-        QCOMPARE(form.findChild<QPushButton*>("AddFolder")->text(), "Add folder...");
+        QCOMPARE(form.findChild<QCheckBox*>("CheckBox1")->text(), "&Shortcut in the startmenu");
+        QCOMPARE(form.findChild<QCheckBox*>("CheckBox2")->text(), "This file can be &uninstalled");
+        QCOMPARE(form.findChild<QPushButton*>("AddFiles")->text(), "A&dd files...");
+        QCOMPARE(form.findChild<QPushButton*>("Button3")->text(), "&Remove files");
+        QCOMPARE(form.findChild<QPushButton*>("AddFolder")->text(), "Add f&older...");
         for (const char* name : {"Panel1", "Panel2", "Splitter1", "MainMenu1", "PopupMenu1",
                                  "File1", "Action1", "StDropFiles1"}) {
             QVERIFY2(form.findChild<QObject*>(name) != nullptr, name);
@@ -324,11 +324,25 @@ private slots:
         window.SelectFileRows({2}); // "no", "yes"
         QVERIFY(box1->isEnabled() && box2->isEnabled());
         QVERIFY(!box1->isChecked() && box2->isChecked());
+        // Several rows: a box is partly checked where their flags differ.
         window.SelectFileRows({0, 2});
-        QVERIFY(!box1->isEnabled() && !box2->isEnabled());
-        QVERIFY(!box1->isChecked() && !box2->isChecked());
+        QVERIFY(box1->isEnabled() && box2->isEnabled());
+        QCOMPARE(box1->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(box2->checkState(), Qt::Checked);
         QCOMPARE(window.FileRows(),
                  (QStringList{"/a.exe|yes|yes", "/b.ini|no|no", "/c.dat|no|yes"}));
+        // A click sets the flag on all of them, then clears it on all of them.
+        QTest::mouseClick(box1, Qt::LeftButton);
+        QCOMPARE(window.FileRows(),
+                 (QStringList{"/a.exe|yes|yes", "/b.ini|no|no", "/c.dat|yes|yes"}));
+        QCOMPARE(box1->checkState(), Qt::Checked);
+        QTest::mouseClick(box1, Qt::LeftButton);
+        QCOMPARE(window.FileRows(),
+                 (QStringList{"/a.exe|no|yes", "/b.ini|no|no", "/c.dat|no|yes"}));
+        QCOMPARE(box1->checkState(), Qt::Unchecked);
+        QTest::mouseClick(box1, Qt::LeftButton); // a box left mixed never gets a third state
+        QCOMPARE(box1->checkState(), Qt::Checked);
+        QTest::mouseClick(box1, Qt::LeftButton);
 
         window.SelectFileRows({1});
         QTest::mouseClick(box1, Qt::LeftButton);
@@ -343,7 +357,7 @@ private slots:
                           list.visualRect(list.model()->index(0, 2)).center());
         QCOMPARE(list.selectionModel()->selectedRows().size(), 1);
         QVERIFY(list.selectionModel()->isRowSelected(0, {}));
-        QVERIFY(box1->isChecked() && box2->isChecked());
+        QVERIFY(!box1->isChecked() && box2->isChecked());
 
         window.FileList().selectionModel()->clearSelection();
         QVERIFY(!box1->isEnabled() && !box1->isChecked());

@@ -241,6 +241,7 @@ private slots:
         QTableView& setup = window.Setup();
         setup.setFocus();
         setup.setCurrentIndex(setup.model()->index(0, 1));
+        QTest::keyClick(&setup, Qt::Key_F2);
         auto* editor = qobject_cast<QLineEdit*>(setup.indexWidget(setup.currentIndex()));
         QVERIFY(editor != nullptr);
         QTest::keyClicks(editor, "Typed");

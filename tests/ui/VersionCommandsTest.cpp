@@ -51,11 +51,18 @@ private slots:
         QAbstractItemModel& setup = *window.Setup().model();
         setup.setData(setup.index(3, 1), "https://example.org/"); // Website stays
         window.SelectFileRows({2, 1});
+        const QStringList before = window.SetupRows();
         CopyVersion(window);
-        QCOMPARE(window.SetupRows().mid(0, 4),
+        const QStringList copied = window.SetupRows();
+        QCOMPARE(copied.mid(0, 4),
                  (QStringList{"Application Name=Sample Tool", "Application Version=2.1.0.7",
                               "Application Publisher=Sample Company",
                               "Application Website=https://example.org/"}));
+        // The three rows come and go back as one step.
+        Trigger(window.Form(), "Undo");
+        QCOMPARE(window.SetupRows(), before);
+        Trigger(window.Form(), "Redo");
+        QCOMPARE(window.SetupRows(), copied);
 
         QVERIFY(window.Form().IsModified());
         QVERIFY(window.Dialogs().warnings.empty());
