@@ -392,8 +392,9 @@ void MainWindow::LoadStartup(const QString& executablePath) {
 }
 
 int MainWindow::GridHeightForRows() const {
-    // Tall enough to show the rows without scrolling (up to a dozen).
-    constexpr int kMostRowsShown = 12;
+    // Tall enough to show the rows without scrolling (all that Quarix knows, and a few
+    // that fields.ini adds).
+    constexpr int kMostRowsShown = 18;
     const int rows = std::min(setupModel_->rowCount(), kMostRowsShown);
     const int wanted = setupGrid_->horizontalHeader()->sizeHint().height() +
                        rows * setupGrid_->verticalHeader()->defaultSectionSize() +
