@@ -7,9 +7,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 

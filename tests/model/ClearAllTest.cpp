@@ -80,9 +80,9 @@ TEST(ClearAll, FieldRowsInFileOrderThenTheFixedRows) {
     EXPECT_EQ(project.setup.AidAt(5).choices, (Texts{"(default)", "nsis", "win"}));
     EXPECT_EQ(project.setup.AidAt(6).choices, kPathChoices);
     EXPECT_EQ(project.setup.Read("Installer File"), "(default)");
-    EXPECT_EQ(project.setup.AidAt(static_cast<size_t>(project.setup.IndexOf("Installer File")))
-                  .choices,
-              (Texts{"(default)", "${APPLICATION_NAME}${APPLICATION_VERSION}.exe"}));
+    EXPECT_EQ(
+        project.setup.AidAt(static_cast<size_t>(project.setup.IndexOf("Installer File"))).choices,
+        (Texts{"(default)", "${APPLICATION_NAME}${APPLICATION_VERSION}.exe"}));
 }
 
 TEST(ClearAll, FixedRowsNamedInFieldsKeepTheirPlace) {

@@ -138,7 +138,8 @@ protected:
 TEST_F(MakensisCompileTest, WorkedExampleWithRealFiles) {
     const std::string exe = RealFile("build/demo.exe", std::string(4096, 'M'));
     const std::string readme = RealFile("build/readme.txt");
-    ExpectCompiles(DemoProject({Row(exe, "yes", "yes"), Row(readme, "no", "yes")}), "Demo v1.2 Setup.exe");
+    ExpectCompiles(DemoProject({Row(exe, "yes", "yes"), Row(readme, "no", "yes")}),
+                   "Demo v1.2 Setup.exe");
 }
 
 TEST_F(MakensisCompileTest, ActiveLicensePageAndAnotherTheme) {
@@ -242,7 +243,8 @@ TEST_F(MakensisCompileTest, EveryInstallerKindCompiles) {
         }
         ExpectCompiles(project, "Demo v1.2 Setup.exe");
 #ifndef _WIN32
-        EXPECT_EQ(PeMagic(dir_.File("script folder/Demo v1.2 Setup.exe")), is64Bit ? 0x20bu : 0x10bu)
+        EXPECT_EQ(PeMagic(dir_.File("script folder/Demo v1.2 Setup.exe")),
+                  is64Bit ? 0x20bu : 0x10bu)
             << rows.front().first << " = " << rows.front().second;
 #endif
     }

@@ -26,8 +26,8 @@ const QStringList kDefaultRows{
     "Installation License=(none)", "Installation Graphics=(default)", "Installation Path=(default)",
     // The rows of the installer's kind, which the reset always makes.
     "Installer Architecture=32-bit", "Install For=All users", "Main Program=(none)",
-    "Desktop Shortcut=no", "Run After Install=no", "Compression=zlib",
-    "Installer File=(default)", "Custom Code=(none)"};
+    "Desktop Shortcut=no", "Run After Install=no", "Compression=zlib", "Installer File=(default)",
+    "Custom Code=(none)"};
 
 QModelIndex ValueCell(QTableView& setup, const QString& label) {
     const QAbstractItemModel& model = *setup.model();
@@ -145,8 +145,8 @@ private slots:
                               "Application Name=", "Installation License=(none)",
                               "Installation Graphics=(default)", "Installer Architecture=32-bit",
                               "Install For=All users", "Main Program=(none)", "Desktop Shortcut=no",
-                              "Run After Install=no", "Compression=zlib", "Installer File=(default)",
-                              "Custom Code=(none)"}));
+                              "Run After Install=no", "Compression=zlib",
+                              "Installer File=(default)", "Custom Code=(none)"}));
         QVERIFY(window.ShowActive());
         auto* combo = qobject_cast<QComboBox*>(OpenEditor(window.Setup(), "Installation Graphics"));
         QVERIFY(combo != nullptr);
