@@ -198,6 +198,7 @@ TEST_F(MakensisCompileTest, TreeWithDollarsThePublisherFolderAndAnIconFolder) {
     ExpectCompiles(project, "Demo v1.2 Setup.exe", dir_.Path());
 }
 
+#ifndef _WIN32
 // The PE optional header's magic: 0x10b for a 32-bit program, 0x20b for a 64-bit one.
 unsigned PeMagic(const std::string& program) {
     const std::string bytes = ReadBytes(program);
@@ -211,6 +212,7 @@ unsigned PeMagic(const std::string& program) {
     const size_t pe = byteAt(0x3c) | byteAt(0x3d) << 8 | byteAt(0x3e) << 16 | byteAt(0x3f) << 24;
     return byteAt(pe + 24) | byteAt(pe + 25) << 8;
 }
+#endif
 
 // Each choice of the installer's kind compiles without a warning; the 64-bit installer is
 // a 64-bit program whatever target makensis would take by default.
