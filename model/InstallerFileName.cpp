@@ -20,8 +20,9 @@ const SetupRowDefinition* RowNamed(std::string_view define) {
 
 std::string ScriptValueOf(const SetupRowDefinition& row, const SetupRows& setup) {
     std::string value = setup.Read(row.label);
-    if (!row.defaultInScript.empty() && value == kDefaultValue) {
-        return std::string(row.defaultInScript);
+    const std::string_view inScript = DefaultInScript(row, setup);
+    if (!inScript.empty() && value == kDefaultValue) {
+        return std::string(inScript);
     }
     return value;
 }

@@ -36,5 +36,17 @@ TEST(InstallerFileName, ReadsTheRowAsMakensisWould) {
     }
 }
 
+// "(default)" of a row whose default follows the installer's kind names that kind's
+// folder, as the script's define does.
+TEST(InstallerFileName, ARowsDefaultFollowsTheInstallersKind) {
+    SetupRows setup;
+    setup.Write("Installation Path", "(default)");
+    setup.Write("Installer File", "${INSTALL_PATH}");
+    setup.Write("Installer Architecture", "64-bit");
+    EXPECT_EQ(InstallerFileName(setup), "$PROGRAMFILES64\\${APPLICATION_NAME}");
+    setup.Write("Install For", "Current user");
+    EXPECT_EQ(InstallerFileName(setup), "$LOCALAPPDATA\\Programs\\${APPLICATION_NAME}");
+}
+
 } // namespace
 } // namespace quarix
