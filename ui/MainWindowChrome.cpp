@@ -5,8 +5,8 @@
 #include "ui/ErrorBox.h"
 #include "ui/FileListModel.h"
 #include "ui/FileSummary.h"
-#include "ui/FlagSpaceKey.h"
 #include "ui/Handbook.h"
+#include "ui/ListCellKeys.h"
 #include "ui/LocalText.h"
 #include "ui/SetupGridView.h"
 #include "ui/ToolbarIcons.h"
@@ -135,7 +135,7 @@ void MainWindow::BuildStatusBar() {
     ShowFileSummary();
 
     // Space on a check box sets that flag on the whole selection.
-    connect(new FlagSpaceKey(*fileListView_), &FlagSpaceKey::Toggled, this,
+    connect(new ListCellKeys(*fileListView_), &ListCellKeys::Toggled, this,
             [this](int column, bool on) {
                 RunHandler(*dialogs_, [&] { SetFlagOfSelection(column, on); });
             });

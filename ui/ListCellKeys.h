@@ -6,15 +6,17 @@ class QAbstractItemView;
 
 namespace quarix {
 
-// Space on a check-box cell of a list: instead of the view's own toggle of that one
-// cell, it asks for the flag of the cell's column to change on every selected row, as
-// a spreadsheet toggles a selected range. Space elsewhere keeps its usual meaning.
-class FlagSpaceKey : public QObject {
+// Spreadsheet keys for a list that selects whole rows. Left and Right move the current
+// cell between columns and keep the selection (the view itself would only scroll), so
+// the keyboard reaches each cell. Space on a check-box cell asks for the flag of its
+// column to change on every selected row, as a spreadsheet toggles a selected range;
+// Space elsewhere keeps its usual meaning.
+class ListCellKeys : public QObject {
     Q_OBJECT
 
 public:
     // Watches the view's keys; the view owns the watcher.
-    explicit FlagSpaceKey(QAbstractItemView& view);
+    explicit ListCellKeys(QAbstractItemView& view);
 
 signals:
     // The current cell, a check box, was toggled by Space: the column and the state it
