@@ -1,5 +1,7 @@
 #include "ui/LinkLabel.h"
 
+#include <QFocusEvent>
+
 namespace quarix {
 
 LinkLabel::LinkLabel(const QString& caption, QWidget* parent) : QLabel(parent) {
@@ -33,6 +35,15 @@ void LinkLabel::leaveEvent(QEvent* event) {
     underMouse_ = false;
     SetColour(normal_);
     QLabel::leaveEvent(event);
+}
+
+// Reaching the label by the keyboard marks its link at once, so that the focus shows
+// and Enter follows it; the next Tab then leaves for the next control.
+void LinkLabel::focusInEvent(QFocusEvent* event) {
+    QLabel::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason) {
+        QLabel::focusNextPrevChild(event->reason() != Qt::BacktabFocusReason);
+    }
 }
 
 void LinkLabel::SetColour(const QColor& colour) {
