@@ -432,6 +432,9 @@ void MainWindow::ChangeProject(const std::function<void()>& change) {
     // Until the caller says the project is its file's, it is a change of its own.
     undoStack_->resetClean();
     ShowSelectedFlags();
+    // The keyboard starts on the first value, so typing fills in the name rather than
+    // searching the captions.
+    setupGrid_->setCurrentIndex(setupModel_->index(0, SetupRowsModel::Value));
 }
 
 void MainWindow::ResetProject() {

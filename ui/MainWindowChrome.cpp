@@ -112,7 +112,9 @@ void MainWindow::BuildStatusBar() {
     bar->addPermanentWidget(buildStatus_);
     openFolderButton_ = new QToolButton(bar);
     openFolderButton_->setObjectName("OpenFolderButton");
+    openInstallerFolder_->setIconText(QStringLiteral("Open folder"));
     openFolderButton_->setDefaultAction(openInstallerFolder_);
+    openFolderButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     openFolderButton_->setAutoRaise(true);
     bar->addPermanentWidget(openFolderButton_);
 

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
@@ -65,6 +66,18 @@ class WindowChromeTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void typingAtLaunchFillsInTheName() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&window.Setup()));
+        // Not a search of the captions ("D" would jump to "Desktop Shortcut").
+        for (const char letter : std::string("Demo")) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(QChar(letter)));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(window.Form().CurrentProject().setup.Read("Application Name"), "Demo");
+    }
+
     void flagCellsAreCheckBoxesThatKeepTheirText() {
         WindowFixture window;
         window.AddFiles({"/p/app.exe", "/p/app.ini"});
