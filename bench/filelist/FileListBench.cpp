@@ -1,6 +1,7 @@
 // The file list with 100,000 rows: adding them as one drop delivers them, sorting them
-// by "Filename", setting a flag on all of them and counting them for the status bar, each with a shown tree view over the model as in the
-// main window. Runs on the offscreen platform.
+// by "Filename", setting a flag on all of them and counting them for the status bar,
+// each with a shown tree view over the model as in the main window. Runs on the
+// offscreen platform.
 #include "ui/FileListModel.h"
 #include "ui/FileSummary.h"
 
