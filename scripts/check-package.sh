@@ -36,6 +36,8 @@ expected=(
     "./usr/share/metainfo/$app_id.metainfo.xml"
     "./usr/share/mime/packages/$app_id.xml"
     "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+    ./usr/share/doc/quarix/guide.html
+    ./usr/share/doc/quarix/README.md
 )
 sizes=(16 22 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do

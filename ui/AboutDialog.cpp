@@ -2,10 +2,13 @@
 
 #include "ui/AppIcon.h"
 #include "ui/DesktopLauncher.h"
+#include "ui/Handbook.h"
 #include "ui/LinkLabel.h"
 #include "ui/LocalText.h"
+#include "ui/ReadableColour.h"
 #include "versioninfo/ProgramVersion.h"
 
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,12 +22,10 @@ namespace quarix {
 
 namespace {
 
-const QUrl kProjectPage("https://quarix.example.org/");
-const QUrl kMail("mailto:quarix@example.org");
 const QUrl kToolPage("https://www.qt.io/");
 const QUrl kThanksPage("https://nsis.sourceforge.io/");
 
-// The picture in the band: the program's icon, opening the project page on a click.
+// The picture in the band: the program's icon, opening the handbook on a click.
 class IconLink : public QLabel {
 public:
     IconLink(QWidget* parent, std::function<void()> onClick)
@@ -67,41 +68,38 @@ AboutDialog::AboutDialog(const QString& executablePath, std::unique_ptr<Launcher
     layout->setContentsMargins(0, 0, 0, 12);
     layout->setSpacing(0);
 
-    // The white band with the icon and the title, and a black rule under it.
-    auto* whiteBand = new QFrame(this);
-    whiteBand->setObjectName("Panel3");
-    whiteBand->setAutoFillBackground(true);
-    QPalette white = whiteBand->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    whiteBand->setPalette(white);
-    auto* band = new QVBoxLayout(whiteBand);
+    // The band with the icon and the title, in the colours of a text field (white in a
+    // light theme), and a rule under it in the text colour.
+    auto* titleBand = new QFrame(this);
+    titleBand->setObjectName("Panel3");
+    titleBand->setAutoFillBackground(true);
+    auto* band = new QVBoxLayout(titleBand);
     band->setContentsMargins(0, 0, 0, 0);
     band->setSpacing(0);
     auto* bandRow = new QHBoxLayout;
     bandRow->setContentsMargins(10, 8, 10, 7);
     bandRow->setSpacing(14);
-    auto* iconLink = new IconLink(whiteBand, [this] { Open(kProjectPage); });
+    const QUrl handbook =
+        QUrl::fromLocalFile(HandbookPath(QFileInfo(executablePath).absolutePath()));
+    auto* iconLink = new IconLink(titleBand, [this, handbook] { Open(handbook); });
     iconLink->setObjectName("Image1");
     bandRow->addWidget(iconLink, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    QLabel* titleLine = Text("Label1", QString(), whiteBand);
+    QLabel* titleLine = Text("Label1", QString(), titleBand);
     QFont bold = titleLine->font();
     bold.setBold(true);
     titleLine->setFont(bold);
     titles->addWidget(titleLine);
-    titles->addWidget(Text("Label2", "Installer scripts for NSIS", whiteBand));
+    titles->addWidget(Text("Label2", "Installer scripts for NSIS", titleBand));
     bandRow->addLayout(titles, 1);
     band->addLayout(bandRow);
-    auto* rule = new QFrame(whiteBand);
+    auto* rule = new QFrame(titleBand);
     rule->setObjectName("Panel4");
     rule->setFixedHeight(2);
     rule->setAutoFillBackground(true);
-    QPalette black = rule->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    rule->setPalette(black);
     band->addWidget(rule);
-    layout->addWidget(whiteBand);
+    layout->addWidget(titleBand);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 12, 16, 12);
@@ -119,9 +117,9 @@ AboutDialog::AboutDialog(const QString& executablePath, std::unique_ptr<Launcher
         row->addStretch(1);
         body->addLayout(row);
     };
-    heading("Label9", "Internet");
-    link("Label3", "quarix.example.org", kProjectPage);
-    link("Label4", "mail: quarix@example.org", kMail);
+    // The documentation installed with Quarix: the project has no web site of its own.
+    heading("Label9", "Documentation");
+    link("Label3", "Quarix Handbook", handbook);
     body->addSpacing(8);
     heading("Label7", "Created with");
     link("Label8", "Qt", kToolPage);
@@ -141,6 +139,7 @@ AboutDialog::AboutDialog(const QString& executablePath, std::unique_ptr<Launcher
     okButton->setFocus();
 
     ShowTitleLine(executablePath);
+    ShowColours();
     setFixedSize(sizeHint().expandedTo(QSize(223, 253)));
 }
 
@@ -149,6 +148,36 @@ AboutDialog::~AboutDialog() = default;
 void AboutDialog::ShowTitleLine(const QString& executablePath) {
     const std::string title = ProgramVersionTitle(ToLocalBytes(executablePath));
     findChild<QLabel*>("Label1")->setText(FromLocalBytes(title));
+}
+
+void AboutDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // A new theme or palette: the band and the links follow it. The children's own
+    // changes come as their events, not this one.
+    if (event->type() == QEvent::PaletteChange && !showingColours_) {
+        ShowColours();
+    }
+}
+
+void AboutDialog::ShowColours() {
+    showingColours_ = true;
+    const QPalette& colours = palette();
+    auto* band = findChild<QFrame*>("Panel3");
+    QPalette bandColours = band->palette();
+    bandColours.setColor(QPalette::Window, colours.color(QPalette::Base));
+    bandColours.setColor(QPalette::WindowText, colours.color(QPalette::Text));
+    band->setPalette(bandColours);
+    auto* rule = findChild<QFrame*>("Panel4");
+    QPalette ruleColours = rule->palette();
+    ruleColours.setColor(QPalette::Window, colours.color(QPalette::Text));
+    rule->setPalette(ruleColours);
+    const QColor background = colours.color(QPalette::Window);
+    const QColor normal = ReadableOn(colours.color(QPalette::Link), background);
+    const QColor hover = ReadableOn(QColor(255, 0, 0), background);
+    for (LinkLabel* link : findChildren<LinkLabel*>()) {
+        link->SetColours(normal, hover);
+    }
+    showingColours_ = false;
 }
 
 void AboutDialog::Open(const QUrl& target) {

@@ -9,7 +9,8 @@
 namespace quarix {
 
 // The About box: the program's icon, title and version, and a few links. Made once at
-// start-up and hidden; "About" shows it modally.
+// start-up and hidden; "About" shows it modally. Its colours come from the palette, and
+// the links' are made readable on it, in light and dark themes alike.
 class AboutDialog : public QDialog {
     Q_OBJECT
 
@@ -20,11 +21,16 @@ public:
                          std::unique_ptr<Launcher> launcher = nullptr, QWidget* parent = nullptr);
     ~AboutDialog() override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void ShowTitleLine(const QString& executablePath);
+    void ShowColours();
     void Open(const QUrl& target);
 
     std::unique_ptr<Launcher> launcher_;
+    bool showingColours_ = false;
 };
 
 } // namespace quarix

@@ -121,7 +121,7 @@ CompileWindow::~CompileWindow() {
 
 CompileWindow* CompileWindow::Start(const QString& nsisDir, const QString& scriptPath,
                                     QWidget* parent) {
-    return Start(CompileRequest{nsisDir, scriptPath, {}, {}, {}}, parent);
+    return Start(CompileRequest{nsisDir, scriptPath, {}, {}, {}, {}}, parent);
 }
 
 CompileWindow* CompileWindow::OpenWithProblems(const CompileRequest& request, QWidget* parent) {
@@ -130,6 +130,14 @@ CompileWindow* CompileWindow::OpenWithProblems(const CompileRequest& request, QW
     auto* window = new CompileWindow(parent);
     if (request.selectPlace) {
         connect(window, &CompileWindow::PlaceChosen, window, request.selectPlace);
+    }
+    if (request.ended) {
+        connect(window, &CompileWindow::CompileFinished, window,
+                [window, ended = request.ended](bool succeeded) {
+                    ended(BuildRecord{succeeded, window->ScriptPath(), window->InstallerPath(),
+                                      window->StatusText(), window->OutputText(),
+                                      QDateTime::currentDateTime()});
+                });
     }
     window->show();
     window->ShowProblems(request.problems);
@@ -224,6 +232,10 @@ bool CompileWindow::IsRunning() const {
 
 QString CompileWindow::StatusText() const {
     return status_->text();
+}
+
+QString CompileWindow::OutputText() const {
+    return output_->toPlainText();
 }
 
 ProgramCall CompileWindow::TestInstallerCall() const {

@@ -68,6 +68,8 @@ public:
     QString ScriptPath() const { return scriptPath_; }
     // The line under the output: how the compile went.
     QString StatusText() const;
+    // Everything the output pane shows.
+    QString OutputText() const;
     // The installer makensis wrote; empty unless the last compile succeeded (makensis
     // exited 0 and wrote the Windows program it names).
     QString InstallerPath() const { return installerPath_; }

@@ -51,20 +51,30 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
+    const FileEntry& entry = EntryAt(index.row());
+    const int column = index.column();
+    if (column == Shortcut || column == Uninstall) {
+        // A check box: the text stays readable as the edit role, for copying and tests,
+        // but the cell shows only the box.
+        const bool on = column == Shortcut ? entry.HasShortcut() : entry.IsUninstalled();
+        switch (role) {
+        case Qt::CheckStateRole:
+            return on ? Qt::Checked : Qt::Unchecked;
+        case Qt::EditRole:
+            return FromLocalBytes(column == Shortcut ? entry.shortcut : entry.uninstall);
+        case Qt::AccessibleTextRole:
+            return on ? QStringLiteral("yes") : QStringLiteral("no");
+        default:
+            return {};
+        }
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole) {
         return {};
     }
-    const FileEntry& entry = EntryAt(index.row());
-    switch (index.column()) {
-    case Filename:
+    if (column == Filename) {
         return FromLocalBytes(entry.path);
-    case Folder:
-        return role == Qt::ToolTipRole ? QVariant() : FromLocalBytes(entry.folder);
-    case Shortcut:
-        return role == Qt::ToolTipRole ? QVariant() : FromLocalBytes(entry.shortcut);
-    default:
-        return role == Qt::ToolTipRole ? QVariant() : FromLocalBytes(entry.uninstall);
     }
+    return role == Qt::ToolTipRole ? QVariant() : FromLocalBytes(entry.folder);
 }
 
 QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -90,12 +100,27 @@ Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
         return Qt::NoItemFlags;
     }
     const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    return index.column() == Folder ? flags | Qt::ItemIsEditable : flags;
+    switch (index.column()) {
+    case Folder:
+        return flags | Qt::ItemIsEditable;
+    case Shortcut:
+    case Uninstall:
+        return flags | Qt::ItemIsUserCheckable;
+    default:
+        return flags;
+    }
 }
 
 bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || index.column() != Folder ||
-        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return false;
+    }
+    const auto column = static_cast<Column>(index.column());
+    if (role == Qt::CheckStateRole && (column == Shortcut || column == Uninstall)) {
+        SetFlags({index.row()}, column, value.value<Qt::CheckState>() == Qt::Checked);
+        return true;
+    }
+    if (role != Qt::EditRole || column != Folder) {
         return false;
     }
     return SetFolders({index.row()}, value.toString());
@@ -289,8 +314,9 @@ void FileListModel::WriteFlags(const std::vector<int>& rows, Column column,
         FileEntry& entry = files_[static_cast<size_t>(rows[i])];
         (column == Shortcut ? entry.shortcut : entry.uninstall) = flags[i];
     }
+    // One signal for the span, however many rows.
     emit dataChanged(index(rows.front(), column), index(rows.back(), column),
-                     {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
+                     {Qt::EditRole, Qt::CheckStateRole, Qt::AccessibleTextRole});
 }
 
 void FileListModel::Sort(int sortState) {

@@ -13,9 +13,10 @@ class QUndoStack;
 namespace quarix {
 
 // Shows the project's file entries as the rows of the file list: the path, the
-// destination folder, then the Shortcut and Uninstall flags as their texts. The entries stay in the
-// project; this model only adapts them, and every change of rows goes through it so views follow.
-// With an undo stack, each change is recorded there as one step, however many rows it touches.
+// destination folder, then the Shortcut and Uninstall flags as check boxes (their "yes"/"no" text
+// is the edit role). The entries stay in the project; this model only adapts them, and every change
+// of rows goes through it so views follow. With an undo stack, each change is recorded there as one
+// step, however many rows it touches.
 class FileListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -30,9 +31,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Only the Folder cell is edited in place: the typed folder is normalized, and a
-    // folder that cannot lie below the install folder is refused (FolderRefused) and the
-    // old one kept.
+    // The Folder cell is edited in place: the typed folder is normalized, and a folder
+    // that cannot lie below the install folder is refused (FolderRefused) and the old one
+    // kept. A flag cell takes its check state (one row, one step).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     const FileEntry& EntryAt(int row) const { return files_[static_cast<size_t>(row)]; }

@@ -3,6 +3,7 @@
 #include "platform/CodeSigner.h"
 #include "script/ProjectCheck.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QUrl>
 
@@ -11,6 +12,16 @@
 #include <vector>
 
 namespace quarix {
+
+// How a compile ended, for the main window's status bar and its "Show Last Build Output".
+struct BuildRecord {
+    bool succeeded = false;
+    QString scriptPath;
+    QString installerPath; // empty unless it succeeded
+    QString status;        // the compile window's line under the output
+    QString output;        // everything the compile window showed
+    QDateTime ended;
+};
 
 // A compile to start: the script, and what the project check found in it.
 struct CompileRequest {
@@ -24,6 +35,8 @@ struct CompileRequest {
     // Signs the installer and its uninstaller; none for an unsigned build. Shared with
     // the compile, which keeps it (and the private folder of its password) until it ends.
     std::shared_ptr<const CodeSigner> signer;
+    // Told once when the compile has ended, succeeded or not; none where nobody asks.
+    std::function<void(const BuildRecord&)> ended;
 };
 
 // What the main window and the About box start outside themselves. The program

@@ -9,6 +9,7 @@
 #include "ui/DropFiles.h"
 #include "ui/ErrorBox.h"
 #include "ui/FileListModel.h"
+#include "ui/FileSummary.h"
 #include "ui/HeaderFit.h"
 #include "ui/LocalText.h"
 #include "ui/ModifiedState.h"
@@ -109,6 +110,9 @@ MainWindow::MainWindow(const QString& executablePath, std::unique_ptr<UserDialog
     BuildActions();
     BuildLayout();
     BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    DescribeControls();
     BuildFolderEditing();
 
     // Queued: the message comes after the cell's editor has closed.
@@ -221,7 +225,9 @@ void MainWindow::BuildLayout() {
     fileListView_->setItemsExpandable(false);
     fileListView_->setUniformRowHeights(true);
     fileListView_->setAlternatingRowColors(true);
-    fileListView_->setAllColumnsShowFocus(true);
+    // The focus frame marks the current cell, so that Space on a flag column shows
+    // which flag it toggles.
+    fileListView_->setAllColumnsShowFocus(false);
     fileListView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     fileListView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Only the Folder cell is editable (the model says which).
@@ -363,13 +369,16 @@ void MainWindow::BuildMenus() {
             &MainWindow::CreateExecutable);
     addItem(actionMenu, "CheckProject", "Check &Project", QKeySequence(Qt::CTRL | Qt::Key_K),
             &MainWindow::ShowProjectCheck);
+    showLastBuild_ = addItem(actionMenu, "ShowLastBuildOutput", "Show &Last Build Output", {},
+                             &MainWindow::ShowLastBuildOutput);
+    showLastBuild_->setEnabled(false);
+    openInstallerFolder_ = addItem(actionMenu, "OpenInstallerFolder", "Open Installer &Folder", {},
+                                   &MainWindow::OpenInstallerFolder);
+    openInstallerFolder_->setEnabled(false);
     actionMenu->addSeparator();
     addItem(actionMenu, "Signing", "&Signing...", {}, &MainWindow::EditSigning);
 
-    // "About" is a top-level item without a submenu: choosing it runs the command.
-    QAction* aboutItem =
-        MakeAction("About1", "A&bout", QKeySequence(Qt::Key_F1), &MainWindow::ShowAboutBox);
-    mainMenu->addAction(aboutItem);
+    BuildHelpMenu();
 
     fileListMenu_ = new QMenu(this);
     fileListMenu_->setObjectName("PopupMenu1");
@@ -417,10 +426,15 @@ void MainWindow::Run(void (MainWindow::*handler)()) {
 void MainWindow::ChangeProject(const std::function<void()>& change) {
     // A new or reread project starts a new history: the old steps fit another project.
     undoStack_->clear();
+    // Its files may have changed on the disk since their sizes were read.
+    fileSummary_->Forget();
     setupModel_->ResetWith([&] { fileModel_->ResetWith(change); });
     // Until the caller says the project is its file's, it is a change of its own.
     undoStack_->resetClean();
     ShowSelectedFlags();
+    // The keyboard starts on the first value, so typing fills in the name rather than
+    // searching the captions.
+    setupGrid_->setCurrentIndex(setupModel_->index(0, SetupRowsModel::Value));
 }
 
 void MainWindow::ResetProject() {

@@ -25,6 +25,9 @@ class QCheckBox;
 class QCloseEvent;
 class QDialog;
 class QEvent;
+class QLabel;
+class QTimer;
+class QToolButton;
 class QShowEvent;
 class QMenu;
 class QPushButton;
@@ -36,6 +39,7 @@ namespace quarix {
 
 class CheckProjectDialog;
 class FileListModel;
+class FileSummary;
 class ModifiedState;
 class RecentFilesMenu;
 class SetupGridView;
@@ -236,6 +240,30 @@ private:
     QAction* addInstallFiles_ = nullptr;
     QAction* addInstallFolder_ = nullptr;
     QAction* followLinks_ = nullptr;
+
+    // The toolbar, the status bar, the Help menu and the last build (MainWindowChrome.cpp).
+    void BuildToolBar();
+    void BuildStatusBar();
+    void BuildHelpMenu();
+    void DescribeControls();
+    // The file count and size, counted again once the list has stopped changing.
+    void ScheduleFileSummary();
+    void ShowFileSummary();
+    void ShowBuildEnded(const BuildRecord& build);
+    void ShowLastBuildOutput();
+    void OpenInstallerFolder();
+    void ShowHandbook();
+    // Space on a flag cell: the flag of that column for every selected row, one step.
+    void SetFlagOfSelection(int column, bool on);
+    std::unique_ptr<FileSummary> fileSummary_;
+    QTimer* summaryTimer_ = nullptr;
+    QLabel* filesStatus_ = nullptr;
+    QLabel* buildStatus_ = nullptr;
+    QToolButton* openFolderButton_ = nullptr;
+    QAction* showLastBuild_ = nullptr;
+    QAction* openInstallerFolder_ = nullptr;
+    std::optional<BuildRecord> lastBuild_;
+    QPointer<QDialog> lastBuildWindow_;
 };
 
 } // namespace quarix

@@ -3,6 +3,7 @@
 
 #include "model/PathParts.h"
 #include "script/ProjectCheck.h"
+#include "ui/ErrorBox.h"
 #include "ui/Launcher.h"
 #include "ui/LocalText.h"
 #include "ui/ScratchScript.h"
@@ -54,7 +55,10 @@ void MainWindow::CreateExecutable() {
                            FromLocalBytes(target),
                            quarix::CheckProject(project_, startup_, DirectoryPart(target)),
                            [this](const ProblemPlace& place) { SelectPlace(place); },
-                           {}};
+                           {},
+                           [this](const BuildRecord& build) {
+                               RunHandler(*dialogs_, [&] { ShowBuildEnded(build); });
+                           }};
     // With errors the window lists them and nothing is written or compiled.
     if (!HasErrors(request.problems)) {
         // The certificate is checked before the script is written: a build that cannot

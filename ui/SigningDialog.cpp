@@ -32,7 +32,10 @@ SigningDialog::SigningDialog(const SigningSettings& settings, QWidget* parent) :
     auto* certificateRow = new QHBoxLayout;
     certificateRow->addWidget(pkcs12_, 1);
     certificateRow->addWidget(browse);
-    form->addRow(QStringLiteral("&Certificate:"), certificateRow);
+    // A row of two controls has no buddy of its own: the label's key goes to the field.
+    auto* certificateLabel = new QLabel(QStringLiteral("&Certificate:"), this);
+    certificateLabel->setBuddy(pkcs12_);
+    form->addRow(certificateLabel, certificateRow);
 
     timestamp_ = new QLineEdit(settings.timestampServer, this);
     timestamp_->setObjectName(QStringLiteral("TimestampServer"));

@@ -1,7 +1,9 @@
-// The file list with 100,000 rows: adding them as one drop delivers them, and
-// sorting them by "Filename", each with a shown tree view over the model as in the
-// main window. Runs on the offscreen platform.
+// The file list with 100,000 rows: adding them as one drop delivers them, sorting them
+// by "Filename", setting a flag on all of them and counting them for the status bar,
+// each with a shown tree view over the model as in the main window. Runs on the
+// offscreen platform.
 #include "ui/FileListModel.h"
+#include "ui/FileSummary.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <numeric>
 #include <random>
 
 using namespace quarix;
@@ -116,6 +119,41 @@ void BM_RemoveEveryOtherRowOf100k(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RemoveEveryOtherRowOf100k)->Unit(benchmark::kMillisecond);
+
+// Space on a check-box cell with all 100,000 rows selected: one flag on every row and
+// the view repainting its check boxes.
+void BM_SetFlagOnAll100k(benchmark::State& state) {
+    ShownList list;
+    AddDropped(list.model, DroppedPaths());
+    std::vector<int> rows(kRows);
+    std::iota(rows.begin(), rows.end(), 0);
+    list.view.selectAll();
+    bool on = false;
+    for (auto _ : state) {
+        list.model.SetFlags(rows, FileListModel::Shortcut, on);
+        QApplication::processEvents();
+        on = !on;
+    }
+}
+BENCHMARK(BM_SetFlagOnAll100k)->Unit(benchmark::kMillisecond);
+
+// The status bar's count of 100,000 rows: the first reads every file's size from the
+// disk (here: finds none), a count after a change reads only the remembered sizes.
+void BM_FileSummaryOf100k(benchmark::State& state) {
+    FileEntries files;
+    FileListModel model(files);
+    AddDropped(model, DroppedPaths());
+    const bool remembered = state.range(0) != 0;
+    FileSummary summary;
+    summary.Count(files);
+    for (auto _ : state) {
+        if (!remembered) {
+            summary.Forget();
+        }
+        benchmark::DoNotOptimize(summary.Count(files));
+    }
+}
+BENCHMARK(BM_FileSummaryOf100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

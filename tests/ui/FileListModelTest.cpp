@@ -76,10 +76,10 @@ private slots:
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.AddFiles({"b.txt", "A.exe", "c.ini", "d.dat", "e.doc", "f", "g"});
         QCOMPARE(model.rowCount(), 7);
-        QCOMPARE(model.index(1, FileListModel::Shortcut).data().toString(), "yes");
-        QCOMPARE(model.index(2, FileListModel::Uninstall).data().toString(), "no");
+        QCOMPARE(model.index(1, FileListModel::Shortcut).data(Qt::EditRole).toString(), "yes");
+        QCOMPARE(model.index(2, FileListModel::Uninstall).data(Qt::EditRole).toString(), "no");
         model.SetFlag(3, FileListModel::Shortcut, true);
-        QCOMPARE(model.index(3, FileListModel::Shortcut).data().toString(), "yes");
+        QCOMPARE(model.index(3, FileListModel::Shortcut).data(Qt::EditRole).toString(), "yes");
         model.Sort(1);
         model.Sort(-3);
         QVERIFY(model.setData(model.index(0, FileListModel::Folder), "a/b"));
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(Paths(model), (QStringList{"a.dat", "b.exe", "C.exe", "d.dat"}));
         model.Sort(-1);
         QCOMPARE(Paths(model), (QStringList{"d.dat", "C.exe", "b.exe", "a.dat"}));
-        QCOMPARE(followed.data().toString(), "yes");
+        QCOMPARE(followed.data(Qt::EditRole).toString(), "yes");
         QCOMPARE(model.index(followed.row(), 0).data().toString(), "C.exe");
     }
 

@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(form.findChild<QPushButton*>("Button3")->text(), "&Remove files");
         QCOMPARE(form.findChild<QPushButton*>("AddFolder")->text(), "Add f&older...");
         for (const char* name : {"Panel1", "Panel2", "Splitter1", "MainMenu1", "PopupMenu1",
-                                 "File1", "Action1", "StDropFiles1"}) {
+                                 "File1", "Action1", "Help1", "StDropFiles1"}) {
             QVERIFY2(form.findChild<QObject*>(name) != nullptr, name);
         }
         const QList<std::pair<const char*, QString>> shortcuts{{"New1", "Ctrl+N"},
@@ -112,7 +112,9 @@ private slots:
                                                                {"Save1", ""},
                                                                {"ViewScript", ""},
                                                                {"CreateExecutable", "F9"},
-                                                               {"About1", "F1"},
+                                                               {"About1", ""},
+                                                               {"Handbook", "F1"},
+                                                               {"WhatsThis", "Shift+F1"},
                                                                {"AddInstallFiles", "Ins"},
                                                                {"RemoveInstallFiles", "Del"},
                                                                {"Copyversioninformation1", ""},

@@ -98,8 +98,8 @@ QStringList WindowFixture::FileRows() {
     const QAbstractItemModel& model = *FileList().model();
     for (int row = 0; row < model.rowCount(); ++row) {
         rows.append(model.index(row, FileListModel::Filename).data().toString() + "|" +
-                    model.index(row, FileListModel::Shortcut).data().toString() + "|" +
-                    model.index(row, FileListModel::Uninstall).data().toString());
+                    model.index(row, FileListModel::Shortcut).data(Qt::EditRole).toString() + "|" +
+                    model.index(row, FileListModel::Uninstall).data(Qt::EditRole).toString());
     }
     return rows;
 }
