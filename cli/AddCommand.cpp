@@ -165,9 +165,9 @@ void TellAlreadyListed(const std::vector<LeftOutFile>& leftOut, std::ostream& ou
 void AddNewFilesOfListedFolders(const ScriptFile& file, FileEntries& added, AddedFolders& record,
                                 std::vector<UnrecordedFolder>& unrecorded) {
     const std::string scriptFolder = DirectoryPart(AbsolutePath(file.path));
+    // The files the check names, so that no warning is left after the update.
     const std::vector<FolderWithNewFiles> folders =
-        FindNewFolderFiles(file.project.files, file.project.addedFolders, scriptFolder,
-                           ProjectOwnFiles(file.project, AbsolutePath(file.path)));
+        FindNewFilesOfProject(file.project, scriptFolder);
     AddNewFolderFiles(added, folders);
     record = RecordOfNewFiles(folders);
     AddedFolders started = RecordUnrecordedFolders(file.project.files, file.project.addedFolders,

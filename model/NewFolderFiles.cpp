@@ -1,5 +1,6 @@
 #include "model/NewFolderFiles.h"
 
+#include "model/InstallerFileName.h"
 #include "model/PathParts.h"
 #include "model/WindowsCase.h"
 #include "platform/FileIo.h"
@@ -106,6 +107,27 @@ std::vector<FolderWithNewFiles> FindNewFolderFiles(const FileEntries& files,
         }
     }
     return result;
+}
+
+std::vector<FolderWithNewFiles> FindNewFilesOfProject(const Project& project,
+                                                      std::string_view scriptFolder) {
+    if (project.addedFolders.empty()) {
+        return {};
+    }
+    const std::string folder = scriptFolder.empty() ? std::string(".") : std::string(scriptFolder);
+    std::vector<FolderWithNewFiles> folders =
+        FindNewFolderFiles(project.files, project.addedFolders, scriptFolder,
+                           {ChildPath(folder, InstallerFileName(project.setup))});
+    std::erase_if(folders, [&](FolderWithNewFiles& found) {
+        std::erase_if(found.newFiles, [&](const std::string& path) {
+            const std::string_view extension = ExtensionPart(path);
+            return extension.size() == 4 && (extension[1] | 0x20) == 'n' &&
+                   (extension[2] | 0x20) == 's' && (extension[3] | 0x20) == 'i' &&
+                   IsSameFile(DirectoryPart(path), folder);
+        });
+        return found.newFiles.empty();
+    });
+    return folders;
 }
 
 AddedFolders RecordUnrecordedFolders(const FileEntries& files, const AddedFolders& record,

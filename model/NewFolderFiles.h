@@ -7,6 +7,7 @@
 
 #include "model/AddedFolders.h"
 #include "model/FileEntry.h"
+#include "model/Project.h"
 
 #include <cstddef>
 #include <string>
@@ -34,6 +35,13 @@ std::vector<FolderWithNewFiles> FindNewFolderFiles(const FileEntries& files,
                                                    const AddedFolders& record,
                                                    std::string_view baseFolder,
                                                    const std::vector<std::string>& leftOut);
+
+// The same for the project as a script in `scriptFolder` compiles it (relative paths are
+// read from there; the current folder when empty). The project's own files there are
+// never new: the installer it builds, and the scripts beside it (which .nsi is the
+// project's is not known here).
+std::vector<FolderWithNewFiles> FindNewFilesOfProject(const Project& project,
+                                                      std::string_view scriptFolder);
 
 // A folder the rows come from that has no record, and the files it holds that no row lists.
 struct UnrecordedFolder {

@@ -363,6 +363,8 @@ void MainWindow::BuildMenus() {
             &MainWindow::CreateExecutable);
     addItem(actionMenu, "CheckProject", "Check &Project", QKeySequence(Qt::CTRL | Qt::Key_K),
             &MainWindow::ShowProjectCheck);
+    QAction* addNewFiles =
+        addItem(actionMenu, "AddNewFiles", "Add &New Files", {}, &MainWindow::AddNewFiles);
     actionMenu->addSeparator();
     addItem(actionMenu, "Signing", "&Signing...", {}, &MainWindow::EditSigning);
 
@@ -376,6 +378,7 @@ void MainWindow::BuildMenus() {
     fileListMenu_->addAction(BoundMenuItem("AddFiles1", addInstallFiles_, fileListMenu_));
     fileListMenu_->addAction(BoundMenuItem("AddFolder1", addInstallFolder_, fileListMenu_));
     fileListMenu_->addAction(BoundMenuItem("RemoveFiles1", removeInstallFiles_, fileListMenu_));
+    fileListMenu_->addAction(BoundMenuItem("AddNewFiles1", addNewFiles, fileListMenu_));
     QAction* copyVersion = MakeAction("Copyversioninformation1", "Copy version information", {},
                                       &MainWindow::CopyVersionInformation);
     fileListMenu_->addAction(copyVersion);
