@@ -16,7 +16,7 @@ constexpr std::string_view kHeading[] = {
     ";Any other file in them is new since they were added: the project check names it.",
     "",
 };
-constexpr std::string_view kFolderStart = "  ;Folder \"";
+constexpr std::string_view kFolderStart = "  ;Added folder \"";
 constexpr std::string_view kLeftOutStart = "  ;Left out \"";
 
 std::string Folded(std::string_view name) {

@@ -208,13 +208,13 @@ FunctionEnd
 ;Folders added whole, and the files they held that the list leaves out on purpose.
 ;Any other file in them is new since they were added: the project check names it.
 
-  ;Folder "C:\dist"
+  ;Added folder "C:\dist"
   ;Left out "demo.pdb"
-  ;Folder "C:\dist\$data"
-  ;Folder "C:\dist\platforms"
+  ;Added folder "C:\dist\$data"
+  ;Added folder "C:\dist\platforms"
   ;Left out "old.dll"
-  ;Folder "C:\dist\styles"
-  ;Folder "C:\dist\tools\bin"
+  ;Added folder "C:\dist\styles"
+  ;Added folder "C:\dist\tools\bin"
 
 ;--------------------------------
 ;Installer Sections
