@@ -206,6 +206,29 @@ private slots:
         QVERIFY(window.Dialogs().unexpected.isEmpty());
     }
 
+    // A new file whose name Windows cannot hold is told, not added, and stays new.
+    void addNewFilesLeavesOutNamesWindowsCannotHold() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        const TempDir dir;
+        std::filesystem::create_directories(dir.File("dist"));
+        dir.Write("dist/app.exe", "MZ");
+        window.Dialogs().folderAnswers.push_back(Q(dir.File("dist")));
+        Trigger(window.Form(), "AddInstallFolder");
+        dir.Write("dist/new.dll", "x");
+        dir.Write("dist/what?.txt", "x");
+        window.Dialogs().warnings.clear();
+        Trigger(window.Form(), "AddNewFiles");
+        QCOMPARE(window.FileRows().size(), 2);
+        QCOMPARE(window.Dialogs().warnings.size(), size_t{1});
+        QVERIFY(window.Dialogs().warnings[0].text.startsWith(
+            "These files were not added, since Windows cannot hold their names:\n" +
+            Q(dir.File("dist/what?.txt")) + ": "));
+        Trigger(window.Form(), "AddNewFiles");
+        QCOMPARE(window.FileRows().size(), 2);
+        QCOMPARE(window.Dialogs().warnings.size(), size_t{2});
+    }
+
     void checkProjectAgreesWithCreateExecutable() {
         WindowFixture window;
         QVERIFY(window.ShowActive());
