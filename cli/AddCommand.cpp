@@ -159,12 +159,43 @@ void TellAlreadyListed(const std::vector<LeftOutFile>& leftOut, std::ostream& ou
     }
 }
 
-// --update: the new files of every folder the rows come from, each to its rows' folder.
-void AddNewFilesOfListedFolders(const ScriptFile& file, FileEntries& added) {
+// --update: the new files of every folder added whole, each to its rows' folder, known
+// from then on. A folder the rows come from without a record starts one: what it holds
+// now counts as left out, since nothing tells new files from those.
+void AddNewFilesOfListedFolders(const ScriptFile& file, FileEntries& added, AddedFolders& record,
+                                std::vector<UnrecordedFolder>& unrecorded) {
     const std::string scriptFolder = DirectoryPart(AbsolutePath(file.path));
-    const std::vector<FolderWithNewFiles> folders = FindNewFolderFiles(
-        file.project.files, scriptFolder, ProjectOwnFiles(file.project, AbsolutePath(file.path)));
+    // The files the check names, so that no warning is left after the update.
+    const std::vector<FolderWithNewFiles> folders =
+        FindNewFilesOfProject(file.project, scriptFolder);
     AddNewFolderFiles(added, folders);
+    record = RecordOfNewFiles(folders);
+    AddedFolders started = RecordUnrecordedFolders(file.project.files, file.project.addedFolders,
+                                                   scriptFolder, unrecorded);
+    record.merge(started);
+}
+
+// Only the folders with unlisted files are named: for the others nothing changes.
+void TellUnrecordedFolders(std::vector<UnrecordedFolder> folders, std::ostream& err) {
+    std::erase_if(folders, [](const UnrecordedFolder& folder) { return folder.unlisted == 0; });
+    if (folders.empty()) {
+        return;
+    }
+    const bool one = folders.size() == 1;
+    err << "Note: " << folders.size() << (one ? " folder" : " folders")
+        << " the rows come from had no record of " << (one ? "its" : "their")
+        << " files when added (a project saved by an earlier Quarix, or files added one by "
+           "one); nothing was added from "
+        << (one ? "it" : "them") << ", and the files " << (one ? "it holds" : "they hold")
+        << " now are recorded, so only files added later count as new:";
+    for (size_t i = 0; i < folders.size() && i < kMostNamed; ++i) {
+        err << "\n  " << folders[i].folder << " (" << folders[i].unlisted
+            << (folders[i].unlisted == 1 ? " file" : " files") << " not listed)";
+    }
+    if (folders.size() > kMostNamed) {
+        err << "\n  ... and " << folders.size() - kMostNamed << " more";
+    }
+    err << '\n';
 }
 
 // Rows whose files are gone are not removed: the user decides, and until then the check
@@ -208,9 +239,13 @@ int RunAdd(const Invocation& invocation, CommandContext& context) {
                                    .leftOut = ProjectOwnFiles(file.project, file.path)};
     FolderNotes notes;
     FileEntries added;
+    AddedFolders record; // what the folders added now hold
+    std::vector<UnrecordedFolder> unrecorded;
     if (update) {
-        AddNewFilesOfListedFolders(file, added);
+        AddNewFilesOfListedFolders(file, added, record, unrecorded);
     }
+    AddedFolders walked;
+    folderOptions.record = &walked;
 
     for (size_t i = 1; i < invocation.arguments.size(); ++i) {
         const std::string& given = invocation.arguments[i];
@@ -248,10 +283,13 @@ int RunAdd(const Invocation& invocation, CommandContext& context) {
     }
     files.insert(files.end(), std::make_move_iterator(added.begin()),
                  std::make_move_iterator(added.end()));
+    MakeChange(file.project.addedFolders, JoinChange(file.project.addedFolders, record));
+    MakeChange(file.project.addedFolders, JoinChange(file.project.addedFolders, walked));
     RefuseForeignScript(file, invocation.Has("--force"));
     WriteScriptFile(file.project, context.startup, file.path);
     notes.Tell(context.err);
     if (update) {
+        TellUnrecordedFolders(unrecorded, context.err);
         TellGoneFiles(file, context.err);
     }
     TellAlreadyListed(leftOut, context.out);

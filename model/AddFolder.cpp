@@ -120,6 +120,9 @@ AddFolderResult AddFolderToList(FileEntries& files, const std::string& folderPat
         }
         const std::string folder = JoinFolders(options.destination, walked.folder);
         for (std::string& path : walked.paths) {
+            if (options.record != nullptr) {
+                RecordFile(*options.record, path);
+            }
             if (leftOut.Contains(path)) {
                 result.ownFiles.push_back(std::move(path));
                 continue;

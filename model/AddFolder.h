@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AddedFolders.h"
 #include "model/FileEntry.h"
 #include "model/Project.h"
 
@@ -37,6 +38,9 @@ struct AddFolderOptions {
     bool followLinks = false;     // enter folders outside the added one that links lead to
     // Files never added, whatever path leads to them (see ProjectOwnFiles).
     std::vector<std::string> leftOut;
+    // When given, every file found in a folder that is added (the project's own files
+    // too) is recorded as known there (see AddedFolders).
+    AddedFolders* record = nullptr;
 };
 
 // Appends every regular file below the folder (its contents, not the folder itself) in

@@ -6,6 +6,7 @@ namespace quarix {
 
 void ClearAll(Project& project, const StartupData& startup) {
     project.files.clear();
+    project.addedFolders.clear();
     SetupRows& setup = project.setup;
     setup.Clear();
     for (const std::string& key : startup.FieldKeys) {

@@ -1,5 +1,6 @@
 #include "model/NewFolderFiles.h"
 
+#include "model/InstallerFileName.h"
 #include "model/PathParts.h"
 #include "model/WindowsCase.h"
 #include "platform/FileIo.h"
@@ -28,43 +29,67 @@ struct SourceFolder {
     std::unordered_set<std::string> listedNames; // Windows-folded, as the installer sees them
 };
 
-} // namespace
-
-std::vector<FolderWithNewFiles> FindNewFolderFiles(const FileEntries& files,
-                                                   std::string_view baseFolder,
-                                                   const std::vector<std::string>& leftOut) {
+// The folders the rows' files come from, in the order of their first rows, with the
+// names listed in each.
+std::vector<SourceFolder> SourceFolders(const FileEntries& files) {
     std::unordered_map<std::string_view, size_t> indexOf;
     std::vector<SourceFolder> folders;
     for (size_t row = 0; row < files.size(); ++row) {
         const std::string_view path = files[row].path;
-        const size_t at = path.find_last_of("\\/");
-        if (at == std::string_view::npos) {
+        const std::optional<std::string_view> folder = SourceFolderOf(path);
+        if (!folder) {
             continue;
         }
-        const std::string_view folder = path.substr(0, at);
-        const auto [found, added] = indexOf.try_emplace(folder, folders.size());
+        const auto [found, added] = indexOf.try_emplace(*folder, folders.size());
         if (added) {
-            folders.push_back({folder, path[at], row, {}});
+            folders.push_back({*folder, path[folder->size()], row, {}});
         }
-        folders[found->second].listedNames.insert(Folded(path.substr(at + 1)));
+        folders[found->second].listedNames.insert(Folded(path.substr(folder->size() + 1)));
     }
+    return folders;
+}
 
+// The files of the folder as the rows name it, read from `baseFolder` when relative;
+// false when it cannot be read, or is one of the kernel's (/proc, /sys).
+bool ListSourceFolder(std::string_view folder, std::string_view baseFolder,
+                      FolderListing& listing) {
+    std::filesystem::path native =
+        NativePath(std::string(folder.empty() ? std::string_view("/") : folder));
+    if (native.is_relative() && !baseFolder.empty()) {
+        native = NativePath(std::string(baseFolder)) / native;
+    }
+    listing = {};
+    return ListFolder(PathText(native), listing) && !listing.onSystemFileSystem;
+}
+
+// A name that a script line cannot hold is never a row, nor kept in the record.
+bool FitsOnALine(std::string_view name) {
+    return name.find_first_of("\r\n") == std::string_view::npos;
+}
+
+} // namespace
+
+std::vector<FolderWithNewFiles> FindNewFolderFiles(const FileEntries& files,
+                                                   const AddedFolders& record,
+                                                   std::string_view baseFolder,
+                                                   const std::vector<std::string>& leftOut) {
     std::vector<FolderWithNewFiles> result;
+    if (record.empty()) {
+        return result;
+    }
     FolderListing listing;
-    for (const SourceFolder& source : folders) {
-        std::filesystem::path native =
-            NativePath(std::string(source.folder.empty() ? std::string_view("/") : source.folder));
-        if (native.is_relative() && !baseFolder.empty()) {
-            native = NativePath(std::string(baseFolder)) / native;
-        }
-        listing = {};
-        if (!ListFolder(PathText(native), listing) || listing.onSystemFileSystem) {
+    for (SourceFolder& source : SourceFolders(files)) {
+        const auto known = record.find(source.folder);
+        if (known == record.end() || !ListSourceFolder(source.folder, baseFolder, listing)) {
             continue;
+        }
+        for (const std::string& name : known->second) {
+            source.listedNames.insert(Folded(name));
         }
         FolderWithNewFiles found{
             std::string(source.folder), source.firstRow, files[source.firstRow].folder, {}};
         for (const std::string& name : listing.files) {
-            if (source.listedNames.contains(Folded(name))) {
+            if (!FitsOnALine(name) || source.listedNames.contains(Folded(name))) {
                 continue;
             }
             std::string path = found.folder + source.separator + name;
@@ -84,6 +109,53 @@ std::vector<FolderWithNewFiles> FindNewFolderFiles(const FileEntries& files,
     return result;
 }
 
+std::vector<FolderWithNewFiles> FindNewFilesOfProject(const Project& project,
+                                                      std::string_view scriptFolder) {
+    if (project.addedFolders.empty()) {
+        return {};
+    }
+    const std::string folder = scriptFolder.empty() ? std::string(".") : std::string(scriptFolder);
+    std::vector<FolderWithNewFiles> folders =
+        FindNewFolderFiles(project.files, project.addedFolders, scriptFolder,
+                           {ChildPath(folder, InstallerFileName(project.setup))});
+    std::erase_if(folders, [&](FolderWithNewFiles& found) {
+        std::erase_if(found.newFiles, [&](const std::string& path) {
+            const std::string_view extension = ExtensionPart(path);
+            return extension.size() == 4 && (extension[1] | 0x20) == 'n' &&
+                   (extension[2] | 0x20) == 's' && (extension[3] | 0x20) == 'i' &&
+                   IsSameFile(DirectoryPart(path), folder);
+        });
+        return found.newFiles.empty();
+    });
+    return folders;
+}
+
+AddedFolders RecordUnrecordedFolders(const FileEntries& files, const AddedFolders& record,
+                                     std::string_view baseFolder,
+                                     std::vector<UnrecordedFolder>& unrecorded) {
+    AddedFolders started;
+    FolderListing listing;
+    for (const SourceFolder& source : SourceFolders(files)) {
+        if (record.contains(source.folder) ||
+            !ListSourceFolder(source.folder, baseFolder, listing)) {
+            continue;
+        }
+        FolderNames& names = started[std::string(source.folder)];
+        size_t unlisted = 0;
+        for (std::string& name : listing.files) {
+            if (!FitsOnALine(name)) {
+                continue;
+            }
+            if (!source.listedNames.contains(Folded(name))) {
+                ++unlisted;
+            }
+            names.insert(std::move(name));
+        }
+        unrecorded.push_back({std::string(source.folder), unlisted});
+    }
+    return started;
+}
+
 size_t AddNewFolderFiles(FileEntries& files, const std::vector<FolderWithNewFiles>& folders) {
     size_t added = 0;
     for (const FolderWithNewFiles& folder : folders) {
@@ -95,6 +167,17 @@ size_t AddNewFolderFiles(FileEntries& files, const std::vector<FolderWithNewFile
         }
     }
     return added;
+}
+
+AddedFolders RecordOfNewFiles(const std::vector<FolderWithNewFiles>& folders) {
+    AddedFolders record;
+    for (const FolderWithNewFiles& folder : folders) {
+        FolderNames& names = record[folder.folder];
+        for (const std::string& path : folder.newFiles) {
+            names.insert(path.substr(folder.folder.size() + 1));
+        }
+    }
+    return record;
 }
 
 } // namespace quarix

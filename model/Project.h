@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AddedFolders.h"
 #include "model/FileEntry.h"
 #include "model/SetupRows.h"
 
@@ -10,6 +11,8 @@ namespace quarix {
 struct Project {
     SetupRows setup;
     FileEntries files;
+    // What each folder held whose files were added whole; the script keeps it too.
+    AddedFolders addedFolders;
 };
 
 } // namespace quarix

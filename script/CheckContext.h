@@ -38,6 +38,9 @@ public:
     // opens, or empty text when only makensis can know it.
     std::optional<std::string> FileTrouble(std::string_view path, std::string& compilerPath) const;
 
+    // Where makensis runs: relative paths are read from here (the current folder if empty).
+    const std::string& ScriptFolder() const { return scriptFolder_; }
+
 private:
     std::string scriptFolder_;
     std::string nsisDataDir_;
@@ -53,6 +56,9 @@ void CheckInstallerKind(CheckContext& context);
 void CheckFileRows(CheckContext& context);
 // A version, and at least one file; the name is CheckSetupValues' to judge.
 void CheckCompleteness(CheckContext& context);
+// Files in the folders added whole that they did not hold then and the list does not
+// (StaleFolderCheck.cpp).
+void CheckStaleFolders(CheckContext& context);
 
 // The checks of one setup value's text (SetupTextCheck.cpp): bytes that are not UTF-8,
 // control characters, a length the installer cannot hold; "$" words that would not show

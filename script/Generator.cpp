@@ -4,6 +4,7 @@
 #include "model/PathParts.h"
 #include "model/SetupRowTable.h"
 #include "platform/AsciiText.h"
+#include "script/AddedFolderLines.h"
 #include "script/DollarEscape.h"
 #include "script/ScriptLayout.h"
 #include "script/ScriptValues.h"
@@ -287,6 +288,9 @@ void CreateScriptInLayout(const Project& project, const StartupData& startup,
             break;
         case Block::ExtraDefines:
             AppendExtraDefines(layout, project, startup, slots, lines);
+            break;
+        case Block::AddedFolderLines:
+            AppendAddedFolderLines(project, lines);
             break;
         case Block::None:
             lines.Append(Expand(element, slots));

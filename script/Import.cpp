@@ -5,6 +5,7 @@
 #include "model/PathParts.h"
 #include "model/SetupRowTable.h"
 #include "model/Strings.h"
+#include "script/AddedFolderLines.h"
 #include "script/DollarEscape.h"
 #include "script/ImportNameIndex.h"
 
@@ -356,6 +357,7 @@ void AnalyzeScript(const ScriptLines& lines, const StartupData& startup, Project
     RestoreDefaults(project);
     // After every row exists, so a shortcut or delete line may stand before its File line.
     ReadFlags(lines, project.files);
+    ReadAddedFolderLines(lines, project);
 }
 
 } // namespace quarix

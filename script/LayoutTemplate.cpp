@@ -22,13 +22,14 @@ constexpr std::array<std::pair<std::string_view, RowPart>, static_cast<size_t>(R
         {"Value", RowPart::Value},
     }};
 
-constexpr std::array<std::pair<std::string_view, Block>, 6> kBlockNames{{
+constexpr std::array<std::pair<std::string_view, Block>, 7> kBlockNames{{
     {"FileLines", Block::FileLines},
     {"ShortcutLines", Block::ShortcutLines},
     {"FileRemovalLines", Block::FileRemovalLines},
     {"LinkRemovalLines", Block::LinkRemovalLines},
     {"FolderRemovalLines", Block::FolderRemovalLines},
     {"ExtraDefines", Block::ExtraDefines},
+    {"AddedFolderLines", Block::AddedFolderLines},
 }};
 
 [[noreturn]] void Unknown(std::string_view name) {

@@ -32,6 +32,7 @@ enum class Block : unsigned char {
     LinkRemovalLines,   // the Delete lines of their links
     FolderRemovalLines, // the RMDir lines of the destination folders
     ExtraDefines,       // the defines of the rows fields.ini adds
+    AddedFolderLines,   // the record of the folders added whole
 };
 
 // The text of each run value and row part for one expansion. The texts are views: what

@@ -163,6 +163,7 @@ std::vector<Problem> CheckProject(const Project& project, const StartupData& sta
         return gridOrder(a) < gridOrder(b);
     });
     CheckFileRows(context);
+    CheckStaleFolders(context);
     return problems;
 }
 

@@ -309,6 +309,7 @@ Function RemovePreviousInstallation
     Abort
   NothingInstalled:
 FunctionEnd\r\n
+<AddedFolderLines>
 ;--------------------------------
 ;Installer Sections\r\n
 Section "Install"\r\n

@@ -375,6 +375,8 @@ void MainWindow::BuildMenus() {
     openInstallerFolder_ = addItem(actionMenu, "OpenInstallerFolder", "Open Installer &Folder", {},
                                    &MainWindow::OpenInstallerFolder);
     openInstallerFolder_->setEnabled(false);
+    QAction* addNewFiles =
+        addItem(actionMenu, "AddNewFiles", "Add &New Files", {}, &MainWindow::AddNewFiles);
     actionMenu->addSeparator();
     addItem(actionMenu, "Signing", "&Signing...", {}, &MainWindow::EditSigning);
 
@@ -385,6 +387,7 @@ void MainWindow::BuildMenus() {
     fileListMenu_->addAction(BoundMenuItem("AddFiles1", addInstallFiles_, fileListMenu_));
     fileListMenu_->addAction(BoundMenuItem("AddFolder1", addInstallFolder_, fileListMenu_));
     fileListMenu_->addAction(BoundMenuItem("RemoveFiles1", removeInstallFiles_, fileListMenu_));
+    fileListMenu_->addAction(BoundMenuItem("AddNewFiles1", addNewFiles, fileListMenu_));
     QAction* copyVersion = MakeAction("Copyversioninformation1", "Copy version information", {},
                                       &MainWindow::CopyVersionInformation);
     fileListMenu_->addAction(copyVersion);

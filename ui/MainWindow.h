@@ -118,6 +118,10 @@ private:
     // Tells why a typed folder was refused, then opens the cell's editor again with the
     // typed text, to be corrected rather than typed anew.
     void ShowFolderRefusal(int row, const QString& typed, const QString& message);
+    // Adds the rows and joins what the added folders held to the record, as one step.
+    void AddEntriesAndRecord(FileEntries added, const AddedFolders& record);
+    // Adds the files the folders added whole have gained since, each to its rows' folder.
+    void AddNewFiles();
     // The Folder cells' editing and the option to follow links when adding folders.
     void BuildFolderEditing();
     void ShowSelectedFlags();

@@ -172,6 +172,8 @@ void MainWindow::AddFilesAndFolders(const QStringList& paths, bool onlyFolders) 
     AddFolderOptions options;
     options.followLinks = followLinks_->isChecked();
     options.leftOut = ProjectOwnFiles(project_, CompileTarget());
+    AddedFolders record; // what the folders added hold
+    options.record = &record;
     FolderReport report;
     FileEntries added; // every new row, in the order given, added as one insertion
     for (qsizetype i = 0; i < paths.size(); ++i) {
@@ -194,7 +196,7 @@ void MainWindow::AddFilesAndFolders(const QStringList& paths, bool onlyFolders) 
         report.Take(result);
     }
     std::vector<LeftOutFile> leftOut = KeepAddableEntries(project_.files, added);
-    fileModel_->AddEntries(std::move(added));
+    AddEntriesAndRecord(std::move(added), record);
     report.Take(leftOut);
     if (!report.IsEmpty()) {
         dialogs_->ShowWarning(kWarningCaption, report.Text());

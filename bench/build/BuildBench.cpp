@@ -99,7 +99,10 @@ bool RunTree(const char* title, int folders, int filesPerFolder, bool lineByLine
     project.setup.Write("Installation License", "(none)");
     project.setup.Write("Installation Graphics", "(default)");
     project.setup.Write("Installation Path", "(default)");
-    AddFolderToList(project.files, dist.string());
+    // As Add folder does, with the record of what each folder held.
+    AddFolderOptions options;
+    options.record = &project.addedFolders;
+    AddFolderToList(project.files, dist.string(), options);
     StartupData startup;
     startup.ProgramDir = QUARIX_CONFIG_DIR;
 

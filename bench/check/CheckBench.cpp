@@ -1,5 +1,6 @@
-// The project check of a large project whose files exist, beside the two things it
-// cannot do without: looking at every file once, and generating the script. Compare
+// The project check of a large project whose files exist, in folders added whole, beside
+// the two things it cannot do without: looking at every file once, and generating the
+// script. Compare
 // CheckProject with ProbeEveryFile and GenerateScript at equal row counts, and each with
 // itself across row counts for linear growth.
 
@@ -44,6 +45,16 @@ const Project& LargeProject(size_t rows) {
         paths.push_back(file.string());
     }
     AddFilesToList(project.files, paths);
+    // As Add folder records the folders, with a file of each left out of the list: the
+    // check lists every folder once for files it has gained since.
+    for (const std::string& path : paths) {
+        RecordFile(project.addedFolders, path);
+    }
+    for (size_t i = 0; i < 100 && i < rows; ++i) {
+        const fs::path leftOut = root / ("module" + std::to_string(i)) / "left-out.pdb";
+        std::ofstream(leftOut) << "x";
+        RecordFile(project.addedFolders, leftOut.string());
+    }
     return project;
 }
 

@@ -563,6 +563,74 @@ TEST_F(CliProgramTest, AddUpdateAddsTheFoldersNewFilesAndNamesRowsWhoseFilesAreG
     EXPECT_EQ(Cli({"add", "release/p.nsi"}).exitCode, 2);
 }
 
+// The check warns of a file a folder added whole has gained, not of the files left out
+// of the list; --update adds the new one, and the warning is gone.
+TEST_F(CliProgramTest, CheckWarnsOfNewFilesInAFolderAddedWholeUntilAddUpdate) {
+    fs::create_directories(dir_.File("release/dist"));
+    for (const char* name : {"app.exe", "debug.pdb", "notes.txt"}) {
+        dir_.Write(std::string("release/dist/") + name, "MZ");
+    }
+    Expect(Cli({"new", "release/p.nsi"}), 0);
+    Expect(Cli({"set", "release/p.nsi", "Application Name=Demo", "Application Version=1.0",
+                "Application Website=https://example.org/"}),
+           0);
+    Expect(Cli({"add", "release/p.nsi", "release/dist", "--folder", "bin"}), 0);
+    Expect(Cli({"remove", "release/p.nsi", "*.pdb", "notes.txt"}), 0);
+    EXPECT_EQ(Cli({"check", "release/p.nsi"}).out, "release/p.nsi: no problems\n");
+
+    dir_.Write("release/dist/new.dll", "x");
+    const CliRun stale = Cli({"check", "release/p.nsi"});
+    EXPECT_EQ(stale.exitCode, 0) << "a warning, not an error";
+    EXPECT_EQ(stale.out, "warning: file row 1 (" + dir_.File("release/dist/app.exe") +
+                             "): The folder \"" + dir_.File("release/dist") +
+                             "\" holds a file added since its files were: \"new.dll\". Add it "
+                             "with Add New Files (Action menu), or quarix-cli add --update; a "
+                             "row removed after that stays left out.\nrelease/p.nsi: 1 warning\n");
+
+    const CliRun update = Cli({"add", "release/p.nsi", "--update"});
+    Expect(update, 0);
+    EXPECT_EQ(update.out, "Added 1 file; the project lists 2.\n");
+    EXPECT_EQ(update.err, "");
+    EXPECT_NE(Cli({"show", "release/p.nsi"}).out.find(dir_.File("release/dist/new.dll") + "  bin"),
+              std::string::npos);
+    EXPECT_EQ(Cli({"check", "release/p.nsi"}).out, "release/p.nsi: no problems\n");
+    // Its row removed, the new file is left out too.
+    Expect(Cli({"remove", "release/p.nsi", "new.dll"}), 0);
+    EXPECT_EQ(Cli({"check", "release/p.nsi"}).out, "release/p.nsi: no problems\n");
+}
+
+// Files added one by one, as a project of an earlier Quarix holds its folders: no record,
+// so no warning. --update adds nothing from such a folder but starts its record.
+TEST_F(CliProgramTest, AFolderWithoutARecordIsNotWarnedOfUntilUpdateStartsOne) {
+    fs::create_directories(dir_.File("release/dist"));
+    dir_.Write("release/dist/app.exe", "MZ");
+    dir_.Write("release/dist/build.log", "x");
+    Expect(Cli({"new", "release/p.nsi"}), 0);
+    Expect(Cli({"set", "release/p.nsi", "Application Name=Demo", "Application Version=1.0",
+                "Application Website=https://example.org/"}),
+           0);
+    Expect(Cli({"add", "release/p.nsi", "release/dist/app.exe"}), 0);
+    dir_.Write("release/dist/new.dll", "x");
+    EXPECT_EQ(Cli({"check", "release/p.nsi"}).out, "release/p.nsi: no problems\n");
+
+    const CliRun update = Cli({"add", "release/p.nsi", "--update"});
+    Expect(update, 0);
+    EXPECT_EQ(update.out, "Added 0 files; the project lists 1.\n");
+    EXPECT_EQ(update.err,
+              "Note: 1 folder the rows come from had no record of its files when added (a "
+              "project saved by an earlier Quarix, or files added one by one); nothing was "
+              "added from it, and the files it holds now are recorded, so only files added "
+              "later count as new:\n  " +
+                  dir_.File("release/dist") + " (2 files not listed)\n");
+    EXPECT_EQ(Cli({"check", "release/p.nsi"}).out, "release/p.nsi: no problems\n");
+    dir_.Write("release/dist/newer.dll", "x");
+    EXPECT_NE(Cli({"check", "release/p.nsi"})
+                  .out.find("holds a file added since its files were: \"newer.dll\""),
+              std::string::npos);
+    EXPECT_EQ(Cli({"add", "release/p.nsi", "--update"}).out,
+              "Added 1 file; the project lists 2.\n");
+}
+
 // A path that is not UTF-8 keeps its bytes through show --json.
 TEST_F(CliProgramTest, ShowJsonKeepsBytesThatAreNotUtf8) {
     dir_.Write("caf\xE9.txt", "x");

@@ -86,6 +86,54 @@ TEST_F(GeneratorGoldenTest, TreeProjectIsByteForByteTheGoldenScript) {
     ExpectGolden(lines.ToFileText(), "tree-project.nsi");
 }
 
+// The tree added by Add folder: what each folder held then, a file the user left out
+// (demo.pdb) and one whose row was removed (old.dll), and a folder whose rows are all gone.
+TEST_F(GeneratorGoldenTest, TheRecordOfFoldersAddedWholeIsKeptAndReadBackExactly) {
+    Project project = TreeProject();
+    for (const FileEntry& file : project.files) {
+        RecordFile(project.addedFolders, file.path);
+    }
+    RecordFile(project.addedFolders, "C:\\dist\\demo.pdb");
+    RecordFile(project.addedFolders, "C:\\dist\\platforms\\old.dll");
+    RecordFile(project.addedFolders, "C:\\dist\\gone\\a.txt");
+    // The fixture's graphics.ini, and the shipped fields.ini that names the rows to read.
+    TempDir config;
+    config.Write("graphics.ini", ReadBytes(dir_.File("graphics.ini")));
+    config.Write("fields.ini", ReadBytes(std::string(QUARIX_CONFIG_DIR) + "/fields.ini"));
+    const StartupData startup = LoadStartupData(config.File("quarix"), "");
+    ScriptLines lines;
+    CreateScript(project, startup, lines);
+    ExpectGolden(lines.ToFileText(), "added-folders.nsi");
+
+    // As Open reads it from the file.
+    lines.WriteToFile(dir_.File("added-folders.nsi"));
+    lines.ReadFromFile(dir_.File("added-folders.nsi"));
+    Project reopened;
+    const std::optional<HandEdits> edits = OpenScript(lines, startup, reopened);
+    EXPECT_FALSE(edits) << HandEditsText("added-folders.nsi", *edits);
+    EXPECT_EQ(reopened.files, project.files);
+    project.addedFolders.erase("C:\\dist\\gone"); // no row to compare it with
+    EXPECT_EQ(reopened.addedFolders, project.addedFolders);
+
+    // An earlier script has no record. An edit of the record that Quarix would not write
+    // (a listed file named as left out) is a hand edit.
+    ScriptLines earlier;
+    earlier.ReadFromFile(GoldenPath("second-layout/tree-project.nsi"));
+    EXPECT_TRUE(OpenScript(earlier, startup, reopened) == std::nullopt);
+    EXPECT_TRUE(reopened.addedFolders.empty());
+    std::vector<std::string> edited = lines.Elements();
+    for (std::string& line : edited) {
+        if (line == "  ;Left out \"demo.pdb\"") {
+            line = "  ;Left out \"demo.exe\"";
+        }
+    }
+    ScriptLines editedLines;
+    for (std::string& line : edited) {
+        editedLines.Append(std::move(line));
+    }
+    EXPECT_TRUE(OpenScript(editedLines, startup, reopened).has_value());
+}
+
 TEST_F(GeneratorGoldenTest, ResetProjectWithShippedConfigurationIsTheGoldenScript) {
     const StartupData startup = ShippedStartup();
     Project project;

@@ -1,6 +1,7 @@
 // The project check against a project in a temporary folder: real files, and a folder
 // laid out as an installed NSIS with the theme pictures that graphics.ini names.
 #include "script/ProjectCheck.h"
+#include "model/InstallerFileName.h"
 #include "script/CheckContext.h"
 #include "tests/script/GeneratorFixture.h"
 #include "tests/support/TempDir.h"
@@ -575,6 +576,76 @@ TEST(ProjectCheck, ValuesThatCompileAsMeantPass) {
     sample.project.setup.Write("Compression", "LZMA (smallest)");
     const std::vector<Problem> problems = sample.Check();
     EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0].message);
+}
+
+// The sample's folder build/ as Add folder records it: its two files, and a third the
+// user left out of the list.
+void RecordBuildFolder(Sample& s) {
+    RecordFile(s.project.addedFolders, s.project.files[0].path);
+    RecordFile(s.project.addedFolders, s.project.files[1].path);
+    RecordFile(s.project.addedFolders, s.File("build/debug.pdb"));
+}
+
+// A folder added whole that gains files: a warning on its first row.
+INSTANTIATE_TEST_SUITE_P(
+    StaleFolders, ProjectCheckCases,
+    ::testing::Values(
+        CheckCase{"AFileAddedOnDisk",
+                  [](Sample& s) {
+                      RecordBuildFolder(s);
+                      s.File("build/new.dll");
+                  },
+                  W, FileRow(0), "holds a file added since its files were: \"new.dll\". Add it"},
+        CheckCase{"ManyNamedByTheFirstThree",
+                  [](Sample& s) {
+                      RecordBuildFolder(s);
+                      for (const char* name : {"d.dll", "a.dll", "c.dll", "b.dll"}) {
+                          s.File(std::string("build/") + name);
+                      }
+                  },
+                  W, FileRow(0),
+                  "4 files added since its files were: \"a.dll\", \"b.dll\", \"c.dll\" and 1 more"},
+        CheckCase{"OnTheRowsOfItsOwnFolder",
+                  [](Sample& s) {
+                      s.project.files.push_back(Row(s.File("build/sub/plugin.dll"), "no", "yes"));
+                      s.project.files.back().folder = "plugins";
+                      RecordFile(s.project.addedFolders, s.project.files[2].path);
+                      s.File("build/sub/new-plugin.dll");
+                  },
+                  W, FileRow(2), "\"new-plugin.dll\""}),
+    [](const ::testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });
+
+// What the staleness warning lets pass: files left out when the folder was added or
+// removed from the list after, a folder without a record, the project's own files.
+TEST(ProjectCheck, FoldersWithoutNewFilesPass) {
+    const std::vector<std::pair<const char*, std::function<void(Sample&)>>> cases{
+        {"unchanged", [](Sample& s) { RecordBuildFolder(s); }},
+        {"a row removed",
+         [](Sample& s) {
+             RecordBuildFolder(s);
+             s.project.files.pop_back();
+         }},
+        {"no record", [](Sample& s) { s.File("build/new.dll"); }},
+        {"a record of another folder",
+         [](Sample& s) {
+             RecordFile(s.project.addedFolders, s.dir.File("elsewhere/a.txt"));
+             s.File("build/new.dll");
+         }},
+        {"only the project's own files",
+         [](Sample& s) {
+             RecordBuildFolder(s);
+             s.scriptFolder = s.dir.File("build");
+             s.File("build/Other.NSI");
+             s.File("build/" + InstallerFileName(s.project.setup));
+         }},
+    };
+    for (const auto& [name, change] : cases) {
+        Sample sample;
+        change(sample);
+        const std::vector<Problem> problems = sample.Check();
+        EXPECT_TRUE(problems.empty())
+            << name << ": " << (problems.empty() ? "" : problems[0].message);
+    }
 }
 
 TEST(ProjectCheck, RelativePathsAreTakenFromTheScriptsFolder) {

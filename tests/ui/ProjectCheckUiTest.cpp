@@ -131,6 +131,104 @@ private slots:
     }
 
     // What F9 and quarix-cli build refuse is an error of the check too.
+    // A folder added whole that gains files is warned of on its rows; the files left out
+    // on purpose are not. Add New Files adds the new ones to their rows' folders in one
+    // step, and the record comes back with the saved script.
+    void aFolderThatGainedFilesIsWarnedOfAndAddNewFilesAddsThem() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        const TempDir dir;
+        std::filesystem::create_directories(dir.File("dist/plugins"));
+        for (const char* name : {"dist/app.exe", "dist/debug.pdb", "dist/plugins/p.dll"}) {
+            dir.Write(name, "MZ");
+        }
+        window.SetValue("Application Name", "Demo");
+        window.SetValue("Application Version", "1.0");
+        window.SetValue("Application Website", "https://example.org/");
+        window.Dialogs().destinationAnswers.push_back(FolderDestination::FolderOfItsName);
+        window.Dialogs().folderAnswers.push_back(Q(dir.File("dist")));
+        Trigger(window.Form(), "AddInstallFolder");
+        window.SelectFileRows({1}); // debug.pdb, left out on purpose
+        Trigger(window.Form(), "RemoveInstallFiles");
+        window.SaveAs(dir.File("demo.nsi"));
+        const auto check = [&] {
+            Trigger(window.Form(), "CheckProject");
+            auto* dialog = window.Form().findChild<QDialog*>("CheckProjectDialog");
+            return Entries(*dialog->findChild<ProblemList*>());
+        };
+        QCOMPARE(check(), QStringList{});
+        window.Dialogs().warnings.clear();
+        Trigger(window.Form(), "AddNewFiles");
+        QCOMPARE(window.Dialogs().warnings.size(), size_t{1});
+        QCOMPARE(window.Dialogs().warnings[0].caption, "Add New Files");
+
+        dir.Write("dist/new.dll", "x");
+        dir.Write("dist/plugins/q.dll", "x");
+        const QString appRow = "Row 1: " + Q(dir.File("dist/app.exe"));
+        const QString pluginRow = "Row 2: " + Q(dir.File("dist/plugins/p.dll"));
+        QCOMPARE(check(), (QStringList{"Warning|" + appRow, "Warning|" + pluginRow}));
+        auto* list =
+            window.Form().findChild<QDialog*>("CheckProjectDialog")->findChild<ProblemList*>();
+        QVERIFY(EntryAt(*list, appRow)
+                    ->text()
+                    .contains("holds a file added since its files were: \"new.dll\""));
+
+        // The open check follows the add.
+        Trigger(window.Form(), "AddNewFiles");
+        QCOMPARE(window.FolderRows(),
+                 (QStringList{Q(dir.File("dist/app.exe")) + "|dist",
+                              Q(dir.File("dist/plugins/p.dll")) + "|dist\\plugins",
+                              Q(dir.File("dist/new.dll")) + "|dist",
+                              Q(dir.File("dist/plugins/q.dll")) + "|dist\\plugins"}));
+        QCOMPARE(Entries(*list), QStringList{});
+        QVERIFY(window.Form().IsModified());
+
+        // One step takes the rows and the record back, and makes them again.
+        Trigger(window.Form(), "Undo");
+        QCOMPARE(window.FileRows().size(), 2);
+        QVERIFY(!window.Form().IsModified());
+        QCOMPARE(check().size(), 2);
+        Trigger(window.Form(), "Redo");
+        QCOMPARE(window.FileRows().size(), 4);
+        QCOMPARE(check(), QStringList{});
+
+        // Saved and opened again, new.dll's row removed: it stays left out.
+        window.SelectFileRows({2});
+        Trigger(window.Form(), "RemoveInstallFiles");
+        Trigger(window.Form(), "Save2");
+        Trigger(window.Form(), "New1");
+        window.Dialogs().openAnswers.push_back(Q(dir.File("demo.nsi")));
+        Trigger(window.Form(), "Open1");
+        QCOMPARE(window.FileRows().size(), 3);
+        QCOMPARE(check(), QStringList{});
+        dir.Write("dist/newer.dll", "x");
+        QCOMPARE(check(), QStringList{"Warning|" + appRow});
+        QVERIFY(window.Dialogs().unexpected.isEmpty());
+    }
+
+    // A new file whose name Windows cannot hold is told, not added, and stays new.
+    void addNewFilesLeavesOutNamesWindowsCannotHold() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        const TempDir dir;
+        std::filesystem::create_directories(dir.File("dist"));
+        dir.Write("dist/app.exe", "MZ");
+        window.Dialogs().folderAnswers.push_back(Q(dir.File("dist")));
+        Trigger(window.Form(), "AddInstallFolder");
+        dir.Write("dist/new.dll", "x");
+        dir.Write("dist/what?.txt", "x");
+        window.Dialogs().warnings.clear();
+        Trigger(window.Form(), "AddNewFiles");
+        QCOMPARE(window.FileRows().size(), 2);
+        QCOMPARE(window.Dialogs().warnings.size(), size_t{1});
+        QVERIFY(window.Dialogs().warnings[0].text.startsWith(
+            "These files were not added, since Windows cannot hold their names:\n" +
+            Q(dir.File("dist/what?.txt")) + ": "));
+        Trigger(window.Form(), "AddNewFiles");
+        QCOMPARE(window.FileRows().size(), 2);
+        QCOMPARE(window.Dialogs().warnings.size(), size_t{2});
+    }
+
     void checkProjectAgreesWithCreateExecutable() {
         WindowFixture window;
         QVERIFY(window.ShowActive());
