@@ -2,6 +2,7 @@
 
 #include "model/FileEntry.h"
 #include "model/Project.h"
+#include "platform/WorkControl.h"
 
 #include <cstddef>
 #include <string>
@@ -37,6 +38,8 @@ struct AddFolderOptions {
     bool followLinks = false;     // enter folders outside the added one that links lead to
     // Files never added, whatever path leads to them (see ProjectOwnFiles).
     std::vector<std::string> leftOut;
+    // Counts the files found; a stop asked ends the walk with part of the files.
+    WorkControl* control = nullptr;
 };
 
 // Appends every regular file below the folder (its contents, not the folder itself) in

@@ -4,6 +4,7 @@
 #include "model/ScriptLines.h"
 #include "model/StartupData.h"
 #include "platform/FileIo.h"
+#include "platform/WorkControl.h"
 #include "script/HandEdits.h"
 #include "ui/Launcher.h"
 #include "ui/UserDialogs.h"
@@ -40,6 +41,7 @@ class ModifiedState;
 class RecentFilesMenu;
 class SetupGridView;
 class SetupRowsModel;
+struct WorkDescription;
 
 // The main window: the setup grid, the file list with its flag boxes, the menus and
 // the commands. Every control carries its name as objectName.
@@ -193,6 +195,12 @@ private:
     void ChangeProject(const std::function<void()>& change);
     // Runs a handler with the application's error box around it.
     void Run(void (MainWindow::*handler)());
+
+    // Long work: runs `work` on a worker thread (see RunInBackground) while commands wait
+    // and the project stays as it is; false when the user cancelled it.
+    bool RunLongWork(const WorkDescription& description,
+                     const std::function<void(WorkControl&)>& work);
+    bool busy_ = false;
 
     StartupData startup_;
     Project project_;

@@ -98,7 +98,7 @@ void MainWindow::OfferReloadOfChangedFile() {
 }
 
 bool MainWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
+    if (event->type() == QEvent::WindowActivate && !busy_) {
         RunHandler(*dialogs_, [this] { OfferReloadOfChangedFile(); });
     }
     return QMainWindow::event(event);
@@ -151,6 +151,10 @@ void MainWindow::Quit() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        event->ignore(); // long work holds the project; Cancel ends it first
+        return;
+    }
     bool confirmed = false;
     RunHandler(*dialogs_, [&] {
         // The compiles this window started end with it, so makensis would stop half way;
