@@ -33,6 +33,9 @@ constexpr int kProgressSteps = 1000;
 
 QString ProgressText(const WorkDescription& description, size_t done) {
     const QLocale locale;
+    if (description.items.isEmpty()) {
+        return description.what;
+    }
     if (description.total == 0) {
         return QStringLiteral("%1\n%2 %3 so far")
             .arg(description.what, locale.toString(static_cast<qulonglong>(done)),

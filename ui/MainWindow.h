@@ -157,7 +157,8 @@ private:
     // The project as it stands is the one its file holds: the undo history's clean point.
     void MarkUnmodified();
     // The project now agrees with the file at path: bind to it, clear the mark.
-    void BindToSavedFile(const std::string& path);
+    // `stamp`: the file's as it was written, when it was read already.
+    void BindToSavedFile(const std::string& path, std::optional<FileStamp> stamp = std::nullopt);
     // Save's and Save as's last step: the script written to path, then bound to it.
     void WriteAndBind(const std::string& path);
     // Before the bound file is written over: when another program changed it since it

@@ -37,11 +37,16 @@ void MainWindow::MarkUnmodified() {
     modified_->Set(false);
 }
 
-void MainWindow::BindToSavedFile(const std::string& path) {
+void MainWindow::BindToSavedFile(const std::string& path, std::optional<FileStamp> stamp) {
     currentScriptPath_ = path;
     boundToForeignScript_ = false;
     boundHandEdits_.reset();
-    RememberFileStamp();
+    if (stamp) {
+        boundFileStamp_ = *stamp;
+        noticedFileStamp_ = *stamp;
+    } else {
+        RememberFileStamp();
+    }
     MarkUnmodified();
     ShowTitle();
 }

@@ -1,6 +1,7 @@
 #include "ui/ProblemList.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -8,9 +9,12 @@ namespace quarix {
 
 namespace {
 
-// Rows beyond these stay one line high (the whole text is in their tooltip): measuring
-// the wrapped text of every row would make a list of many thousand rows slow.
-constexpr int kRowsFitted = 300;
+// Only the rows in view are fitted to their wrapped text, as they come into view:
+// measuring every row would make a list of many thousand rows slow. Before the list
+// has its size, the first rows; and always a few beyond the last one in view, which
+// move up as the rows in view grow.
+constexpr int kRowsFittedFirst = 30;
+constexpr int kRowsFittedBeyond = 10;
 
 } // namespace
 
@@ -34,6 +38,7 @@ ProblemList::ProblemList(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->resizeSection(PlaceColumn, 220);
     // The wrapped messages take as many lines as the width leaves them.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &ProblemList::FitRowsToText);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ProblemList::FitRowsToText);
     connect(this, &QTableView::activated, this, &ProblemList::Choose);
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (chooseOnClick_) {
@@ -60,9 +65,21 @@ void ProblemList::resizeEvent(QResizeEvent* event) {
 }
 
 void ProblemList::FitRowsToText() {
-    for (int row = 0; row < std::min(model_->rowCount(), kRowsFitted); ++row) {
+    if (fitting_) {
+        return; // the rows' new heights move the scroll bar
+    }
+    fitting_ = true;
+    const int count = model_->rowCount();
+    const int first = std::max(rowAt(0), 0);
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0) {
+        last = first + kRowsFittedFirst - 1;
+    }
+    last = std::min(count - 1, last + kRowsFittedBeyond);
+    for (int row = first; row <= last; ++row) {
         resizeRowToContents(row);
     }
+    fitting_ = false;
 }
 
 void ProblemList::Choose(const QModelIndex& index) {

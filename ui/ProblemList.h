@@ -54,6 +54,7 @@ private:
 
     ProblemListModel* model_ = nullptr;
     bool chooseOnClick_ = false;
+    bool fitting_ = false;
 };
 
 } // namespace quarix
