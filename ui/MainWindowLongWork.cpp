@@ -9,11 +9,12 @@ bool MainWindow::RunLongWork(const WorkDescription& description,
                              const std::function<void(WorkControl&)>& work) {
     // The work reads the project on another thread: nothing may change it meanwhile,
     // and a command that comes in (a timer's, a drop's) waits for another time.
-    busy_ = true;
     struct EndBusy {
         bool& busy;
-        ~EndBusy() { busy = false; }
-    } endBusy{busy_};
+        bool before;
+        ~EndBusy() { busy = before; }
+    } endBusy{busy_, busy_};
+    busy_ = true;
     return RunInBackground(this, description, work);
 }
 

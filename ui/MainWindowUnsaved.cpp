@@ -3,6 +3,7 @@
 #include "ui/MainWindow.h"
 
 #include "platform/FileIo.h"
+#include "ui/BackgroundWork.h"
 #include "ui/ErrorBox.h"
 #include "ui/FileNameText.h"
 #include "ui/Launcher.h"
@@ -57,7 +58,12 @@ void MainWindow::RememberFileStamp() {
 }
 
 bool MainWindow::ConfirmOverwritingChangedFile() {
-    const FileStamp onDisk = ReadFileStamp(currentScriptPath_);
+    // A large script is read whole for its stamp: beside the event loop.
+    FileStamp onDisk;
+    if (!RunLongWork({QStringLiteral("Saving"), {}, 0},
+                     [&](WorkControl&) { onDisk = ReadFileStamp(currentScriptPath_); })) {
+        return false;
+    }
     if (!ChangedSince(boundFileStamp_, onDisk)) {
         return true;
     }

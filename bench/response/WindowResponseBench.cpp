@@ -158,6 +158,8 @@ int main(int argc, char** argv) {
         Report("Sort them back", Measure([&] { emit header->sectionClicked(0); }));
         Report("Save 500,000 rows",
                Measure([&] { window.findChild<QAction*>("Save2")->trigger(); }));
+        // Saved over: the file on disk is compared with the one written first.
+        Report("Save them again", Measure([&] { window.findChild<QAction*>("Save2")->trigger(); }));
     }
 
     // Rows whose files are gone: each is a problem of its own, all shown in the list.
