@@ -181,6 +181,9 @@ private slots:
         const QStringList rows = window.FolderRows();
         const int steps = window.Form().findChild<QUndoStack*>()->count();
         const bool modified = window.Form().IsModified();
+        const std::string scriptPath = window.Form().CurrentScriptPath();
+        const std::string project = dir.File("project.nsi");
+        const std::string text = fs::exists(project) ? ReadBytes(project) : std::string();
 
         SetWorkStartHook([](WorkControl& control) { control.AskToStop(); });
         c.run(window, dir);
@@ -188,8 +191,9 @@ private slots:
         QCOMPARE(window.FolderRows(), rows);
         QCOMPARE(window.Form().findChild<QUndoStack*>()->count(), steps);
         QCOMPARE(window.Form().IsModified(), modified);
-        QVERIFY(!fs::exists(dir.File("project.nsi")));
-        QCOMPARE(window.Form().CurrentScriptPath(), std::string());
+        QCOMPARE(window.Form().CurrentScriptPath(), scriptPath);
+        QCOMPARE(fs::exists(project) ? ReadBytes(project) : std::string(), text);
+        QVERIFY(window.Launcher().compilerStarts.empty());
         // Nothing was told: a Cancel is the user's own doing.
         QVERIFY(window.Dialogs().warnings.empty());
         QVERIFY(window.Dialogs().errors.empty());
@@ -200,8 +204,10 @@ private slots:
         // Without the Cancel the same command goes through.
         SetWorkStartHook({});
         c.run(window, dir);
-        QVERIFY(window.FolderRows() != rows || fs::exists(dir.File("project.nsi")) ||
-                window.Form().findChild<QDialog*>("CheckProjectDialog") != nullptr);
+        QVERIFY(window.FolderRows() != rows ||
+                (fs::exists(project) ? ReadBytes(project) : std::string()) != text ||
+                window.Form().findChild<QDialog*>("CheckProjectDialog") != nullptr ||
+                !window.Launcher().compilerStarts.empty());
     }
 
 private:
@@ -228,6 +234,22 @@ private:
                  window.Dialogs().saveAnswers.push_back(Q(dir.File("project.nsi")));
              },
              [](WindowFixture& window, const TempDir&) { Trigger(window.Form(), "Save2"); }},
+            {"save over the bound file",
+             [](WindowFixture& window, const TempDir& dir) {
+                 window.SetName("Demo");
+                 window.SaveAs(dir.File("project.nsi"));
+                 window.SetValue("Application Version", "2.0");
+             },
+             [](WindowFixture& window, const TempDir&) { Trigger(window.Form(), "Save2"); }},
+            {"create executable",
+             [](WindowFixture& window, const TempDir& dir) {
+                 window.SetName("Demo");
+                 window.SetValue("Application Version", "2.0");
+                 window.SaveAs(dir.File("project.nsi"));
+             },
+             [](WindowFixture& window, const TempDir&) {
+                 Trigger(window.Form(), "CreateExecutable");
+             }},
             {"sort", [](WindowFixture&, const TempDir&) {},
              [](WindowFixture& window, const TempDir&) { ClickHeader(window.FileList(), 0); }},
         };
