@@ -2,6 +2,7 @@
 #include "ui/MainWindow.h"
 
 #include "ui/BackgroundWork.h"
+#include "ui/DropFiles.h"
 
 namespace quarix {
 
@@ -12,9 +13,18 @@ bool MainWindow::RunLongWork(const WorkDescription& description,
     struct EndBusy {
         bool& busy;
         bool before;
-        ~EndBusy() { busy = before; }
-    } endBusy{busy_, busy_};
+        DropFiles* drops;
+        ~EndBusy() {
+            busy = before;
+            if (drops != nullptr) {
+                drops->SetPaused(before);
+            }
+        }
+    } endBusy{busy_, busy_, findChild<DropFiles*>()};
     busy_ = true;
+    if (endBusy.drops != nullptr) {
+        endBusy.drops->SetPaused(true);
+    }
     return RunInBackground(this, description, work);
 }
 

@@ -160,6 +160,25 @@ private slots:
         QVERIFY(window.Dialogs().unexpected.isEmpty());
     }
 
+    // Files dropped while long work holds the project are refused, not taken and lost.
+    void aDropDuringLongWorkIsRefused() {
+        WorkSettings restore;
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        const TempDir dir;
+        const QString file = Q(dir.Write("late.txt", "data"));
+        window.AddFiles({"/b.exe", "/a.exe"});
+        bool taken = true;
+        SetWorkStartHook([&](WorkControl&) { taken = DropLocalFiles(&window.FileList(), {file}); });
+        ClickHeader(window.FileList(), 0);
+        QVERIFY(!taken);
+        QCOMPARE(window.FileRows(), (QStringList{"/a.exe|yes|yes", "/b.exe|yes|yes"}));
+
+        SetWorkStartHook({});
+        QVERIFY(DropLocalFiles(&window.FileList(), {file}));
+        QCOMPARE(window.FileRows().size(), 3);
+    }
+
     // A Cancel before the work has done anything: each command leaves the project, its
     // history, its mark and its file as they were.
     void cancelledCommandsLeaveTheProjectAsItWas_data() {
