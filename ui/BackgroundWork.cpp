@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QLocale>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 
@@ -122,7 +123,10 @@ bool RunInBackground(QWidget* window, const WorkDescription& description,
                 cancelled = true;
                 control.AskToStop();
                 progress->setLabelText(description.what + QStringLiteral("\nCancelling..."));
-                progress->setCancelButton(nullptr);
+                // The button is busy sending this signal: it is disabled, not deleted.
+                if (auto* button = progress->findChild<QPushButton*>()) {
+                    button->setEnabled(false);
+                }
             });
             progress->show();
             // From here the modal display keeps input from the window, and takes its own.
