@@ -98,7 +98,8 @@ std::vector<std::string> ProjectOwnFiles(const Project& project, const std::stri
 
 AddFolderResult AddFolderToList(FileEntries& files, const std::string& folderPath,
                                 const AddFolderOptions& options) {
-    FolderWalkResult walk = WalkFolder(folderPath, WalkOptions{.followLinks = options.followLinks});
+    FolderWalkResult walk = WalkFolder(
+        folderPath, WalkOptions{.followLinks = options.followLinks, .control = options.control});
     AddFolderResult result;
     result.unreadableFolders = std::move(walk.unreadable);
     result.emptyFolders = std::move(walk.empty);

@@ -3,6 +3,7 @@
 #include "model/AddedFolders.h"
 #include "model/FileEntry.h"
 #include "model/Project.h"
+#include "platform/WorkControl.h"
 
 #include <cstddef>
 #include <string>
@@ -41,6 +42,8 @@ struct AddFolderOptions {
     // When given, every file found in a folder that is added (the project's own files
     // too) is recorded as known there (see AddedFolders).
     AddedFolders* record = nullptr;
+    // Counts the files found; a stop asked ends the walk with part of the files.
+    WorkControl* control = nullptr;
 };
 
 // Appends every regular file below the folder (its contents, not the folder itself) in

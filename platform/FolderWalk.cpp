@@ -82,6 +82,9 @@ private:
 
     // The number of files found at and below `path`; nothing when it was not entered.
     std::optional<size_t> Walk(const std::string& path, const std::string& folder) {
+        if (StopAsked(options_.control)) {
+            return std::nullopt;
+        }
         FolderListing listing;
         if (!ListFolder(path, listing)) {
             result_.unreadable.push_back(path);
@@ -102,6 +105,7 @@ private:
         Append(result_.special, SortedPaths(path, listing.special));
 
         size_t found = listing.files.size();
+        CountDone(options_.control, found);
         if (!listing.files.empty()) {
             WalkedFolder& walked = result_.folders.emplace_back();
             walked.folder = folder;

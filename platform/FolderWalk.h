@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WorkControl.h"
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,8 @@ struct FolderWalkResult {
 struct WalkOptions {
     // Also enter folders outside the walked one that links lead to.
     bool followLinks = false;
+    // Counts the files found; once a stop is asked the walk enters no further folder.
+    WorkControl* control = nullptr;
 };
 
 // Every regular file below `folder`, recursively: within a folder its files come first,

@@ -19,6 +19,7 @@ public:
 
     const Project& project;
     const StartupData& startup;
+    WorkControl* control = nullptr; // see CheckProject
 
     void SetupProblem(Severity severity, std::string_view label, std::string message);
     void FileProblem(Severity severity, size_t row, std::string message);

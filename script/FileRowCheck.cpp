@@ -115,7 +115,15 @@ void CheckFileRows(CheckContext& context) {
     const std::string uninstaller = WindowsPathKey(kUninstallerName);
     bool anyShortcut = false;
 
+    // Counted and asked about in blocks: the counter is shared with another thread.
+    constexpr size_t kRowsPerBlock = 256;
     for (size_t row = 0; row < files.size(); ++row) {
+        if (row % kRowsPerBlock == 0 && row != 0) {
+            CountDone(context.control, kRowsPerBlock);
+            if (StopAsked(context.control)) {
+                return;
+            }
+        }
         const FileEntry& file = files[row];
         CheckFileIsThere(context, row);
 

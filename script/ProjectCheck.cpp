@@ -147,9 +147,10 @@ std::optional<std::string> CheckContext::FileTrouble(std::string_view path,
 }
 
 std::vector<Problem> CheckProject(const Project& project, const StartupData& startup,
-                                  std::string_view scriptFolder) {
+                                  std::string_view scriptFolder, WorkControl* control) {
     std::vector<Problem> problems;
     CheckContext context(project, startup, scriptFolder, problems);
+    context.control = control;
     CheckSetupValues(context);
     CheckTheme(context);
     CheckInstallerKind(context);

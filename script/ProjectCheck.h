@@ -7,6 +7,7 @@
 
 #include "model/Project.h"
 #include "model/StartupData.h"
+#include "platform/WorkControl.h"
 
 #include <cstddef>
 #include <string>
@@ -46,8 +47,11 @@ std::string MissingForCompile(const Project& project);
 // `scriptFolder`, where the script is compiled (the current folder when empty).
 // Setup problems come first, in the order of the grid's rows, then the file rows' in
 // display order, then those of the whole list. Linear in the number of rows.
+// `control` counts the file rows checked; a stop asked ends the check early, with part
+// of the problems.
 std::vector<Problem> CheckProject(const Project& project, const StartupData& startup,
-                                  std::string_view scriptFolder = {});
+                                  std::string_view scriptFolder = {},
+                                  WorkControl* control = nullptr);
 
 bool HasErrors(const std::vector<Problem>& problems);
 

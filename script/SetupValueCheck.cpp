@@ -1,6 +1,6 @@
 // The checks of the setup values: characters the script cannot hold, the application
-// name, the version, the license file, the web site, the install path, and "$" that the
-// installer reads as a variable.
+// name, the version, the license file (there and decodable), the web site, the install path, and
+// "$" that the installer reads as a variable.
 #include "model/DestinationFolder.h"
 #include "model/InstallerFileName.h"
 #include "model/LabelledRows.h"
@@ -10,9 +10,11 @@
 #include "model/WindowsNameRules.h"
 #include "platform/AsciiText.h"
 #include "platform/FileIo.h"
+#include "platform/LocalText.h"
 #include "platform/PlatformError.h"
 #include "script/CheckContext.h"
 #include "script/CustomCode.h"
+#include "script/LicenseText.h"
 #include "script/ScriptValues.h"
 
 #include <algorithm>
@@ -215,6 +217,34 @@ void CheckLicense(CheckContext& context, const std::string& license) {
                              "The license file " + Quoted(path) + " " + *trouble +
                                  ", so makensis cannot build the license page. Choose the file "
                                  "with the \"...\" button, or write (none) for no license page.");
+        return;
+    }
+    if (path.empty()) {
+        return; // only makensis can know the file
+    }
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const PlatformError&) {
+        return; // FileTrouble found it readable; a race is makensis's to report
+    }
+    switch (JudgeLicenseText(bytes, !LocalTextIsUtf8())) {
+    case LicenseText::Readable:
+        return;
+    case LicenseText::Empty:
+        context.SetupProblem(Severity::Warning, kLicenseLabel,
+                             "The license file " + Quoted(path) +
+                                 " is empty, so the license page shows no text. Choose the "
+                                 "license, or write (none) for no license page.");
+        return;
+    case LicenseText::Undecodable:
+        context.SetupProblem(Severity::Error, kLicenseLabel,
+                             "The license file " + Quoted(path) +
+                                 " is neither text nor RTF that makensis can read (its bytes "
+                                 "are not UTF-8, nor UTF-16 after a byte order mark), so "
+                                 "makensis cannot build the license page. Save the license as "
+                                 "UTF-8 text or RTF, or write (none) for no license page.");
+        return;
     }
 }
 

@@ -29,15 +29,17 @@ CheckProjectDialog::CheckProjectDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
 }
 
-void CheckProjectDialog::ShowProblems(const std::vector<Problem>& problems) {
-    list_->ShowProblems(problems);
-    list_->setVisible(!problems.empty());
-    if (problems.empty()) {
+void CheckProjectDialog::ShowProblems(std::vector<Problem> problems) {
+    const bool none = problems.empty();
+    const bool errors = HasErrors(problems);
+    const QString count = QString::fromStdString(ProblemCountText(problems));
+    list_->ShowProblems(std::move(problems));
+    list_->setVisible(!none);
+    if (none) {
         summary_->setText(QStringLiteral("No problems found: makensis can build the installer."));
         return;
     }
-    const QString count = QString::fromStdString(ProblemCountText(problems));
-    summary_->setText((HasErrors(problems)
+    summary_->setText((errors
                            ? QStringLiteral("%1. Create Executable builds nothing until the "
                                             "errors are fixed. ")
                            : QStringLiteral("%1. The installer can be built. "))

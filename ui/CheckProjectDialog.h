@@ -20,7 +20,7 @@ class CheckProjectDialog : public QDialog {
 public:
     explicit CheckProjectDialog(QWidget* parent = nullptr);
 
-    void ShowProblems(const std::vector<Problem>& problems);
+    void ShowProblems(std::vector<Problem> problems);
 
 signals:
     void PlaceChosen(const ProblemPlace& place);

@@ -165,10 +165,10 @@ void CompileWindow::ShowProblems(const std::vector<Problem>& problems) {
 void CompileWindow::FitProblemsPane() {
     // As tall as its rows need, up to half the room; the output takes the rest.
     int wanted = problems_->horizontalHeader()->sizeHint().height() + 2 * problems_->frameWidth();
-    for (int row = 0; row < problems_->rowCount(); ++row) {
+    const int room = split_->height() - split_->handleWidth();
+    for (int row = 0; row < problems_->RowCount() && wanted < room / 2; ++row) {
         wanted += problems_->rowHeight(row);
     }
-    const int room = split_->height() - split_->handleWidth();
     const int shown = std::min(wanted, room / 2);
     split_->setSizes({shown, room - shown});
 }

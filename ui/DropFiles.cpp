@@ -52,6 +52,10 @@ bool DropFiles::eventFilter(QObject* watched, QEvent* event) {
     if (paths.isEmpty()) {
         return false;
     }
+    if (paused_) {
+        drop->ignore();
+        return true;
+    }
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
     if (type == QEvent::Drop) {

@@ -17,6 +17,10 @@ public:
     explicit DropFiles(QWidget* window);
     ~DropFiles() override;
 
+    // While paused, a drag of files is refused (the desktop shows that it cannot drop),
+    // rather than taken and lost.
+    void SetPaused(bool paused) { paused_ = paused; }
+
 signals:
     // Once per drop: the full paths in the order the drop gives them.
     void FilesDropped(const QStringList& paths);
@@ -26,6 +30,7 @@ protected:
 
 private:
     QWidget* window_;
+    bool paused_ = false;
 };
 
 } // namespace quarix

@@ -323,20 +323,13 @@ void FileListModel::Sort(int sortState) {
     if (sortState == 0) {
         return;
     }
-    const size_t count = files_.size();
-    const int column = (sortState > 0 ? sortState : -sortState) - 1;
-    std::vector<std::string> keys;
-    keys.reserve(count);
-    for (const FileEntry& entry : files_) {
-        keys.push_back(FoldedSortKey(ColumnText(entry, column)));
+    ApplySortedOrder(SortedOrder(files_, sortState));
+}
+
+void FileListModel::ApplySortedOrder(std::vector<int> order) {
+    if (order.size() != files_.size()) {
+        return; // worked out for another list
     }
-    std::vector<int> order(count);
-    std::iota(order.begin(), order.end(), 0);
-    // Stable, and the same order as FileListCompare: folded keys compared as bytes.
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int result = keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]);
-        return sortState > 0 ? result < 0 : result > 0;
-    });
     // Rows already in order stay as they are: nothing moved, so nothing changed.
     if (std::is_sorted(order.begin(), order.end())) {
         return;

@@ -63,6 +63,8 @@ public:
     // Stable sort by the sort state (see FileListCompare), shown as one layout change;
     // rows already in that order are left alone and nothing is announced.
     void Sort(int sortState);
+    // The same with the order worked out already (see SortedOrder), as one step.
+    void ApplySortedOrder(std::vector<int> order);
 
     // Runs a change of the whole project (reset, import) and shows the result.
     void ResetWith(const std::function<void()>& change);

@@ -4,6 +4,7 @@
 #include "ui/FileListModel.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace quarix {
 
@@ -46,6 +47,27 @@ int CompareText(std::string_view a, std::string_view b) {
 int NextSortState(int sortState, int column) {
     const int ascending = column + 1;
     return sortState == ascending ? -ascending : ascending;
+}
+
+std::vector<int> SortedOrder(const FileEntries& files, int sortState) {
+    const size_t count = files.size();
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    if (sortState == 0) {
+        return order;
+    }
+    const int column = (sortState > 0 ? sortState : -sortState) - 1;
+    std::vector<std::string> keys;
+    keys.reserve(count);
+    for (const FileEntry& entry : files) {
+        keys.push_back(FoldedSortKey(ColumnText(entry, column)));
+    }
+    // Stable, and the same order as FileListCompare: folded keys compared as bytes.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int result = keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]);
+        return sortState > 0 ? result < 0 : result > 0;
+    });
+    return order;
 }
 
 int FileListCompare(int sortState, const FileEntry& a, const FileEntry& b) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarix {
 
@@ -27,5 +28,10 @@ const std::string& ColumnText(const FileEntry& entry, int column);
 
 // Orders two rows for the sort state: negative when `a` goes first.
 int FileListCompare(int sortState, const FileEntry& a, const FileEntry& b);
+
+// The rows in the order of a stable sort by the sort state (the same order as
+// FileListCompare): order[newRow] is the row that goes there. Plain code, safe to run on
+// another thread while the list stays as it is.
+std::vector<int> SortedOrder(const FileEntries& files, int sortState);
 
 } // namespace quarix

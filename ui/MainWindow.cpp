@@ -423,6 +423,9 @@ void MainWindow::FitGridToRows() {
 }
 
 void MainWindow::Run(void (MainWindow::*handler)()) {
+    if (busy_) {
+        return; // long work holds the project; the command is not taken
+    }
     RunHandler(*dialogs_, [this, handler] { (this->*handler)(); });
 }
 

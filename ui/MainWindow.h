@@ -4,6 +4,7 @@
 #include "model/ScriptLines.h"
 #include "model/StartupData.h"
 #include "platform/FileIo.h"
+#include "platform/WorkControl.h"
 #include "script/HandEdits.h"
 #include "ui/Launcher.h"
 #include "ui/UserDialogs.h"
@@ -44,6 +45,7 @@ class ModifiedState;
 class RecentFilesMenu;
 class SetupGridView;
 class SetupRowsModel;
+struct WorkDescription;
 
 // The main window: the setup grid, the file list with its flag boxes, the menus and
 // the commands. Every control carries its name as objectName.
@@ -163,7 +165,8 @@ private:
     // The project as it stands is the one its file holds: the undo history's clean point.
     void MarkUnmodified();
     // The project now agrees with the file at path: bind to it, clear the mark.
-    void BindToSavedFile(const std::string& path);
+    // `stamp`: the file's as it was written, when it was read already.
+    void BindToSavedFile(const std::string& path, std::optional<FileStamp> stamp = std::nullopt);
     // Save's and Save as's last step: the script written to path, then bound to it.
     void WriteAndBind(const std::string& path);
     // Before the bound file is written over: when another program changed it since it
@@ -201,6 +204,12 @@ private:
     void ChangeProject(const std::function<void()>& change);
     // Runs a handler with the application's error box around it.
     void Run(void (MainWindow::*handler)());
+
+    // Long work: runs `work` on a worker thread (see RunInBackground) while commands wait
+    // and the project stays as it is; false when the user cancelled it.
+    bool RunLongWork(const WorkDescription& description,
+                     const std::function<void(WorkControl&)>& work);
+    bool busy_ = false;
 
     StartupData startup_;
     Project project_;

@@ -3,6 +3,7 @@
 
 #include "model/PathParts.h"
 #include "script/ProjectCheck.h"
+#include "ui/BackgroundWork.h"
 #include "ui/CheckProjectDialog.h"
 #include "ui/FileListModel.h"
 #include "ui/SetupGridView.h"
@@ -20,8 +21,17 @@ void MainWindow::ShowProjectCheck() {
         connect(checkDialog_, &CheckProjectDialog::PlaceChosen, this,
                 [this](const ProblemPlace& place) { SelectPlace(place); });
     }
-    checkDialog_->ShowProblems(
-        quarix::CheckProject(project_, startup_, DirectoryPart(CompileTarget())));
+    std::vector<Problem> problems;
+    const std::string scriptFolder = DirectoryPart(CompileTarget());
+    if (!RunLongWork({QStringLiteral("Checking the project"), QStringLiteral("rows checked"),
+                      project_.files.size()},
+                     [&](WorkControl& control) {
+                         problems =
+                             quarix::CheckProject(project_, startup_, scriptFolder, &control);
+                     })) {
+        return;
+    }
+    checkDialog_->ShowProblems(std::move(problems));
     checkDialog_->show();
     checkDialog_->raise();
     checkDialog_->activateWindow();

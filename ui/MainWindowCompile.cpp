@@ -2,8 +2,10 @@
 #include "ui/MainWindow.h"
 
 #include "model/PathParts.h"
+#include "script/Generator.h"
 #include "script/ProjectCheck.h"
 #include "ui/ErrorBox.h"
+#include "ui/BackgroundWork.h"
 #include "ui/Launcher.h"
 #include "ui/LocalText.h"
 #include "ui/ScratchScript.h"
@@ -51,9 +53,20 @@ void MainWindow::CreateExecutable() {
         }
     }
     const std::string target = CompileTarget();
+    // The check and the writing of the script run beside the event loop; Cancel in
+    // either compiles nothing.
+    std::vector<Problem> problems;
+    if (!RunLongWork({QStringLiteral("Checking the project"), QStringLiteral("rows checked"),
+                      project_.files.size()},
+                     [&](WorkControl& control) {
+                         problems = quarix::CheckProject(project_, startup_, DirectoryPart(target),
+                                                         &control);
+                     })) {
+        return;
+    }
     CompileRequest request{FromLocalBytes(startup_.NsisDir),
                            FromLocalBytes(target),
-                           quarix::CheckProject(project_, startup_, DirectoryPart(target)),
+                           std::move(problems),
                            [this](const ProblemPlace& place) { SelectPlace(place); },
                            {},
                            [this](const BuildRecord& build) {
@@ -66,15 +79,24 @@ void MainWindow::CreateExecutable() {
         if (!PrepareSigning(request.signer)) {
             return;
         }
-        GenerateScript();
         const bool bound = !currentScriptPath_.empty();
         if (bound && !ConfirmReplacingBoundFile()) {
             return;
         }
-        scriptLines_.WriteToFile(target);
+        std::optional<FileStamp> written;
+        RunLongWork({QStringLiteral("Saving"), {}, 0}, [&](WorkControl& control) {
+            CreateScript(project_, startup_, scriptLines_);
+            if (!control.StopAsked()) {
+                scriptLines_.WriteToFile(target);
+                written = ReadFileStamp(target);
+            }
+        });
+        if (!written) {
+            return; // cancelled before the file was touched
+        }
         if (bound) {
             // The project's own file now holds the project: nothing is left unsaved.
-            BindToSavedFile(target);
+            BindToSavedFile(target, written);
         }
     }
     launcher_->StartCompiler(request);

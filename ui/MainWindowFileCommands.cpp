@@ -6,15 +6,18 @@
 #include "platform/FileLock.h"
 #include "platform/FileProbe.h"
 #include "platform/PlatformError.h"
+#include "script/Generator.h"
 #include "script/HandEdits.h"
 #include "script/Import.h"
 #include "script/ScriptDamage.h"
+#include "ui/BackgroundWork.h"
 #include "ui/DefaultExtension.h"
 #include "ui/ErrorBox.h"
 #include "ui/FileNameText.h"
 #include "ui/LocalText.h"
 #include "ui/ModifiedState.h"
 #include "ui/RecentFilesMenu.h"
+#include "ui/SetupGridView.h"
 #include "ui/UserDialogs.h"
 
 #include <QFileInfo>
@@ -197,6 +200,7 @@ void MainWindow::SaveAs() {
 
 void MainWindow::WriteAndBind(const std::string& path) {
     const bool bound = !currentScriptPath_.empty() && path == currentScriptPath_;
+    FileStamp stamp;
     for (;;) {
         if (bound && !ConfirmOverwritingChangedFile()) {
             return;
@@ -204,14 +208,33 @@ void MainWindow::WriteAndBind(const std::string& path) {
         // Another writer (quarix-cli) waits while the text is written; one that got in
         // while the question was open is asked about again.
         const FileLock lock = LockFileForWriting(path);
-        if (bound && ChangedSince(boundFileStamp_, ReadFileStamp(path))) {
+        // The script is made and written beside the event loop, and the file read back
+        // for its stamp. Cancel stops it before the file is touched; once the writing
+        // has begun it goes to its end.
+        setupGrid_->CommitPendingEdit();
+        bool changedMeanwhile = false;
+        std::optional<FileStamp> written;
+        RunLongWork({QStringLiteral("Saving"), {}, 0}, [&](WorkControl& control) {
+            if (bound && ChangedSince(boundFileStamp_, ReadFileStamp(path))) {
+                changedMeanwhile = true;
+                return;
+            }
+            CreateScript(project_, startup_, scriptLines_);
+            if (!control.StopAsked()) {
+                scriptLines_.WriteToFile(path, kUnfinishedMarkerLine);
+                written = ReadFileStamp(path);
+            }
+        });
+        if (changedMeanwhile) {
             continue;
         }
-        GenerateScript();
-        scriptLines_.WriteToFile(path, kUnfinishedMarkerLine);
+        if (!written) {
+            return;
+        }
+        stamp = *written;
         break;
     }
-    BindToSavedFile(path);
+    BindToSavedFile(path, stamp);
     recentMenu_->Add(FromLocalBytes(path));
 }
 

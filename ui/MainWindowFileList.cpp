@@ -4,6 +4,7 @@
 #include "model/ClearAll.h"
 #include "model/PathParts.h"
 #include "model/SetupLabels.h"
+#include "ui/BackgroundWork.h"
 #include "ui/FileListModel.h"
 #include "ui/FileListSort.h"
 #include "ui/LocalText.h"
@@ -91,8 +92,18 @@ void MainWindow::SetUninstallFlag(bool checked) {
 }
 
 void MainWindow::SortByColumn(int column) {
-    sortState_ = NextSortState(sortState_, column);
-    fileModel_->Sort(sortState_);
+    if (busy_) {
+        return;
+    }
+    const int sortState = NextSortState(sortState_, column);
+    // Worked out beside the event loop, and shown in one step.
+    std::vector<int> order;
+    if (!RunLongWork({QStringLiteral("Sorting the file list"), {}, 0},
+                     [&](WorkControl&) { order = SortedOrder(project_.files, sortState); })) {
+        return;
+    }
+    sortState_ = sortState;
+    fileModel_->ApplySortedOrder(std::move(order));
     fileListView_->header()->setSortIndicatorShown(true);
     fileListView_->header()->setSortIndicator(column, sortState_ > 0 ? Qt::AscendingOrder
                                                                      : Qt::DescendingOrder);

@@ -7,6 +7,7 @@
 #include "model/DestinationFolder.h"
 #include "model/ListedFiles.h"
 #include "platform/FolderWalk.h"
+#include "ui/BackgroundWork.h"
 #include "ui/FileListModel.h"
 #include "ui/FolderCellDelegate.h"
 #include "ui/LocalText.h"
@@ -148,6 +149,9 @@ void MainWindow::AddInstallFolder() {
 }
 
 void MainWindow::AddFilesAndFolders(const QStringList& paths, bool onlyFolders) {
+    if (busy_) {
+        return; // a drop while long work holds the project
+    }
     // Which paths are folders is known first, so that the question where their files go
     // comes before anything is added, and Cancel adds nothing.
     std::vector<bool> isFolder;
@@ -176,26 +180,37 @@ void MainWindow::AddFilesAndFolders(const QStringList& paths, bool onlyFolders) 
     options.record = &record;
     FolderReport report;
     FileEntries added; // every new row, in the order given, added as one insertion
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QString& path = paths[i];
-        if (!isFolder[static_cast<size_t>(i)]) {
-            added.push_back(NewFileEntry(ToLocalBytes(path)));
-            continue;
-        }
-        std::string folder;
-        if (destination == FolderDestination::FolderOfItsName) {
-            FolderCheck check = NormalizeDestinationFolder(ToLocalBytes(FolderName(path)));
-            if (!check.refusal.empty()) {
-                report.Refuse(path, FromLocalBytes(check.refusal));
+    std::vector<LeftOutFile> leftOut;
+    // The walks and the sorting out happen beside the event loop; the rows are added in
+    // one step at the end, so Cancel leaves the list as it was.
+    const auto findRows = [&](WorkControl& control) {
+        options.control = &control;
+        for (qsizetype i = 0; i < paths.size() && !control.StopAsked(); ++i) {
+            const QString& path = paths[i];
+            if (!isFolder[static_cast<size_t>(i)]) {
+                added.push_back(NewFileEntry(ToLocalBytes(path)));
                 continue;
             }
-            folder = std::move(check.folder);
+            std::string folder;
+            if (destination == FolderDestination::FolderOfItsName) {
+                FolderCheck check = NormalizeDestinationFolder(ToLocalBytes(FolderName(path)));
+                if (!check.refusal.empty()) {
+                    report.Refuse(path, FromLocalBytes(check.refusal));
+                    continue;
+                }
+                folder = std::move(check.folder);
+            }
+            options.destination = folder;
+            const AddFolderResult result = AddFolderToList(added, ToLocalBytes(path), options);
+            report.Take(result);
         }
-        options.destination = folder;
-        const AddFolderResult result = AddFolderToList(added, ToLocalBytes(path), options);
-        report.Take(result);
+        if (!control.StopAsked()) {
+            leftOut = KeepAddableEntries(project_.files, added);
+        }
+    };
+    if (!RunLongWork({QStringLiteral("Adding files"), QStringLiteral("files found")}, findRows)) {
+        return;
     }
-    std::vector<LeftOutFile> leftOut = KeepAddableEntries(project_.files, added);
     AddEntriesAndRecord(std::move(added), record);
     report.Take(leftOut);
     if (!report.IsEmpty()) {

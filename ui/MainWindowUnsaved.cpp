@@ -3,6 +3,7 @@
 #include "ui/MainWindow.h"
 
 #include "platform/FileIo.h"
+#include "ui/BackgroundWork.h"
 #include "ui/ErrorBox.h"
 #include "ui/FileNameText.h"
 #include "ui/Launcher.h"
@@ -37,11 +38,16 @@ void MainWindow::MarkUnmodified() {
     modified_->Set(false);
 }
 
-void MainWindow::BindToSavedFile(const std::string& path) {
+void MainWindow::BindToSavedFile(const std::string& path, std::optional<FileStamp> stamp) {
     currentScriptPath_ = path;
     boundToForeignScript_ = false;
     boundHandEdits_.reset();
-    RememberFileStamp();
+    if (stamp) {
+        boundFileStamp_ = *stamp;
+        noticedFileStamp_ = *stamp;
+    } else {
+        RememberFileStamp();
+    }
     MarkUnmodified();
     ShowTitle();
 }
@@ -52,7 +58,12 @@ void MainWindow::RememberFileStamp() {
 }
 
 bool MainWindow::ConfirmOverwritingChangedFile() {
-    const FileStamp onDisk = ReadFileStamp(currentScriptPath_);
+    // A large script is read whole for its stamp: beside the event loop.
+    FileStamp onDisk;
+    if (!RunLongWork({QStringLiteral("Saving"), {}, 0},
+                     [&](WorkControl&) { onDisk = ReadFileStamp(currentScriptPath_); })) {
+        return false;
+    }
     if (!ChangedSince(boundFileStamp_, onDisk)) {
         return true;
     }
@@ -98,7 +109,7 @@ void MainWindow::OfferReloadOfChangedFile() {
 }
 
 bool MainWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
+    if (event->type() == QEvent::WindowActivate && !busy_) {
         RunHandler(*dialogs_, [this] { OfferReloadOfChangedFile(); });
     }
     return QMainWindow::event(event);
@@ -151,6 +162,10 @@ void MainWindow::Quit() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        event->ignore(); // long work holds the project; Cancel ends it first
+        return;
+    }
     bool confirmed = false;
     RunHandler(*dialogs_, [&] {
         // The compiles this window started end with it, so makensis would stop half way;

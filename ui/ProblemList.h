@@ -1,9 +1,10 @@
 #pragma once
 
 #include "script/ProjectCheck.h"
+#include "ui/ProblemListModel.h"
 
 #include <QString>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <optional>
 #include <vector>
@@ -13,24 +14,33 @@ namespace quarix {
 // A list of problems, one row each: severity, where, and what is wrong, the last
 // wrapped to the list's width. Choosing a row that has a place (double-click or Enter;
 // also a single click when asked) reports the place.
-class ProblemList : public QTableWidget {
+class ProblemList : public QTableView {
     Q_OBJECT
 
 public:
-    enum Column { SeverityColumn = 0, PlaceColumn = 1, MessageColumn = 2 };
+    using Column = ProblemListModel::Column;
+    static constexpr Column SeverityColumn = ProblemListModel::SeverityColumn;
+    static constexpr Column PlaceColumn = ProblemListModel::PlaceColumn;
+    static constexpr Column MessageColumn = ProblemListModel::MessageColumn;
 
     explicit ProblemList(QWidget* parent = nullptr);
 
     // A single click chooses a row too.
     void ChooseOnClick(bool onClick) { chooseOnClick_ = onClick; }
 
-    void ShowProblems(const std::vector<Problem>& problems);
+    void ShowProblems(std::vector<Problem> problems);
     // Adds a row at the top; `where` names the place, or what stands for it.
     void AddFirst(Severity severity, const std::optional<ProblemPlace>& place, const QString& where,
                   const QString& message);
 
-    // How a place reads in the list: the label, "Row 3: <path>", or "File list".
-    static QString PlaceText(const ProblemPlace& place);
+    int RowCount() const { return model_->rowCount(); }
+    QString Text(int row, Column column) const { return model_->Text(row, column); }
+    // Where a row's cell is shown, in the viewport.
+    QRect CellRect(int row, Column column) const { return visualRect(model_->index(row, column)); }
+
+    static QString PlaceText(const ProblemPlace& place) {
+        return ProblemListModel::PlaceText(place);
+    }
 
 signals:
     void PlaceChosen(const ProblemPlace& place);
@@ -39,13 +49,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void FillRow(int row, Severity severity, const std::optional<ProblemPlace>& place,
-                 const QString& where, const QString& message);
     void FitRowsToText();
-    void Choose(QTableWidgetItem* item);
+    void Choose(const QModelIndex& index);
 
-    std::vector<std::optional<ProblemPlace>> places_; // by the index each row carries
+    ProblemListModel* model_ = nullptr;
     bool chooseOnClick_ = false;
+    bool fitting_ = false;
 };
 
 } // namespace quarix

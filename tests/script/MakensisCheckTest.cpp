@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <sstream>
 
 namespace quarix::testing {
@@ -108,6 +109,9 @@ public:
     }
 
     std::string File(const std::string& relative) const { return dir_.Write(relative, "data\n"); }
+    std::string FileOf(const std::string& relative, std::string_view bytes) const {
+        return dir_.Write(relative, bytes);
+    }
     std::string Path(const std::string& relative) const { return dir_.File(relative); }
     std::string ScriptFolder() const { return dir_.File("script folder"); }
 
@@ -359,6 +363,16 @@ INSTANTIATE_TEST_SUITE_P(
         CrossCase{"MissingLicense",
                   [](ProjectOnDisk& p) { Set(p, "Installation License", p.Path("gone.txt")); },
                   Fails()},
+        CrossCase{"LicenseOfRandomBytes",
+                  [](ProjectOnDisk& p) {
+                      std::mt19937 random(2048);
+                      std::string bytes(2048, '\0');
+                      for (char& byte : bytes) {
+                          byte = static_cast<char>(random() & 0xFF);
+                      }
+                      Set(p, "Installation License", p.FileOf("build/license.bin", bytes));
+                  },
+                  Fails()},
         // File names Windows cannot hold, or makensis reads as something else.
         CrossCase{"FileNamedStar", [](ProjectOnDisk& p) { ListFileNamed(p, "*"); },
                   Listing("Delete: \"$INSTDIR\\*\"")},
@@ -444,6 +458,34 @@ TEST(MakensisCheck, WhatTheCheckPassesCompilesAsMeant) {
         EXPECT_EQ(compile.run.exitCode, 0) << compile.run.output;
         EXPECT_EQ(compile.productVersion, passing.productVersion);
         EXPECT_TRUE(compile.run.output.find("warning") == std::string::npos) << compile.run.output;
+    }
+}
+
+// Every kind of license file the check passes builds its license page without a word
+// from makensis: text and RTF, in UTF-8 with or without a mark, and in UTF-16.
+TEST(MakensisCheck, LicensesTheCheckPassesCompile) {
+    if (FindNsisDir().empty()) {
+        GTEST_SKIP() << "makensis not found";
+    }
+    const std::pair<const char*, std::string> licenses[] = {
+        {"plain.txt", "Licensed to you.\r\nAs it stands.\r\n"},
+        {"rich.rtf", "{\\rtf1\\ansi Licensed {\\b to you}.\\par}"},
+        {"utf8.txt", "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC"},
+        {"marked.txt", "\xEF\xBB\xBF"
+                       "Caf\xC3\xA9"},
+        {"little.txt", std::string("\xFF\xFEL\0i\0c\0\r\0\n\0", 12)},
+        {"big.txt", std::string("\xFE\xFF\0L\0i\0c", 8)},
+    };
+    for (const auto& [name, bytes] : licenses) {
+        ProjectOnDisk disk;
+        Set(disk, "Installation License", disk.FileOf(std::string("build/") + name, bytes));
+        const std::vector<Problem> problems =
+            CheckProject(disk.project, disk.startup, disk.ScriptFolder());
+        EXPECT_TRUE(problems.empty()) << name << ": " << problems.front().message;
+        const Compile compile = disk.GenerateAndCompile();
+        EXPECT_EQ(compile.run.exitCode, 0) << name << "\n" << compile.run.output;
+        EXPECT_TRUE(compile.run.output.find("warning") == std::string::npos) << name << "\n"
+                                                                             << compile.run.output;
     }
 }
 

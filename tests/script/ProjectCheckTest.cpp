@@ -301,7 +301,21 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"LicenseThatIsAFolder",
                   [](Sample& s) { Set(s, "Installation License", s.dir.File("build")); }, E,
                   SetupRow("Installation License"), "is a folder"},
+        CheckCase{"LicenseOfBinaryBytes",
+                  [](Sample& s) {
+                      Set(s, "Installation License",
+                          s.dir.Write("license.png", std::string("\x89PNG\r\n\x1A\n\0\xFF\xFE", 11)));
+                  },
+                  E, SetupRow("Installation License"), "neither text nor RTF"},
+        CheckCase{"LicenseInUtf16WithACutCharacter",
+                  [](Sample& s) {
+                      Set(s, "Installation License", s.dir.Write("license.txt", std::string("\xFF\xFEL\0i\0c", 7)));
+                  },
+                  E, SetupRow("Installation License"), "neither text nor RTF"},
         // Warnings.
+        CheckCase{"EmptyLicense",
+                  [](Sample& s) { Set(s, "Installation License", s.dir.Write("license.txt", "")); },
+                  W, SetupRow("Installation License"), "is empty"},
         CheckCase{"WebSiteWithoutScheme",
                   [](Sample& s) { Set(s, "Application Website", "www.example.org"); }, W,
                   SetupRow("Application Website"), "not an http:// or https:// address"},

@@ -226,19 +226,18 @@ void CompileWindowTest::TheErrorLineNamesItsRowAndAClickChoosesIt() {
 
     auto* list = window.findChild<ProblemList*>();
     QVERIFY(list->isVisible());
-    QCOMPARE(list->rowCount(), 1);
-    QTableWidgetItem* item = list->item(0, ProblemList::MessageColumn);
-    QCOMPARE(list->item(0, ProblemList::SeverityColumn)->text(), "Error");
-    QCOMPARE(list->item(0, ProblemList::PlaceColumn)->text(), "Row 2: " + FromBytes(gone));
-    const QString message = item->text();
+    QCOMPARE(list->RowCount(), 1);
+    QCOMPARE(list->Text(0, ProblemList::SeverityColumn), "Error");
+    QCOMPARE(list->Text(0, ProblemList::PlaceColumn), "Row 2: " + FromBytes(gone));
+    const QString message = list->Text(0, ProblemList::MessageColumn);
     QVERIFY2(message.startsWith("makensis stopped at line ") &&
                  message.endsWith(": File \"" + FromBytes(gone) + "\""),
              qPrintable(message));
 
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(list->viewport()->rect().contains(list->visualItemRect(item).center()));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      list->visualItemRect(item).center());
+    const auto cell = [list] { return list->CellRect(0, ProblemList::MessageColumn).center(); };
+    QTRY_VERIFY(list->viewport()->rect().contains(cell()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell());
     QCOMPARE(chosen.count(), 1);
     const auto place = chosen.at(0).at(0).value<ProblemPlace>();
     QCOMPARE(place.kind, ProblemPlace::Kind::File);

@@ -28,27 +28,29 @@ constexpr int kCompileTimeoutMs = 60000;
 // The list's entries as "Severity|Where".
 QStringList Entries(const ProblemList& list) {
     QStringList entries;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        entries.append(list.item(row, ProblemList::SeverityColumn)->text() + "|" +
-                       list.item(row, ProblemList::PlaceColumn)->text());
+    for (int row = 0; row < list.RowCount(); ++row) {
+        entries.append(list.Text(row, ProblemList::SeverityColumn) + "|" +
+                       list.Text(row, ProblemList::PlaceColumn));
     }
     return entries;
 }
 
-QTableWidgetItem* EntryAt(ProblemList& list, const QString& where) {
-    for (int row = 0; row < list.rowCount(); ++row) {
-        if (list.item(row, ProblemList::PlaceColumn)->text() == where) {
-            return list.item(row, ProblemList::MessageColumn);
+// The row whose place reads `where`; -1 when there is none.
+int EntryAt(const ProblemList& list, const QString& where) {
+    for (int row = 0; row < list.RowCount(); ++row) {
+        if (list.Text(row, ProblemList::PlaceColumn) == where) {
+            return row;
         }
     }
-    return nullptr;
+    return -1;
 }
 
-bool DoubleClick(ProblemList& list, QTableWidgetItem* item) {
-    if (!QTest::qWaitForWindowExposed(list.window())) {
+bool DoubleClick(ProblemList& list, int row) {
+    if (row < 0 || !QTest::qWaitForWindowExposed(list.window())) {
         return false;
     }
-    const QPoint at = list.visualItemRect(item).center();
+    list.scrollTo(list.model()->index(row, ProblemList::MessageColumn));
+    const QPoint at = list.CellRect(row, ProblemList::MessageColumn).center();
     if (!list.viewport()->rect().contains(at)) {
         return false;
     }
@@ -239,12 +241,11 @@ private slots:
         QVERIFY(dialog != nullptr);
         auto* list = dialog->findChild<ProblemList*>();
         QCOMPARE(Entries(*list), (QStringList{"Error|Application Version", "Error|File list"}));
-        QCOMPARE(EntryAt(*list, "File list")->text(),
+        QCOMPARE(list->Text(EntryAt(*list, "File list"), ProblemList::MessageColumn),
                  "You have not entered enough information: the project needs at least one file. "
                  "Add the files the installer is to install.");
         QVERIFY(
-            EntryAt(*list, "Application Version")
-                ->text()
+            list->Text(EntryAt(*list, "Application Version"), ProblemList::MessageColumn)
                 .startsWith("No version is given, so the installer would carry the version "
                             "0.0.0.0 and be listed among the installed programs as \"Demo \"."));
     }
