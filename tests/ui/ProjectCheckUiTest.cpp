@@ -171,8 +171,7 @@ private slots:
         QCOMPARE(check(), (QStringList{"Warning|" + appRow, "Warning|" + pluginRow}));
         auto* list =
             window.Form().findChild<QDialog*>("CheckProjectDialog")->findChild<ProblemList*>();
-        QVERIFY(EntryAt(*list, appRow)
-                    ->text()
+        QVERIFY(list->Text(EntryAt(*list, appRow), ProblemList::MessageColumn)
                     .contains("holds a file added since its files were: \"new.dll\""));
 
         // The open check follows the add.
