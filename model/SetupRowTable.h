@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/LanguageList.h"
 #include "model/SetupLabels.h"
 #include "model/SetupRows.h"
 #include "model/StartupData.h"
@@ -79,7 +80,7 @@ inline constexpr std::array<std::string_view, 2> kGraphicsCommands = {"Icon", "U
 
 // The rows in the order the reset appends those fields.ini does not list, and the order
 // the checks take them in.
-inline constexpr std::array<SetupRowDefinition, 15> kSetupRowTable = {{
+inline constexpr std::array<SetupRowDefinition, 16> kSetupRowTable = {{
     {.define = "APPLICATION_NAME", .label = kAppNameLabel},
     {.define = "APPLICATION_VERSION",
      .label = kAppVersionLabel,
@@ -164,6 +165,13 @@ inline constexpr std::array<SetupRowDefinition, 15> kSetupRowTable = {{
      .alwaysPresent = true,
      .defaultInScript = kDefaultInstallerFile,
      .alsoCommands = setup_rows::kInstallerFileCommands},
+    // The installer's languages (LanguageList.h); the script carries them only when the
+    // installer speaks more than English.
+    {.define = "INSTALL_LANGUAGES",
+     .label = kLanguagesLabel,
+     .defaultValue = kDefaultLanguages,
+     .aid = InputAid::Languages,
+     .alwaysPresent = true},
     // An .nsh file of the user's own whose known macros the script calls; the script
     // carries it only when one is chosen.
     {.define = "INSTALL_CUSTOM_CODE",

@@ -38,6 +38,9 @@ public:
     // opens, or empty text when only makensis can know it.
     std::optional<std::string> FileTrouble(std::string_view path, std::string& compilerPath) const;
 
+    // The folder makensis calls ${NSISDIR}; empty when no NSIS was found.
+    const std::string& NsisDataDir() const { return nsisDataDir_; }
+
 private:
     std::string scriptFolder_;
     std::string nsisDataDir_;
@@ -51,6 +54,8 @@ void CheckTheme(CheckContext& context);
 // desktop link or the finish page needs one.
 void CheckInstallerKind(CheckContext& context);
 void CheckFileRows(CheckContext& context);
+// The installer's languages: each one this NSIS provides, none twice.
+void CheckLanguages(CheckContext& context);
 // A version, and at least one file; the name is CheckSetupValues' to judge.
 void CheckCompleteness(CheckContext& context);
 

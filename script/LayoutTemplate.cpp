@@ -20,15 +20,21 @@ constexpr std::array<std::pair<std::string_view, RowPart>, static_cast<size_t>(R
         {"Entry", RowPart::Entry},
         {"Define", RowPart::Define},
         {"Value", RowPart::Value},
+        {"Language", RowPart::Language},
+        {"LanguageId", RowPart::LanguageId},
+        {"TextName", RowPart::TextName},
+        {"Text", RowPart::Text},
     }};
 
-constexpr std::array<std::pair<std::string_view, Block>, 6> kBlockNames{{
+constexpr std::array<std::pair<std::string_view, Block>, 8> kBlockNames{{
     {"FileLines", Block::FileLines},
     {"ShortcutLines", Block::ShortcutLines},
     {"FileRemovalLines", Block::FileRemovalLines},
     {"LinkRemovalLines", Block::LinkRemovalLines},
     {"FolderRemovalLines", Block::FolderRemovalLines},
     {"ExtraDefines", Block::ExtraDefines},
+    {"LanguageLines", Block::LanguageLines},
+    {"LanguageTexts", Block::LanguageTexts},
 }};
 
 [[noreturn]] void Unknown(std::string_view name) {

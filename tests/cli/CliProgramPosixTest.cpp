@@ -156,7 +156,7 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
                                "Application Publisher, Application Website, Installation License, "
                                "Installation Graphics, Installation Path, Installer Architecture, "
                                "Install For, Main Program, Desktop Shortcut, Run After Install, "
-                               "Compression, Installer File, Custom Code";
+                               "Compression, Installer File, Languages, Custom Code";
     const std::string foreign =
         "quarix-cli: foreign.nsi was not created by Quarix; writing it would replace its text with "
         "Quarix's own script. Add --force to do that anyway\n";
@@ -405,6 +405,7 @@ TEST_F(CliProgramTest, ShowPrintsTablesAndNotesAForeignScript) {
                        "Run After Install       no\n"
                        "Compression             zlib\n"
                        "Installer File          (default)\n"
+                       "Languages               English\n"
                        "Custom Code             (none)\n"
                        "\n"
                        "File" +
@@ -917,6 +918,7 @@ TEST_F(CliProgramTest, TheReleasePipeline) {
     "Run After Install": "no",
     "Compression": "zlib",
     "Installer File": "(default)",
+    "Languages": "English",
     "Custom Code": "(none)"
   },
   "files": [

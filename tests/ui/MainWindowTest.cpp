@@ -27,7 +27,7 @@ const QStringList kDefaultRows{
     // The rows of the installer's kind, which the reset always makes.
     "Installer Architecture=32-bit", "Install For=All users", "Main Program=(none)",
     "Desktop Shortcut=no", "Run After Install=no", "Compression=zlib", "Installer File=(default)",
-    "Custom Code=(none)"};
+    "Languages=English", "Custom Code=(none)"};
 
 QModelIndex ValueCell(QTableView& setup, const QString& label) {
     const QAbstractItemModel& model = *setup.model();
@@ -141,12 +141,12 @@ private slots:
                              "APPLICATION_NAME=Application Name\nOTHER=application name\n",
                              "[one]\n[two]\n");
         QCOMPARE(window.SetupRows(),
-                 (QStringList{"Installation Path=(default)",
-                              "Application Name=", "Installation License=(none)",
-                              "Installation Graphics=(default)", "Installer Architecture=32-bit",
-                              "Install For=All users", "Main Program=(none)", "Desktop Shortcut=no",
-                              "Run After Install=no", "Compression=zlib",
-                              "Installer File=(default)", "Custom Code=(none)"}));
+                 (QStringList{"Installation Path=(default)", "Application Name=",
+                              "Installation License=(none)", "Installation Graphics=(default)",
+                              "Installer Architecture=32-bit", "Install For=All users",
+                              "Main Program=(none)", "Desktop Shortcut=no", "Run After Install=no",
+                              "Compression=zlib", "Installer File=(default)", "Languages=English",
+                              "Custom Code=(none)"}));
         QVERIFY(window.ShowActive());
         auto* combo = qobject_cast<QComboBox*>(OpenEditor(window.Setup(), "Installation Graphics"));
         QVERIFY(combo != nullptr);
