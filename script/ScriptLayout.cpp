@@ -58,7 +58,7 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
   ;General
 <?Is64Bit>  Target amd64-unicode
 <?Translated>
-  ;Unicode, so that every language shows on any system
+<!Is64Bit>  ;Unicode, so that every language shows on any system
 <!Is64Bit>  Unicode true
 <end>
 <?Lzma>  SetCompressor /SOLID lzma
