@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -26,6 +27,10 @@ LanguagePicker::LanguagePicker(const QStringList& available, QWidget* parent)
         languages_->appendRow(item);
     }
     setModel(languages_);
+    // The text is a list: completing it to one language name would undo the list.
+    setCompleter(nullptr);
+    // No language is the picker's own: the row's text, set next, checks those it names.
+    setCurrentIndex(-1);
     setMaxVisibleItems(20);
     // A click or Space on a language toggles it; the combo box must not take the row's
     // text as its own and close.
@@ -76,18 +81,16 @@ bool LanguagePicker::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LanguagePicker::CheckNamedLanguages(const QString& text) {
-    if (syncing_) {
-        return;
-    }
-    syncing_ = true;
     const std::vector<std::string> named = LanguagesOf(ToLocalBytes(text));
     const std::unordered_set<std::string> set(named.begin(), named.end());
+    // Quietly: the combo box would take a changed row's text for its own.
+    const QSignalBlocker quiet(languages_);
     for (int row = 0; row < languages_->rowCount(); ++row) {
         QStandardItem* item = languages_->item(row);
         const bool checked = set.contains(ToLocalBytes(item->text()));
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     }
-    syncing_ = false;
+    view()->viewport()->update();
 }
 
 } // namespace quarix

@@ -27,7 +27,6 @@ private:
     void CheckNamedLanguages(const QString& text);
 
     QStandardItemModel* languages_;
-    bool syncing_ = false;
 };
 
 } // namespace quarix
