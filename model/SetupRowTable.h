@@ -69,6 +69,8 @@ inline constexpr std::array<std::string_view, 1> kGraphicsChoices = {kDefaultVal
 inline constexpr std::array<std::string_view, 2> kInstallerFileChoices = {kDefaultValue,
                                                                           kEarlierInstallerFile};
 inline constexpr std::array<std::string_view, 1> kInstallerFileCommands = {"OutFile"};
+inline constexpr std::array<std::string_view, 2> kLanguagesCommands = {"!insertmacro MUI_LANGUAGE",
+                                                                       "LangString"};
 inline constexpr std::array<std::string_view, 3> kVersionDefines = {
     "APPLICATION_VERSION_MAJOR", "APPLICATION_VERSION_MINOR", "APPLICATION_VERSION_REVISION"};
 inline constexpr std::array<std::string_view, 1> kVersionCommands = {"VIProductVersion"};
@@ -171,7 +173,8 @@ inline constexpr std::array<SetupRowDefinition, 16> kSetupRowTable = {{
      .label = kLanguagesLabel,
      .defaultValue = kDefaultLanguages,
      .aid = InputAid::Languages,
-     .alwaysPresent = true},
+     .alwaysPresent = true,
+     .alsoCommands = setup_rows::kLanguagesCommands},
     // An .nsh file of the user's own whose known macros the script calls; the script
     // carries it only when one is chosen.
     {.define = "INSTALL_CUSTOM_CODE",
