@@ -79,6 +79,8 @@ the value is taken exactly as given. An unknown label is an error that names the
 labels there are, and then nothing is written. A row whose drop-down offers fixed
 choices takes only one of them, and the error names them: Installation Graphics
 takes (default) or a theme of graphics.ini. Installation Path takes any path.
+Languages takes languages of the NSIS found, separated by commas, the default
+first ("Languages=German, English"), and keeps them as that list.
 
 Options:
 )") + std::string(kForceHelp),

@@ -1,8 +1,11 @@
 #include "cli/CliErrors.h"
 #include "cli/Commands.h"
 #include "cli/ScriptFile.h"
+#include "model/LanguageList.h"
 #include "model/MainProgram.h"
 #include "model/Strings.h"
+#include "platform/NsisLanguages.h"
+#include "platform/NsisLocation.h"
 
 #include <algorithm>
 
@@ -63,6 +66,15 @@ int RunSet(const Invocation& invocation, CommandContext& context) {
                                  setup.LabelAt(static_cast<size_t>(row)) +
                                  "\"; the choices are: " + QuotedChoices(choices));
             }
+        }
+        // The languages must be ones this NSIS provides; they are kept in their own form.
+        if (aid.kind == InputAid::Languages) {
+            const std::string problem = LanguagesProblem(
+                value, ModernUiLanguages(FindNsisDataDir(context.startup.NsisDir)));
+            if (!problem.empty()) {
+                throw UsageError("\"" + setup.LabelAt(static_cast<size_t>(row)) + "\": " + problem);
+            }
+            value = JoinLanguages(LanguagesOf(value));
         }
         changes.emplace_back(static_cast<size_t>(row), std::move(value));
     }

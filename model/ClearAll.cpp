@@ -21,6 +21,8 @@ void ClearAll(Project& project, const StartupData& startup) {
         setup.Write(row.label, row.defaultValue);
         if (row.aid == InputAid::Ellipsis) {
             setup.GiveEllipsis(row.label);
+        } else if (row.aid == InputAid::Languages) {
+            setup.GiveLanguagePicker(row.label);
         } else if (row.aid == InputAid::Choices) {
             setup.GiveChoices(row.label, ChoicesOf(row, startup), row.strict, row.programsFollow);
         }

@@ -22,6 +22,7 @@ inline constexpr std::string_view kMainProgramLabel = "Main Program";
 inline constexpr std::string_view kDesktopShortcutLabel = "Desktop Shortcut";
 inline constexpr std::string_view kRunAfterInstallLabel = "Run After Install";
 inline constexpr std::string_view kCompressionLabel = "Compression";
+inline constexpr std::string_view kLanguagesLabel = "Languages";
 
 // The default values the reset writes (the table says where); the generator gives them
 // their meaning.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/LanguageList.h"
 #include "model/SetupLabels.h"
 #include "model/SetupRows.h"
 #include "model/StartupData.h"
@@ -68,6 +69,8 @@ inline constexpr std::array<std::string_view, 1> kGraphicsChoices = {kDefaultVal
 inline constexpr std::array<std::string_view, 2> kInstallerFileChoices = {kDefaultValue,
                                                                           kEarlierInstallerFile};
 inline constexpr std::array<std::string_view, 1> kInstallerFileCommands = {"OutFile"};
+inline constexpr std::array<std::string_view, 2> kLanguagesCommands = {"!insertmacro MUI_LANGUAGE",
+                                                                       "LangString"};
 inline constexpr std::array<std::string_view, 3> kVersionDefines = {
     "APPLICATION_VERSION_MAJOR", "APPLICATION_VERSION_MINOR", "APPLICATION_VERSION_REVISION"};
 inline constexpr std::array<std::string_view, 1> kVersionCommands = {"VIProductVersion"};
@@ -79,7 +82,7 @@ inline constexpr std::array<std::string_view, 2> kGraphicsCommands = {"Icon", "U
 
 // The rows in the order the reset appends those fields.ini does not list, and the order
 // the checks take them in.
-inline constexpr std::array<SetupRowDefinition, 15> kSetupRowTable = {{
+inline constexpr std::array<SetupRowDefinition, 16> kSetupRowTable = {{
     {.define = "APPLICATION_NAME", .label = kAppNameLabel},
     {.define = "APPLICATION_VERSION",
      .label = kAppVersionLabel,
@@ -164,6 +167,14 @@ inline constexpr std::array<SetupRowDefinition, 15> kSetupRowTable = {{
      .alwaysPresent = true,
      .defaultInScript = kDefaultInstallerFile,
      .alsoCommands = setup_rows::kInstallerFileCommands},
+    // The installer's languages (LanguageList.h); the script carries them only when the
+    // installer speaks more than English.
+    {.define = "INSTALL_LANGUAGES",
+     .label = kLanguagesLabel,
+     .defaultValue = kDefaultLanguages,
+     .aid = InputAid::Languages,
+     .alwaysPresent = true,
+     .alsoCommands = setup_rows::kLanguagesCommands},
     // An .nsh file of the user's own whose known macros the script calls; the script
     // carries it only when one is chosen.
     {.define = "INSTALL_CUSTOM_CODE",

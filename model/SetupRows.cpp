@@ -21,6 +21,13 @@ void SetupRows::GiveEllipsis(std::string_view label) {
     }
 }
 
+void SetupRows::GiveLanguagePicker(std::string_view label) {
+    const long long at = values_.IndexOf(label);
+    if (at >= 0) {
+        aids_[static_cast<size_t>(at)] = Aid{InputAid::Languages, {}, false};
+    }
+}
+
 void SetupRows::GiveChoices(std::string_view label, std::vector<std::string> choices, bool strict,
                             bool programsFollow) {
     const long long at = values_.IndexOf(label);

@@ -8,9 +8,10 @@
 
 namespace quarix {
 
-// What a setup row offers besides typing: an ellipsis button, or a list of choices.
+// What a setup row offers besides typing: an ellipsis button, a list of choices, or a
+// list of NSIS's languages to pick several from (read from NSIS when the list opens).
 // Either way any value may still be typed.
-enum class InputAid { None, Ellipsis, Choices };
+enum class InputAid { None, Ellipsis, Choices, Languages };
 
 // The labelled values of the setup grid, in display order, each with its input aid.
 class SetupRows {
@@ -30,6 +31,7 @@ public:
 
     // The row must exist; these do nothing when it does not.
     void GiveEllipsis(std::string_view label);
+    void GiveLanguagePicker(std::string_view label);
     void GiveChoices(std::string_view label, std::vector<std::string> choices, bool strict = false,
                      bool programsFollow = false);
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,8 +94,51 @@ Captured Capture(const ProgramCall& call) {
     return run;
 }
 
+constexpr std::string_view kPrivateFolderPrefix = "quarix-signing-";
+
+// The process that made a private folder, from its name ("quarix-signing-<pid>-XXXXXX");
+// 0 for a name of another form.
+pid_t MakerOfPrivateFolder(std::string_view name) {
+    if (!name.starts_with(kPrivateFolderPrefix)) {
+        return 0;
+    }
+    name.remove_prefix(kPrivateFolderPrefix.size());
+    const size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 9) {
+        return 0;
+    }
+    pid_t pid = 0;
+    for (const char c : name.substr(0, dash)) {
+        if (c < '0' || c > '9') {
+            return 0;
+        }
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+// A build ended by SIGKILL (or a power cut) leaves its private folder, with the password,
+// behind. The next signed build removes those of this user whose build is gone; a folder
+// of a build still running, of another user, or a link is left alone.
+void RemoveLeftPrivateFolders(const fs::path& temp) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(temp, error)) {
+        const pid_t maker = MakerOfPrivateFolder(entry.path().filename().string());
+        struct stat info {};
+        if (maker <= 0 || ::lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::geteuid()) {
+            continue;
+        }
+        if (::kill(maker, 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            fs::remove_all(entry.path(), ignored);
+        }
+    }
+}
+
 // A folder that only its owner may enter (mkdtemp makes it 0700), removed with all it
-// holds when the object goes, also when preparing the signing fails half way.
+// holds when the object goes, also when preparing the signing fails half way. Its name
+// holds the process ID, so that a later build can tell a folder left behind.
 class PrivateFolder {
 public:
     PrivateFolder() {
@@ -103,7 +147,10 @@ public:
         if (error || !SafeInQuotedCommand(temp.string())) {
             temp = "/tmp";
         }
-        std::string pattern = (temp / "quarix-signing-XXXXXX").string();
+        RemoveLeftPrivateFolders(temp);
+        std::string pattern =
+            (temp / (std::string(kPrivateFolderPrefix) + std::to_string(::getpid()) + "-XXXXXX"))
+                .string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw SigningError("Cannot create a private folder in " + temp.string() + ". " +
                                std::strerror(errno));

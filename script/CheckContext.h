@@ -41,6 +41,8 @@ public:
 
     // Where makensis runs: relative paths are read from here (the current folder if empty).
     const std::string& ScriptFolder() const { return scriptFolder_; }
+    // The folder makensis calls ${NSISDIR}; empty when no NSIS was found.
+    const std::string& NsisDataDir() const { return nsisDataDir_; }
 
 private:
     std::string scriptFolder_;
@@ -55,6 +57,8 @@ void CheckTheme(CheckContext& context);
 // desktop link or the finish page needs one.
 void CheckInstallerKind(CheckContext& context);
 void CheckFileRows(CheckContext& context);
+// The installer's languages: each one this NSIS provides, none twice.
+void CheckLanguages(CheckContext& context);
 // A version, and at least one file; the name is CheckSetupValues' to judge.
 void CheckCompleteness(CheckContext& context);
 // Files in the folders added whole that they did not hold then and the list does not

@@ -1,11 +1,13 @@
 #include "script/Generator.h"
 
+#include "model/LanguageList.h"
 #include "model/MainProgram.h"
 #include "model/PathParts.h"
 #include "model/SetupRowTable.h"
 #include "platform/AsciiText.h"
 #include "script/AddedFolderLines.h"
 #include "script/DollarEscape.h"
+#include "script/LanguageTexts.h"
 #include "script/ScriptLayout.h"
 #include "script/ScriptValues.h"
 
@@ -231,6 +233,35 @@ void AppendExtraDefines(const ScriptLayout& layout, const Project& project,
     }
 }
 
+// One Modern UI language line per language, the default first.
+void AppendLanguageLines(const ScriptLayout& layout, const ScriptValues& values, SlotValues& slots,
+                         ScriptLines& lines) {
+    for (const std::string& language : LanguagesOf(values.Get("INSTALL_LANGUAGES"))) {
+        slots[RowPart::Language] = language;
+        lines.Append(Expand(layout.languageLine, slots));
+    }
+}
+
+// Each text of the installer's own in each language; a text no page shows is left out,
+// as makensis warns of a language string that nothing uses.
+void AppendLanguageTexts(const ScriptLayout& layout, const ScriptValues& values, SlotValues& slots,
+                         ScriptLines& lines) {
+    const std::vector<std::string> languages = LanguagesOf(values.Get("INSTALL_LANGUAGES"));
+    const bool runAfter = !values.Get("RunAfter").empty();
+    for (size_t text = 0; text < kInstallerTexts.size(); ++text) {
+        if (kInstallerTexts[text].onlyWithRunAfter && !runAfter) {
+            continue;
+        }
+        slots[RowPart::TextName] = kInstallerTexts[text].name;
+        for (const std::string& language : languages) {
+            const std::string constant = LanguageConstantName(language);
+            slots[RowPart::LanguageId] = constant;
+            slots[RowPart::Text] = InstallerTextIn(language, text);
+            lines.Append(Expand(layout.languageTextLine, slots));
+        }
+    }
+}
+
 // How many elements the file rows add, so the list is reserved once: growing it later
 // would move every element made so far.
 size_t CountRowElements(const FileEntries& files) {
@@ -291,6 +322,12 @@ void CreateScriptInLayout(const Project& project, const StartupData& startup,
             break;
         case Block::AddedFolderLines:
             AppendAddedFolderLines(project, lines);
+            break;
+        case Block::LanguageLines:
+            AppendLanguageLines(layout, values, slots, lines);
+            break;
+        case Block::LanguageTexts:
+            AppendLanguageTexts(layout, values, slots, lines);
             break;
         case Block::None:
             lines.Append(Expand(element, slots));

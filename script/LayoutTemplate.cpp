@@ -20,9 +20,13 @@ constexpr std::array<std::pair<std::string_view, RowPart>, static_cast<size_t>(R
         {"Entry", RowPart::Entry},
         {"Define", RowPart::Define},
         {"Value", RowPart::Value},
+        {"Language", RowPart::Language},
+        {"LanguageId", RowPart::LanguageId},
+        {"TextName", RowPart::TextName},
+        {"Text", RowPart::Text},
     }};
 
-constexpr std::array<std::pair<std::string_view, Block>, 7> kBlockNames{{
+constexpr std::array<std::pair<std::string_view, Block>, 9> kBlockNames{{
     {"FileLines", Block::FileLines},
     {"ShortcutLines", Block::ShortcutLines},
     {"FileRemovalLines", Block::FileRemovalLines},
@@ -30,6 +34,8 @@ constexpr std::array<std::pair<std::string_view, Block>, 7> kBlockNames{{
     {"FolderRemovalLines", Block::FolderRemovalLines},
     {"ExtraDefines", Block::ExtraDefines},
     {"AddedFolderLines", Block::AddedFolderLines},
+    {"LanguageLines", Block::LanguageLines},
+    {"LanguageTexts", Block::LanguageTexts},
 }};
 
 [[noreturn]] void Unknown(std::string_view name) {

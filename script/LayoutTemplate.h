@@ -20,6 +20,10 @@ enum class RowPart : unsigned char {
     Entry,        // one quoted path the uninstaller deletes
     Define,       // an added setup row's define
     Value,        // its value
+    Language,     // one of the installer's languages, as its NSIS file names it
+    LanguageId,   // the same in capitals: the NSIS constant is ${LANG_<LanguageId>}
+    TextName,     // the name of a text of the installer's own (LanguageTexts.h)
+    Text,         // that text in the language
     Count
 };
 
@@ -33,6 +37,8 @@ enum class Block : unsigned char {
     FolderRemovalLines, // the RMDir lines of the destination folders
     ExtraDefines,       // the defines of the rows fields.ini adds
     AddedFolderLines,   // the record of the folders added whole
+    LanguageLines,      // the installer's languages, the default first
+    LanguageTexts,      // the installer's own texts in each of them
 };
 
 // The text of each run value and row part for one expansion. The texts are views: what

@@ -35,15 +35,15 @@ std::optional<std::string_view> RowOfDefine(std::string_view name) {
     return std::nullopt;
 }
 
-// The setup row whose value a command's argument is made from.
+// The setup row whose value a command's argument is made from. A row's command may be
+// more than one word ("!insertmacro MUI_LANGUAGE"); the line holds it and a blank.
 std::optional<std::string_view> RowOfCommand(std::string_view line) {
-    const std::string_view command = line.substr(0, line.find_first_of(" \t"));
-    if (command.size() == line.size()) {
-        return std::nullopt;
-    }
+    const auto isCommandOf = [line](std::string_view command) {
+        return line.size() > command.size() && line.starts_with(command) &&
+               (line[command.size()] == ' ' || line[command.size()] == '\t');
+    };
     for (const SetupRowDefinition& row : kSetupRowTable) {
-        if (std::find(row.alsoCommands.begin(), row.alsoCommands.end(), command) !=
-            row.alsoCommands.end()) {
+        if (std::any_of(row.alsoCommands.begin(), row.alsoCommands.end(), isCommandOf)) {
             return row.label;
         }
     }

@@ -154,6 +154,7 @@ std::vector<Problem> CheckProject(const Project& project, const StartupData& sta
     CheckSetupValues(context);
     CheckTheme(context);
     CheckInstallerKind(context);
+    CheckLanguages(context);
     CheckCompleteness(context);
     // The setup rows' problems in the order the grid shows the rows.
     const auto gridOrder = [&project](const Problem& problem) {

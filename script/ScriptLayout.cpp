@@ -32,6 +32,7 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
 <!RUN_AFTER_INSTALL=no>  !define RUN_AFTER_INSTALL "<RUN_AFTER_INSTALL>"
 <!INSTALL_COMPRESSION=zlib>  !define INSTALL_COMPRESSION "<INSTALL_COMPRESSION>"
 <?CustomCode>  !define INSTALL_CUSTOM_CODE "<INSTALL_CUSTOM_CODE>"
+<!INSTALL_LANGUAGES=English>  !define INSTALL_LANGUAGES "<INSTALL_LANGUAGES>"
 <ExtraDefines>
 
   !define APPLICATION_VERSION_MAJOR <VersionMajor>
@@ -56,6 +57,10 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
 ;Configuration\r\n
   ;General
 <?Is64Bit>  Target amd64-unicode
+<?Translated>
+<!Is64Bit>  ;Unicode, so that every language shows on any system
+<!Is64Bit>  Unicode true
+<end>
 <?Lzma>  SetCompressor /SOLID lzma
   Name "${APPLICATION_NAME} ${APPLICATION_VERSION}"
   ;Administrator rights only where the installer writes for all users
@@ -106,13 +111,23 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
   !define MUI_STARTMENUPAGE_REGISTRY_KEY "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}"
   !define MUI_STARTMENUPAGE_REGISTRY_VALUENAME "Start Menu Folder"
   !define MUI_STARTMENUPAGE_DEFAULTFOLDER "${APPLICATION_NAME}"\r\n
+<?AskLanguage>
+  ;The language chosen at start, for the uninstaller and the next installer
+  !define MUI_LANGDLL_REGISTRY_ROOT "<UninstallRoot>"
+  !define MUI_LANGDLL_REGISTRY_KEY "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}"
+  !define MUI_LANGDLL_REGISTRY_VALUENAME "Installer Language"\r\n
+<end>
   ;Finish page
-  !define MUI_FINISHPAGE_LINK "Visit the ${APPLICATION_PUBLISHER} site for the latest news"
+<!Translated>  !define MUI_FINISHPAGE_LINK "Visit the ${APPLICATION_PUBLISHER} site for the latest news"
+<?Translated>  !define MUI_FINISHPAGE_LINK "$(FinishPageLinkText)"
   !define MUI_FINISHPAGE_LINK_LOCATION "${APPLICATION_WEB_SITE}"
   !define MUI_FINISHPAGE_NOREBOOTSUPPORT
-<?RunAfter>  ;A silent install shows no finish page, so it never starts the program
-<?RunAfter>  !define MUI_FINISHPAGE_RUN "<MainProgram>"
-<?RunAfter>  !define MUI_FINISHPAGE_RUN_TEXT "Run ${APPLICATION_NAME}"
+<?RunAfter>
+  ;A silent install shows no finish page, so it never starts the program
+  !define MUI_FINISHPAGE_RUN "<MainProgram>"
+<!Translated>  !define MUI_FINISHPAGE_RUN_TEXT "Run ${APPLICATION_NAME}"
+<?Translated>  !define MUI_FINISHPAGE_RUN_TEXT "$(RunAfterInstallText)"
+<end>
   ;!define MUI_FINISHPAGE_TITLE_3LINES\r\n
 ;--------------------------------
 ;Installer Pages\r\n
@@ -135,7 +150,8 @@ constexpr std::string_view kScript = R"nsi(;Created by QUARIX
 
 ;--------------------------------
 ;Languages\r\n
-  !insertmacro MUI_LANGUAGE "English"
+<LanguageLines>
+<?Translated><LanguageTexts>
   Icon "<InstallIcon>"
   UninstallIcon "<UninstallIcon>"
 
@@ -204,6 +220,7 @@ Function .onInit
 <?Is64Bit>  SetRegView 64
 <?InstallMode=all>  SetShellVarContext all
 <?InstallMode=ask>  Call DefaultInstallFor
+<?AskLanguage>  !insertmacro MUI_LANGDLL_DISPLAY
   StrCpy $R8 $INSTDIR
   Call RefuseUnsafeInstallFolder
 <?CustomCode>
@@ -317,6 +334,10 @@ Section "Install"\r\n
   Call RemovePreviousInstallation\r\n
   ;Store install folder
   WriteRegStr HKCU "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}" "" $INSTDIR\r\n
+<?AskLanguage>
+  ;Store the language, also when a silent install did not ask for it
+  WriteRegStr <UninstallRoot> "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}" "Installer Language" $LANGUAGE\r\n
+<end>
   ;Files
   SetOutPath "$INSTDIR"
 <FileLines>
@@ -330,7 +351,8 @@ Section "Install"\r\n
   !insertmacro MUI_STARTMENU_WRITE_BEGIN Application
   CreateDirectory "$SMPROGRAMS\$STARTMENU_FOLDER"
 <ShortcutLines>
-  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Uninstall ${APPLICATION_NAME}.lnk" "$INSTDIR\Uninstall.exe"
+<!Translated>  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Uninstall ${APPLICATION_NAME}.lnk" "$INSTDIR\Uninstall.exe"
+<?Translated>  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\$(UninstallLinkName).lnk" "$INSTDIR\Uninstall.exe"
   !insertmacro MUI_STARTMENU_WRITE_END
 <?DesktopLink>  Call CreateDesktopLink
 
@@ -373,7 +395,8 @@ Section "Uninstall"\r\n
   StrCpy $0 $STARTMENU_FOLDER 1
   StrCmp $0 ">" NoStartMenuLinks
 <LinkRemovalLines>
-  Delete "$SMPROGRAMS\$STARTMENU_FOLDER\Uninstall ${APPLICATION_NAME}.lnk"
+<!Translated>  Delete "$SMPROGRAMS\$STARTMENU_FOLDER\Uninstall ${APPLICATION_NAME}.lnk"
+<?Translated>  Delete "$SMPROGRAMS\$STARTMENU_FOLDER\$(UninstallLinkName).lnk"
   RMDir "$SMPROGRAMS\$STARTMENU_FOLDER\"
   NoStartMenuLinks:
 <?DesktopLink>  Delete "$DESKTOP\${APPLICATION_NAME}.lnk"
@@ -383,10 +406,17 @@ Section "Uninstall"\r\n
   RMDir "$INSTDIR\"
 <?PublisherFolder>  RMDir "$INSTDIR\.."
 
+<?AskLanguage>  DeleteRegValue <UninstallRoot> "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}" "Installer Language"
   DeleteRegValue HKCU "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}" "Start Menu Folder"
   DeleteRegValue HKCU "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}" ""
   DeleteRegKey /ifempty HKCU "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}"
   DeleteRegKey /ifempty HKCU "Software\${APPLICATION_PUBLISHER}"
+<?AskLanguage>
+<!InstallMode=user>
+  DeleteRegKey /ifempty <UninstallRoot> "Software\${APPLICATION_PUBLISHER}\${APPLICATION_NAME}"
+  DeleteRegKey /ifempty <UninstallRoot> "Software\${APPLICATION_PUBLISHER}"
+<end>
+<end>
   DeleteRegKey <UninstallRoot> "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPLICATION_NAME}"
 
 SectionEnd\r\n
@@ -399,6 +429,7 @@ Function un.onInit
 <?InstallMode=ask>  ReadINIStr $R0 "$INSTDIR\Uninstall.ini" "Installation" "AllUsers"
 <?InstallMode=ask>  StrCmp $R0 1 0 +2
 <?InstallMode=ask>    SetShellVarContext all
+<?AskLanguage>  !insertmacro MUI_UNGETLANGUAGE
 <?CustomCode>
   !ifmacrodef customUnInit
     !insertmacro customUnInit
@@ -437,6 +468,11 @@ constexpr std::string_view kRemovalLine = R"nsi(  Delete <Entry>)nsi";
 // The destination folders, each removed only when nothing is left in it.
 constexpr std::string_view kFolderRemovalLine = R"nsi(  RMDir "$INSTDIR\<Folder>")nsi";
 
+// The installer's languages, and its own texts in each.
+constexpr std::string_view kLanguageLine = R"nsi(  !insertmacro MUI_LANGUAGE "<Language>")nsi";
+constexpr std::string_view kLanguageTextLine =
+    R"nsi(  LangString <TextName> ${LANG_<LanguageId>} "<Text>")nsi";
+
 // A row that fields.ini adds, carried by its key as the define's name.
 constexpr std::string_view kExtraDefineLine = R"nsi(  !define <Define> "<Value>")nsi";
 
@@ -461,6 +497,8 @@ const ScriptLayout& TheScriptLayout() {
         .removalLine = OneElement(kRemovalLine),
         .folderRemovalLine = OneElement(kFolderRemovalLine),
         .extraDefineLine = OneElement(kExtraDefineLine),
+        .languageLine = OneElement(kLanguageLine),
+        .languageTextLine = OneElement(kLanguageTextLine),
     };
     return layout;
 }

@@ -22,6 +22,8 @@ struct ScriptLayout {
     TemplateElement removalLine;          // one per entry the uninstaller deletes
     TemplateElement folderRemovalLine;    // one per destination folder and its parents
     TemplateElement extraDefineLine;      // one per row that fields.ini adds
+    TemplateElement languageLine{};       // one per language of the installer
+    TemplateElement languageTextLine{};   // one per text of the installer's own and language
     bool writesOverwriteModes = true;     // the two lines around kept rows are written
 };
 

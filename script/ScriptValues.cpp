@@ -1,6 +1,7 @@
 #include "script/ScriptValues.h"
 
 #include "model/InstallerFileName.h"
+#include "model/LanguageList.h"
 
 #include "model/PathParts.h"
 #include "model/Startup.h"
@@ -154,8 +155,9 @@ ScriptValues ReadScriptValues(const SetupRows& setup, const StartupData& startup
     ScriptValues values;
     for (const SetupRowDefinition& row : kSetupRowTable) {
         std::string text = setup.Read(row.label);
-        // A row of fixed choices left empty (a project made without it) keeps its default.
-        if (text.empty() && row.strict && !row.themesFollow) {
+        // A row of fixed choices left empty (a project made without it) keeps its default,
+        // as does the languages row: no language is the default language.
+        if (text.empty() && ((row.strict && !row.themesFollow) || row.aid == InputAid::Languages)) {
             text = row.defaultValue;
         }
         // The only place "(default)" turns into what the script carries.
@@ -185,6 +187,10 @@ ScriptValues ReadScriptValues(const SetupRows& setup, const StartupData& startup
     values.Set("PublisherFolder",
                values.Get("INSTALL_PATH") == kPublisherInstallPath ? std::string(yes) : "");
     ReadInstallerKind(values);
+    const std::vector<std::string> languages = LanguagesOf(values.Get("INSTALL_LANGUAGES"));
+    const bool englishOnly = languages.size() == 1 && languages[0] == kEnglishLanguage;
+    values.Set("Translated", englishOnly ? "" : std::string(yes));
+    values.Set("AskLanguage", languages.size() > 1 ? std::string(yes) : "");
     return values;
 }
 

@@ -24,7 +24,7 @@ public:
     static constexpr size_t kUnknown = static_cast<size_t>(-1);
 
     // The worked-out values, after the rows.
-    static constexpr std::array<std::string_view, 24> kWorkedOut = {
+    static constexpr std::array<std::string_view, 26> kWorkedOut = {
         "VersionMajor",      // first three version parts, as typed
         "VersionMinor",      //
         "VersionRevision",   //
@@ -51,6 +51,9 @@ public:
         "DesktopLink",       // set when a desktop link to the main program is made
         "RunAfter",          // set when the finish page offers to run it
         "CustomCode",        // set when a custom code file is chosen
+        "Translated",        // set when the installer speaks more than English alone: its
+                             // own texts are then language strings, and it is Unicode
+        "AskLanguage",       // set when it has several languages to ask for at start
     };
 
     ScriptValues() : texts_(Count()) {}

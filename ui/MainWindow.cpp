@@ -190,7 +190,8 @@ void MainWindow::BuildLayout() {
     setupGrid_ = new SetupGridView(splitter);
     setupGrid_->setObjectName("Setup");
     setupGrid_->setModel(setupModel_);
-    setupGrid_->setItemDelegate(new SetupDelegate(*setupModel_, project_.files, setupGrid_));
+    setupGrid_->setItemDelegate(
+        new SetupDelegate(*setupModel_, project_.files, startup_, setupGrid_));
     setupGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
     // Arrows move between cells; Enter, F2, typing or a click on the current cell edits.
     setupGrid_->setEditTriggers(

@@ -1,7 +1,10 @@
 #include "ui/SetupDelegate.h"
 
 #include "model/MainProgram.h"
+#include "platform/NsisLanguages.h"
+#include "platform/NsisLocation.h"
 #include "ui/EllipsisLineEdit.h"
+#include "ui/LanguagePicker.h"
 #include "ui/LocalText.h"
 #include "ui/SetupRowsModel.h"
 #include "ui/SingleLineValidator.h"
@@ -12,8 +15,9 @@
 
 namespace quarix {
 
-SetupDelegate::SetupDelegate(const SetupRowsModel& model, const FileEntries& files, QObject* parent)
-    : QStyledItemDelegate(parent), model_(model), files_(files) {}
+SetupDelegate::SetupDelegate(const SetupRowsModel& model, const FileEntries& files,
+                             const StartupData& startup, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model), files_(files), startup_(startup) {}
 
 QWidget* SetupDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const {
@@ -34,6 +38,16 @@ QWidget* SetupDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         connect(combo, &QComboBox::activated, this,
                 [this, combo] { emit const_cast<SetupDelegate*>(this)->commitData(combo); });
         return combo;
+    }
+    if (aid.kind == InputAid::Languages) {
+        QStringList available;
+        for (const std::string& language : ModernUiLanguages(FindNsisDataDir(startup_.NsisDir))) {
+            available.append(FromLocalBytes(language));
+        }
+        auto* picker = new LanguagePicker(available, parent);
+        picker->setObjectName("SetupLanguages");
+        picker->setValidator(new SingleLineValidator(picker));
+        return picker;
     }
     if (aid.kind == InputAid::Ellipsis) {
         auto* edit = new EllipsisLineEdit(parent);
@@ -86,7 +100,7 @@ void SetupDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const int side = option.rect.height();
     const QRect sign(option.rect.right() - side + 1, option.rect.top(), side, side);
     painter->save();
-    if (kind == InputAid::Choices) {
+    if (kind == InputAid::Choices || kind == InputAid::Languages) {
         QStyleOption arrow;
         arrow.rect = sign.adjusted(side / 4, side / 4, -side / 4, -side / 4);
         arrow.palette = option.palette;

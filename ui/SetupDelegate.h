@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/FileEntry.h"
+#include "model/StartupData.h"
 
 #include <QStyledItemDelegate>
 
@@ -12,12 +13,14 @@ class SetupRowsModel;
 // choices (any text may still be typed), a line edit with a "..." button for the row
 // with an ellipsis, a plain line edit otherwise. The value cells of rows with an aid
 // show a small sign of it while not edited. The main program's choices are the programs
-// the file list holds when the editor opens.
+// the file list holds when the editor opens; the languages row's, the languages of the
+// NSIS installation that start-up found, read when its editor opens.
 class SetupDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    SetupDelegate(const SetupRowsModel& model, const FileEntries& files, QObject* parent = nullptr);
+    SetupDelegate(const SetupRowsModel& model, const FileEntries& files, const StartupData& startup,
+                  QObject* parent = nullptr);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
@@ -35,6 +38,7 @@ signals:
 private:
     const SetupRowsModel& model_;
     const FileEntries& files_;
+    const StartupData& startup_;
 };
 
 } // namespace quarix

@@ -156,7 +156,7 @@ TEST_F(CliProgramTest, EveryMistakeIsToldOnStderrWithItsExitCodeAndNothingIsWrit
                                "Application Publisher, Application Website, Installation License, "
                                "Installation Graphics, Installation Path, Installer Architecture, "
                                "Install For, Main Program, Desktop Shortcut, Run After Install, "
-                               "Compression, Installer File, Custom Code";
+                               "Compression, Installer File, Languages, Custom Code";
     const std::string foreign =
         "quarix-cli: foreign.nsi was not created by Quarix; writing it would replace its text with "
         "Quarix's own script. Add --force to do that anyway\n";
@@ -377,6 +377,40 @@ TEST_F(CliProgramTest, SetTakesAListedMainProgramAndTheKindsChoices) {
     EXPECT_EQ(Cli({"set", "own.nsi", "Install For=everyone"}).exitCode, 2);
 }
 
+// The languages are ones the NSIS found provides, each once; they are kept as the list
+// the window writes, and come back from the file.
+TEST_F(CliProgramTest, SetTakesLanguagesOfTheNsisFound) {
+    const std::string languages = dir_.File("nsis/Contrib/Language files");
+    fs::create_directories(languages);
+    for (const char* file : {"English.nsh", "German.nsh", "French.nsh"}) {
+        dir_.Write(std::string("nsis/Contrib/Language files/") + file, "");
+    }
+    const auto set = [&](const std::string& assignment) {
+        ProgramCall call{
+            QUARIX_CLI, {"set", "own.nsi", assignment}, {{"NSISDIR", dir_.File("nsis")}}};
+        const CapturedRun run = RunCaptured(call, dir_.Path());
+        return CliRun{run.outcome.exitCode, run.out, run.err};
+    };
+    const auto before = Snapshot();
+    for (const auto& [assignment, says] : std::vector<std::pair<std::string, std::string>>{
+             {"Languages=German, Klingon", "\"Klingon\" is not a language of this NSIS"},
+             {"Languages=german", "Did you mean \"German\"?"},
+             {"Languages=French, French", "\"French\" is listed twice"}}) {
+        const CliRun refused = set(assignment);
+        EXPECT_EQ(refused.exitCode, 2) << assignment;
+        EXPECT_TRUE(refused.err.starts_with("quarix-cli set: \"Languages\": ")) << refused.err;
+        EXPECT_NE(refused.err.find(says), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(Snapshot(), before) << "a refused language was written";
+
+    Expect(set("Languages=German,English"), 0);
+    EXPECT_NE(Cli({"show", "own.nsi"}).out.find("Languages               German, English\n"),
+              std::string::npos);
+    EXPECT_NE(ReadBytes(dir_.File("own.nsi")).find("!define INSTALL_LANGUAGES \"German, English\""),
+              std::string::npos);
+    EXPECT_EQ(Cli({"check", "own.nsi"}).exitCode, 0);
+}
+
 TEST_F(CliProgramTest, ForceRewritesAForeignScriptAsTheWindowWouldAfterYes) {
     const CliRun run = Cli({"set", "foreign.nsi", "--force", "Application Name=Hand Made"});
     Expect(run, 0);
@@ -405,6 +439,7 @@ TEST_F(CliProgramTest, ShowPrintsTablesAndNotesAForeignScript) {
                        "Run After Install       no\n"
                        "Compression             zlib\n"
                        "Installer File          (default)\n"
+                       "Languages               English\n"
                        "Custom Code             (none)\n"
                        "\n"
                        "File" +
@@ -985,6 +1020,7 @@ TEST_F(CliProgramTest, TheReleasePipeline) {
     "Run After Install": "no",
     "Compression": "zlib",
     "Installer File": "(default)",
+    "Languages": "English",
     "Custom Code": "(none)"
   },
   "files": [

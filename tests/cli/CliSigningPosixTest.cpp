@@ -11,6 +11,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quarix::testing {
 namespace {
@@ -102,6 +106,39 @@ TEST_F(CliSigningTest, TheInstallerVerifiesAgainstTheAuthority) {
     // The saved script signs nothing: it builds the same without Quarix's signer.
     EXPECT_EQ(ReadBytes(project_.File("own.nsi")), script_);
     ExpectNoSecretLeft(build);
+}
+
+// A build killed with SIGKILL cannot remove its private folder; the next signed build
+// removes those whose build has ended, and nothing else.
+TEST_F(CliSigningTest, ABuildRemovesThePrivateFoldersOfEndedBuilds) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child); // its ID now names no process
+    const std::string ended = "tmp/quarix-signing-" + std::to_string(child) + "-aB3dE9";
+    const std::string running = "tmp/quarix-signing-" + std::to_string(::getpid()) + "-Zz9Zz9";
+    const std::string unnamed = "tmp/quarix-signing-Xy12ab";
+    for (const std::string& folder : {ended, running, unnamed}) {
+        fs::create_directory(project_.File(folder));
+        project_.Write(folder + "/password", kPassword);
+    }
+    // A link of that name is no folder of a build: what it leads to stays.
+    fs::create_directory(project_.File("elsewhere"));
+    project_.Write("elsewhere/keep", "kept");
+    const std::string link = "tmp/quarix-signing-" + std::to_string(child) + "-L1nk00";
+    fs::create_directory_symlink(project_.File("elsewhere"), project_.File(link));
+
+    const CapturedRun build = Cli({"build", "own.nsi", "--sign-pkcs12", certs_.codeSigning});
+    ASSERT_EQ(build.outcome.exitCode, 0) << build.out << build.err;
+    EXPECT_FALSE(fs::exists(project_.File(ended)));
+    EXPECT_TRUE(fs::exists(project_.File(running + "/password")));
+    EXPECT_TRUE(fs::exists(project_.File(unnamed + "/password")));
+    EXPECT_TRUE(fs::is_symlink(project_.File(link)));
+    EXPECT_EQ(ReadBytes(project_.File("elsewhere/keep")), "kept");
+    // The build's own folder is gone too.
+    EXPECT_EQ(std::distance(fs::directory_iterator(project_.File("tmp")), {}), 3);
 }
 
 TEST_F(CliSigningTest, TheEnvironmentMayNameTheCertificate) {

@@ -39,7 +39,7 @@ const Texts kKindLabels{"Installer Architecture", "Install For",       "Main Pro
 // name and the custom code file.
 Texts WithKindRows(Texts labels) {
     labels.insert(labels.end(), kKindLabels.begin(), kKindLabels.end());
-    labels.insert(labels.end(), {"Installer File", "Custom Code"});
+    labels.insert(labels.end(), {"Installer File", "Languages", "Custom Code"});
     return labels;
 }
 
@@ -124,7 +124,7 @@ TEST(ClearAll, RepeatedResetsNeverRepeatAChoiceOrKeepAValue) {
     project.setup.Write("Installation Graphics", "a");
     ClearAll(project, startup);
     ClearAll(project, startup);
-    EXPECT_EQ(project.setup.Count(), 6u + kKindLabels.size());
+    EXPECT_EQ(project.setup.Count(), 7u + kKindLabels.size());
     EXPECT_EQ(project.setup.Read("Application Name"), "");
     EXPECT_EQ(project.setup.Read("Installation Graphics"), "(default)");
     EXPECT_EQ(project.setup.AidAt(2).choices, (Texts{"(default)", "a", "b"}));

@@ -29,11 +29,12 @@ TEST(Startup, ReadsTheShippedConfigurationBesideTheExecutable) {
     const StartupData startup = LoadStartupData(dir.File("quarix"), "/opt/nsis");
     EXPECT_EQ(startup.ProgramDir, dir.Path());
     EXPECT_EQ(startup.NsisDir, "/opt/nsis");
-    EXPECT_EQ(startup.FieldKeys,
-              (Texts{"APPLICATION_NAME", "APPLICATION_VERSION", "APPLICATION_PUBLISHER",
-                     "APPLICATION_WEB_SITE", "INSTALL_LICENSE", "INSTALL_GRAPHICS", "INSTALL_PATH",
-                     "INSTALL_ARCHITECTURE", "INSTALL_FOR", "MAIN_PROGRAM", "DESKTOP_SHORTCUT",
-                     "RUN_AFTER_INSTALL", "INSTALL_COMPRESSION", "INSTALLER_FILE"}));
+    EXPECT_EQ(
+        startup.FieldKeys,
+        (Texts{"APPLICATION_NAME", "APPLICATION_VERSION", "APPLICATION_PUBLISHER",
+               "APPLICATION_WEB_SITE", "INSTALL_LICENSE", "INSTALL_GRAPHICS", "INSTALL_PATH",
+               "INSTALL_ARCHITECTURE", "INSTALL_FOR", "MAIN_PROGRAM", "DESKTOP_SHORTCUT",
+               "RUN_AFTER_INSTALL", "INSTALL_COMPRESSION", "INSTALLER_FILE", "INSTALL_LANGUAGES"}));
     // The keys are the define names the script carries; the labels are the rows the
     // generator reads.
     EXPECT_EQ(startup.FieldLabels.Read("application_name"), "Application Name");

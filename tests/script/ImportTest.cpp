@@ -121,8 +121,8 @@ TEST(ImportDefines, OnlyNamesOfFieldKeysAreImportedIntoTheirLabelledRows) {
     EXPECT_EQ(project.setup.Read("Product Title"), "Shown");
     EXPECT_EQ(project.setup.IndexOf("Application Name"), -1);
     // The key's row, the reset's three rows, the six of the installer's kind, the
-    // installer's file name and the custom code file.
-    EXPECT_EQ(project.setup.Count(), 12u);
+    // installer's file name, its languages and the custom code file.
+    EXPECT_EQ(project.setup.Count(), 13u);
 }
 
 TEST(ImportFiles, PathReadingRules) {

@@ -95,7 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"kind-current-user-main-program.nsi",
                                {{kInstallForLabel, kCurrentUserValue},
                                 {kMainProgramLabel, "bin\\demo.exe"},
-                                {kDesktopShortcutLabel, "yes"}}}),
+                                {kDesktopShortcutLabel, "yes"}}},
+                      // German first: the installer's default; English as the second.
+                      KindCase{"languages-german-english.nsi",
+                               {{kLanguagesLabel, "German, English"},
+                                {kMainProgramLabel, "bin\\demo.exe"},
+                                {kRunAfterInstallLabel, "yes"}}},
+                      // Swedish has no translation of Quarix's texts: English stands in.
+                      KindCase{"languages-64bit-ask.nsi",
+                               {{kArchitectureLabel, k64BitValue},
+                                {kInstallForLabel, kAskValue},
+                                {kLanguagesLabel, "English, French, Swedish"}}},
+                      // One language but English: nothing to ask, the texts translated.
+                      KindCase{
+                          "languages-german-current-user.nsi",
+                          {{kInstallForLabel, kCurrentUserValue}, {kLanguagesLabel, "German"}}}),
     [](const ::testing::TestParamInfo<KindCase>& param) {
         std::string name = param.param.golden;
         name = name.substr(0, name.find('.'));
@@ -180,6 +194,30 @@ TEST(InstallerKindRoundTrip, MainProgramLinksKeepTheRowsFlags) {
               std::string::npos);
     EXPECT_EQ(linked.find("demo.exe.lnk"), std::string::npos);
     EXPECT_EQ(Reopened(project).files, project.files);
+}
+
+// The languages come back as they were saved; English alone, the default, leaves the
+// script as it was before the row existed.
+TEST(LanguagesRoundTrip, ListsComeBackAndEnglishAloneWritesNothing) {
+    const std::vector<std::pair<std::string_view, bool>> cases = {
+        {"English", false},       {"German, English", true}, {"German", true},
+        {"French,German", true},  {"English, German", true}, {" English", true},
+        {"German, German", true},
+    };
+    for (const auto& [languages, carried] : cases) {
+        Project project = AppProject();
+        project.setup.Write(kLanguagesLabel, languages);
+        const std::string script = Script(project);
+        EXPECT_EQ(script.find("INSTALL_LANGUAGES") != std::string::npos, carried) << languages;
+        const Project opened = Reopened(project);
+        EXPECT_EQ(opened.setup.Read(kLanguagesLabel), languages);
+        EXPECT_EQ(Script(opened), script) << languages;
+    }
+    // A row emptied by hand builds the default installer and reopens as English.
+    Project emptied = AppProject();
+    emptied.setup.Write(kLanguagesLabel, "");
+    EXPECT_EQ(Script(emptied), Script(AppProject()));
+    EXPECT_EQ(Reopened(emptied).setup.Read(kLanguagesLabel), "English");
 }
 
 // A main program that is not listed, or none, gives no desktop link or finish-page run:

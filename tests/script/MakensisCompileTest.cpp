@@ -252,5 +252,37 @@ TEST_F(MakensisCompileTest, EveryInstallerKindCompiles) {
     }
 }
 
+// Installers in several languages, or in one that is not English, compile without a
+// warning for every kind: each text of the installer's own is defined in every language
+// and used, and the language dialog's registry root is the installer's.
+TEST_F(MakensisCompileTest, InstallersInSeveralLanguagesCompile) {
+    const std::string program = RealFile("dist/bin/demo.exe", std::string(4096, 'M'));
+    const std::string readme = RealFile("dist/readme.txt");
+    const std::vector<std::vector<std::pair<std::string_view, std::string_view>>> cases = {
+        {{kLanguagesLabel, "German, English"},
+         {kMainProgramLabel, "bin\\demo.exe"},
+         {kRunAfterInstallLabel, "yes"}},
+        {{kLanguagesLabel, "English, German, French, Swedish"},
+         {kArchitectureLabel, k64BitValue},
+         {kInstallForLabel, kAskValue}},
+        {{kLanguagesLabel, "German"}, {kInstallForLabel, kCurrentUserValue}},
+        {{kLanguagesLabel, "Spanish, Italian, Dutch, PortugueseBR, SimpChinese"},
+         {kArchitectureLabel, k64BitValue},
+         {kInstallForLabel, kCurrentUserValue},
+         {kMainProgramLabel, "bin\\demo.exe"},
+         {kRunAfterInstallLabel, "yes"},
+         {kCompressionLabel, kLzmaValue}},
+    };
+    for (const auto& rows : cases) {
+        Project project =
+            DemoProject({Row(program, "yes", "yes", "bin"), Row(readme, "yes", "yes")});
+        for (const auto& [label, value] : rows) {
+            project.setup.Write(label, value);
+        }
+        SCOPED_TRACE(rows.front().second);
+        ExpectCompiles(project, "Demo v1.2 Setup.exe");
+    }
+}
+
 } // namespace
 } // namespace quarix::testing

@@ -116,6 +116,7 @@ TEST_F(ScriptLinePlaces, DefinesValuesAndFileRows) {
     EXPECT_EQ(PlaceOf("UninstallIcon "), "Installation Graphics");
     EXPECT_EQ(PlaceOf("OutFile "), "Installer File");
     EXPECT_EQ(PlaceOf("!define INSTALLER_FILE "), "Installer File");
+    EXPECT_EQ(PlaceOf("!insertmacro MUI_LANGUAGE "), "Languages");
     EXPECT_EQ(PlaceOf("!insertmacro MUI_PAGE_LICENSE "), "Installation License");
     EXPECT_EQ(PlaceOf("InstallDir "), "Installation Path");
     EXPECT_EQ(PlaceOf("File \"/build/readme.txt\""), "row 1 /build/readme.txt");

@@ -39,7 +39,7 @@ public:
         for (const char* folder :
              {"nsis/bin", "nsis/share/nsis/Stubs", "nsis/share/nsis/Contrib/Graphics/Wizard",
               "nsis/share/nsis/Contrib/Graphics/Header", "nsis/share/nsis/Contrib/Graphics/Icons",
-              "program", "build/sub", "scripts"}) {
+              "nsis/share/nsis/Contrib/Language files", "program", "build/sub", "scripts"}) {
             std::filesystem::create_directories(dir.File(folder));
         }
         const std::string graphics = "nsis/share/nsis/Contrib/Graphics/";
@@ -50,6 +50,10 @@ public:
         dir.Write(graphics + "Icons/text-install.ico", "not an icon");
         dir.Write(graphics + "Icons/text-uninstall.ico", kIcon);
         dir.Write("program/graphics.ini", kGraphicsIni);
+        // The Modern UI's translations beside those of NSIS itself (.nlf).
+        for (const char* language : {"English.nsh", "German.nsh", "French.nsh", "German.nlf"}) {
+            dir.Write(std::string("nsis/share/nsis/Contrib/Language files/") + language, "");
+        }
         startup.ProgramDir = dir.File("program");
         startup.NsisDir = dir.File("nsis/bin");
 
@@ -511,7 +515,18 @@ INSTANTIATE_TEST_SUITE_P(
                   SetupRow("Installation Path"), "holds \"..\""},
         CheckCase{"InstallPathLeadingOutwardInside",
                   [](Sample& s) { Set(s, "Installation Path", "C:\\Apps\\..\\Windows\\x"); }, E,
-                  SetupRow("Installation Path"), "holds \"..\""}),
+                  SetupRow("Installation Path"), "holds \"..\""},
+        // The languages: makensis needs a Modern UI file for each, and each once.
+        CheckCase{"LanguageThisNsisLacks",
+                  [](Sample& s) { Set(s, "Languages", "German, Klingon, English"); }, E,
+                  SetupRow("Languages"), "\"Klingon\" is not a language of this NSIS"},
+        CheckCase{"LanguageOnlyNsisItselfHas",
+                  [](Sample& s) { Set(s, "Languages", "English, German.nlf"); }, E,
+                  SetupRow("Languages"), "\"German.nlf\" is not a language"},
+        CheckCase{"LanguageInOtherLetterCase", [](Sample& s) { Set(s, "Languages", "german"); }, E,
+                  SetupRow("Languages"), "Did you mean \"German\"?"},
+        CheckCase{"LanguageTwice", [](Sample& s) { Set(s, "Languages", "German, English,German"); },
+                  E, SetupRow("Languages"), "\"German\" is listed twice"}),
     [](const ::testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });
 
 // Names Windows holds as one (it compares them over Unicode's simple case mapping): a
@@ -588,6 +603,8 @@ TEST(ProjectCheck, ValuesThatCompileAsMeantPass) {
     sample.project.setup.Write("Installer Architecture", "64-bit");
     sample.project.setup.Write("Install For", "Ask");
     sample.project.setup.Write("Compression", "LZMA (smallest)");
+    // Languages of this NSIS in any order, with blanks or none after the commas.
+    sample.project.setup.Write("Languages", "French,German , English");
     const std::vector<Problem> problems = sample.Check();
     EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0].message);
 }
@@ -681,6 +698,7 @@ TEST(ProjectCheck, WithoutAnNsisDataFolderThePicturesAreLeftToMakensis) {
     Sample sample;
     sample.startup.NsisDir.clear();
     sample.project.setup.Write("Installation Graphics", "missing header");
+    sample.project.setup.Write("Languages", "Klingon, English");
     EXPECT_TRUE(sample.Check().empty());
     // A theme that graphics.ini does not name fails wherever NSIS is.
     sample.project.setup.Write("Installation Graphics", "typed in");

@@ -1,6 +1,7 @@
 // Drives the real main window: start-up, the grid, the file list and its commands.
 #include "tests/ui/support/WindowFixture.h"
 #include "ui/FileListModel.h"
+#include "ui/LanguagePicker.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -10,11 +11,14 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
+
+#include <filesystem>
 
 using namespace quarix;
 using namespace quarix::testing;
@@ -27,7 +31,7 @@ const QStringList kDefaultRows{
     // The rows of the installer's kind, which the reset always makes.
     "Installer Architecture=32-bit", "Install For=All users", "Main Program=(none)",
     "Desktop Shortcut=no", "Run After Install=no", "Compression=zlib", "Installer File=(default)",
-    "Custom Code=(none)"};
+    "Languages=English", "Custom Code=(none)"};
 
 QModelIndex ValueCell(QTableView& setup, const QString& label) {
     const QAbstractItemModel& model = *setup.model();
@@ -143,12 +147,12 @@ private slots:
                              "APPLICATION_NAME=Application Name\nOTHER=application name\n",
                              "[one]\n[two]\n");
         QCOMPARE(window.SetupRows(),
-                 (QStringList{"Installation Path=(default)",
-                              "Application Name=", "Installation License=(none)",
-                              "Installation Graphics=(default)", "Installer Architecture=32-bit",
-                              "Install For=All users", "Main Program=(none)", "Desktop Shortcut=no",
-                              "Run After Install=no", "Compression=zlib",
-                              "Installer File=(default)", "Custom Code=(none)"}));
+                 (QStringList{"Installation Path=(default)", "Application Name=",
+                              "Installation License=(none)", "Installation Graphics=(default)",
+                              "Installer Architecture=32-bit", "Install For=All users",
+                              "Main Program=(none)", "Desktop Shortcut=no", "Run After Install=no",
+                              "Compression=zlib", "Installer File=(default)", "Languages=English",
+                              "Custom Code=(none)"}));
         QVERIFY(window.ShowActive());
         auto* combo = qobject_cast<QComboBox*>(OpenEditor(window.Setup(), "Installation Graphics"));
         QVERIFY(combo != nullptr);
@@ -188,6 +192,48 @@ private slots:
         window.Form().findChild<QTreeView*>("FileList")->setFocus(); // leaving commits
         QCOMPARE(window.Form().CurrentProject().setup.Read("Installation Path"),
                  "/opt/Custom Place");
+    }
+
+    // The languages' drop-down holds the Modern UI languages of the NSIS found, the
+    // row's checked; a click checks one more at the end of the list or takes one out.
+    void languagesArePickedFromTheNsisInstallation() {
+        TempDir nsis;
+        std::filesystem::create_directories(nsis.File("Contrib/Language files"));
+        for (const char* file : {"German.nsh", "English.nsh", "French.nsh", "German.nlf"}) {
+            nsis.Write(std::string("Contrib/Language files/") + file, "");
+        }
+        qputenv("NSISDIR", QByteArray::fromStdString(nsis.Path()));
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        auto* picker = qobject_cast<LanguagePicker*>(OpenEditor(window.Setup(), "Languages"));
+        qunsetenv("NSISDIR");
+        QVERIFY(picker != nullptr);
+        const auto checked = [picker] {
+            QStringList names;
+            auto* languages = static_cast<QStandardItemModel*>(picker->model());
+            for (int row = 0; row < languages->rowCount(); ++row) {
+                names.append(languages->item(row)->text() +
+                             (languages->item(row)->checkState() == Qt::Checked ? "+" : ""));
+            }
+            return names;
+        };
+        QCOMPARE(checked(), (QStringList{"English+", "French", "German"}));
+
+        picker->showPopup();
+        QAbstractItemView* list = picker->view();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(picker->model()->index(2, 0)).center());
+        QCOMPARE(picker->currentText(), "English, German");
+        QVERIFY(list->isVisible()); // still open for the next language
+        picker->ToggleLanguageAt(0);
+        QCOMPARE(picker->currentText(), "German");
+        QCOMPARE(checked(), (QStringList{"English", "French", "German+"}));
+        picker->hidePopup();
+
+        picker->setEditText("French,German");
+        QCOMPARE(checked(), (QStringList{"English", "French+", "German+"}));
+        window.Form().findChild<QTreeView*>("FileList")->setFocus(); // leaving commits
+        QCOMPARE(window.Form().CurrentProject().setup.Read("Languages"), "French,German");
     }
 
     void addsFilesByDialogAndByDropAnywhere() {

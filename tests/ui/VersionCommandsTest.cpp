@@ -114,14 +114,15 @@ private slots:
         window.AddFiles({Fixture("version_2107-32.exe")});
         window.SelectFileRows({0});
         CopyVersion(window);
-        QCOMPARE(window.SetupRows(),
-                 (QStringList{"Application Website=", "Installation License=(none)",
-                              "Installation Graphics=(default)", "Installation Path=(default)",
-                              "Installer Architecture=32-bit", "Install For=All users",
-                              "Main Program=(none)", "Desktop Shortcut=no", "Run After Install=no",
-                              "Compression=zlib", "Installer File=(default)", "Custom Code=(none)",
-                              "Application Name=Sample Tool", "Application Version=2.1.0.7",
-                              "Application Publisher=Sample Company"}));
+        QCOMPARE(
+            window.SetupRows(),
+            (QStringList{"Application Website=", "Installation License=(none)",
+                         "Installation Graphics=(default)", "Installation Path=(default)",
+                         "Installer Architecture=32-bit", "Install For=All users",
+                         "Main Program=(none)", "Desktop Shortcut=no", "Run After Install=no",
+                         "Compression=zlib", "Installer File=(default)", "Languages=English",
+                         "Custom Code=(none)", "Application Name=Sample Tool",
+                         "Application Version=2.1.0.7", "Application Publisher=Sample Company"}));
     }
 
     void aLineBreakInAVersionStringArrivesAsABlank() {
