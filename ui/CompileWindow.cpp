@@ -4,6 +4,7 @@
 #include "platform/CompileFrontEnd.h"
 #include "platform/PlatformError.h"
 #include "script/MakensisOutput.h"
+#include "ui/BackgroundWork.h"
 #include "ui/LocalText.h"
 #include "ui/ProblemList.h"
 
@@ -289,10 +290,29 @@ void CompileWindow::ProcessFailedToStart() {
 }
 
 void CompileWindow::Finish(const ProcessOutcome& end) {
-    // The signing tool's word comes after makensis's, as the signing does.
-    const BuildOutcome outcome = build_->Finish(end, [this](OutputChannel, std::string_view text) {
-        output_->appendPlainText(FromLocalBytes(std::string(text)).trimmed());
-    });
+    // The signing tool's word comes after makensis's, as the signing does. Signing (with
+    // a time-stamp server, a round trip over the network) runs beside the event loop, so
+    // the window keeps answering; its output is shown when it is done.
+    BuildOutcome outcome;
+    std::string signingOutput;
+    const auto finish = [&](WorkControl&) {
+        outcome = build_->Finish(end, [&signingOutput](OutputChannel, std::string_view text) {
+            signingOutput += text;
+            signingOutput += '\n';
+        });
+    };
+    if (signer_ != nullptr && end.end == ProcessOutcome::End::Exited && end.exitCode == 0) {
+        status_->setText(QStringLiteral("Signing..."));
+        // The signing cannot be broken off half way: a Cancel waits for it, and the
+        // outcome stands.
+        RunInBackground(this, {QStringLiteral("Signing the installer"), QString(), 0}, finish);
+    } else {
+        WorkControl unused;
+        finish(unused);
+    }
+    if (!signingOutput.empty()) {
+        output_->appendPlainText(FromLocalBytes(signingOutput).trimmed());
+    }
     build_.reset();
     signer_.reset(); // its private folder goes now, not with the next compile
     using Result = BuildOutcome::Result;
