@@ -248,7 +248,7 @@ int RunAdd(const Invocation& invocation, CommandContext& context) {
     }
     files.insert(files.end(), std::make_move_iterator(added.begin()),
                  std::make_move_iterator(added.end()));
-    RefuseForeignScript(file, invocation.Has("--force"));
+    RefuseForeignScript(file, invocation.Has("--force"), context.err);
     WriteScriptFile(file.project, context.startup, file.path);
     notes.Tell(context.err);
     if (update) {

@@ -247,6 +247,17 @@ std::optional<HandEdits> OpenScript(const ScriptLines& lines, const StartupData&
     return edits;
 }
 
+OpenedScript OpenScriptFile(const ScriptLines& lines, const StartupData& startup,
+                            const std::string& scriptFolder, Project& project) {
+    if (lines.Count() > 0 && IsCreatedByQuarix(lines)) {
+        return {OpenScript(lines, startup, project), std::nullopt};
+    }
+    ForeignReading reading;
+    reading.scriptFolder = scriptFolder;
+    AnalyzeScript(lines, startup, project, reading);
+    return {std::nullopt, FindDroppedLines(lines, reading, project, startup)};
+}
+
 std::string HandEditsText(const std::string& path, const HandEdits& edits) {
     std::string text = path + " was changed outside Quarix: ";
     const std::string from = ", from line " + std::to_string(edits.firstLine) + ": ";

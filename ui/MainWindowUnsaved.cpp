@@ -41,6 +41,7 @@ void MainWindow::BindToSavedFile(const std::string& path) {
     currentScriptPath_ = path;
     boundToForeignScript_ = false;
     boundHandEdits_.reset();
+    boundDroppedLines_.reset();
     RememberFileStamp();
     MarkUnmodified();
     ShowTitle();
@@ -137,12 +138,17 @@ bool MainWindow::ConfirmReplacingScriptText() {
         return dialogs_->AskYesNo("Warning", HandEditsNotice() + "\nDo you want to save it anyway?",
                                   QuestionIcon::Warning);
     }
-    // The import kept only what Quarix understands of someone else's script.
+    // The import kept only what Quarix understands of someone else's script: the rest is
+    // named before it goes.
+    const QString dropped =
+        boundDroppedLines_
+            ? ", without " + FromLocalBytes(DroppedLinesText(*boundDroppedLines_)) + "."
+            : QString(".");
     return dialogs_->AskYesNo("Warning",
                               FileNameText(currentScriptPath_) +
                                   " was not created by QUARIX.\n"
-                                  "Its content will be replaced by the generated "
-                                  "script.\nDo you want to save it anyway?",
+                                  "Its content will be replaced by the generated script" +
+                                  dropped + "\nDo you want to save it anyway?",
                               QuestionIcon::Warning);
 }
 
