@@ -32,6 +32,15 @@ FileEntry ImportedRow(std::string path) {
     return FileEntry{std::move(path), std::string(kNo), std::string(kNo)};
 }
 
+// A file found on disk is removed at uninstall as one that Add folder adds (settings
+// files kept), since the script names it only by its folder or a pattern; its shortcut
+// still comes from the script's lines alone.
+FileEntry FoundRow(std::string path) {
+    FileEntry row = NewFileEntry(std::move(path));
+    row.shortcut = std::string(kNo);
+    return row;
+}
+
 bool IsAbsolute(std::string_view path) {
     return path.starts_with('/') || path.starts_with('\\') || (path.size() > 1 && path[1] == ':');
 }
@@ -140,7 +149,7 @@ bool ReadFromDisk(const FileCommand& command, std::string_view source, std::stri
             std::string rowPath = written.empty() || IsAbsolute(written)
                                       ? (written.empty() ? path.substr(root.size() + 1) : path)
                                       : written + kPathSeparator + path.substr(root.size() + 1);
-            FileEntry& row = rows.emplace_back(ImportedRow(std::move(rowPath)));
+            FileEntry& row = rows.emplace_back(FoundRow(std::move(rowPath)));
             row.folder = *folder;
         }
     }

@@ -124,8 +124,12 @@ TEST_F(ForeignImportTest, FileLinesBecomeTheRowsMakensisInstallsOrAreDropped) {
         std::vector<Row> rows;
         for (const FileEntry& file : project.files) {
             rows.push_back({file.path, file.folder});
+            // Found on disk, a file is removed at uninstall as Add folder has it, a
+            // settings file kept; one named plainly only where a Delete line says so.
+            const bool found =
+                c.line.find('*') != std::string::npos || c.line.find("/r") != std::string::npos;
             EXPECT_EQ(file.shortcut, "no");
-            EXPECT_EQ(file.uninstall, "no");
+            EXPECT_EQ(file.uninstall, found ? "yes" : "no");
         }
         std::vector<Row> expected = c.rows;
         for (Row& row : expected) {
