@@ -496,6 +496,10 @@ TEST_F(CliProgramTest, HandEditedScriptIsRefusedByEveryWriterAndToldByCheckAndSh
         {"changed define",
          edited("  !define MUI_ABORTWARNING\r\n", "  ;!define MUI_ABORTWARNING\r\n"),
          "1 line that Quarix does not write, from line "},
+        {"changed define value",
+         edited("!define MUI_STARTMENUPAGE_REGISTRY_ROOT \"HKCU\"",
+                "!define MUI_STARTMENUPAGE_REGISTRY_ROOT \"HKLM\""),
+         "1 line that Quarix does not write, from line "},
     };
     for (const auto& edit : edits) {
         SCOPED_TRACE(edit.name);
