@@ -417,6 +417,9 @@ TEST_F(CliProgramTest, ForeignScriptsDroppedLinesAreNamedBeforeTheyGo) {
                          "finds. Writing it would drop " +
                              told + ".\n");
     EXPECT_NE(shown.out.find("folder/in.txt  folder"), std::string::npos) << shown.out;
+    EXPECT_NE(Cli({"show", "drop.nsi", "--json"})
+                  .out.find("\n  \"droppedLines\": {\"count\": 2, \"firstLine\": 2},\n"),
+              std::string::npos);
 
     const CliRun forced = Cli({"set", "drop.nsi", "--force", "Application Version=1"});
     Expect(forced, 0);
