@@ -237,9 +237,11 @@ std::optional<HandEdits> FindHandEdits(const ScriptLines& lines, const Project& 
     return Summary(*closest, script, HashedLines(closestWritten));
 }
 
-std::optional<HandEdits> OpenScript(const ScriptLines& lines, const StartupData& startup,
-                                    Project& project) {
-    AnalyzeScript(lines, startup, project);
+namespace {
+
+std::optional<HandEdits> OpenOwnScript(const ScriptLines& lines, const StartupData& startup,
+                                       ForeignReading& reading, Project& project) {
+    AnalyzeScript(lines, startup, project, reading);
     std::optional<HandEdits> edits = FindHandEdits(lines, project, startup);
     if (edits) {
         ReadInstallDirLines(lines, project);
@@ -247,13 +249,21 @@ std::optional<HandEdits> OpenScript(const ScriptLines& lines, const StartupData&
     return edits;
 }
 
+} // namespace
+
+std::optional<HandEdits> OpenScript(const ScriptLines& lines, const StartupData& startup,
+                                    Project& project) {
+    ForeignReading reading;
+    return OpenOwnScript(lines, startup, reading, project);
+}
+
 OpenedScript OpenScriptFile(const ScriptLines& lines, const StartupData& startup,
                             const std::string& scriptFolder, Project& project) {
-    if (lines.Count() > 0 && IsCreatedByQuarix(lines)) {
-        return {OpenScript(lines, startup, project), std::nullopt};
-    }
     ForeignReading reading;
     reading.scriptFolder = scriptFolder;
+    if (lines.Count() > 0 && IsCreatedByQuarix(lines)) {
+        return {OpenOwnScript(lines, startup, reading, project), std::nullopt};
+    }
     AnalyzeScript(lines, startup, project, reading);
     return {std::nullopt, FindDroppedLines(lines, reading, project, startup)};
 }

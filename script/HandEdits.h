@@ -46,7 +46,8 @@ struct OpenedScript {
 };
 
 // OpenScript for a script in `scriptFolder` (absolute; empty when not known), where the
-// File lines of another maker's script find the files their wildcards and /r name.
+// File lines of another maker's script, and File lines with options added by hand to a
+// Quarix script, find the files their wildcards and /r name (see ReadForeignFileLine).
 OpenedScript OpenScriptFile(const ScriptLines& lines, const StartupData& startup,
                             const std::string& scriptFolder, Project& project);
 

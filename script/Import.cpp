@@ -364,7 +364,9 @@ void ReadDefinesAndFiles(const ScriptLines& lines, const StartupData& startup, P
             reading.read[index] = IsInstallOutPath(value);
         } else if (StartsWithWord(line, kFileKeyword)) {
             const std::string_view rest = ValueAfterKeywordViewUnquoted(line, kFileKeyword);
-            if (!foreign || !NeedsCommandReading(rest)) {
+            // Quarix writes each row as one quoted path: in its own script only a line
+            // with options, added by hand, is read as makensis reads it.
+            if (foreign ? !NeedsCommandReading(rest) : !StartsWithFileOption(rest)) {
                 project.files.push_back(
                     FileEntry{std::string(ValueAfterKeywordView(line, kFileKeyword)),
                               std::string(kNo), std::string(kNo), folder});

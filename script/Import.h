@@ -42,6 +42,7 @@ struct ForeignReading {
 // The same, and for a script that Quarix did not write (no marker line) beyond what the
 // lines of Quarix's own tell: its Name, InstallDir, OutFile and VIProductVersion become
 // setup values, and its File lines rows with their options read (see ReadForeignFileLine).
+// In a Quarix script, a File line with options (added by hand) is read so as well.
 void AnalyzeScript(const ScriptLines& lines, const StartupData& startup, Project& project,
                    ForeignReading& foreign);
 

@@ -136,21 +136,33 @@ bool ReadFromDisk(const FileCommand& command, std::string_view source, std::stri
         if (excluded) {
             continue;
         }
-        const std::optional<std::string> folder = FolderBelow(outFolder, walked.folder);
-        if (!folder) {
-            return false;
-        }
+        // Asked only of a folder with a file to install: one whose name Windows cannot
+        // hold does not matter while nothing goes into it.
+        std::optional<std::optional<std::string>> folder;
         for (std::string& path : walked.paths) {
             const std::string_view name = FileNamePart(path);
             if (Excluded(name, command.excluded) ||
                 (!wholeFolder && !MatchesWildcard(name, pattern))) {
                 continue;
             }
-            std::string rowPath = written.empty() || IsAbsolute(written)
-                                      ? (written.empty() ? path.substr(root.size() + 1) : path)
-                                      : written + kPathSeparator + path.substr(root.size() + 1);
+            if (!folder) {
+                folder = FolderBelow(outFolder, walked.folder);
+            }
+            if (!*folder) {
+                return false;
+            }
+            // A relative folder keeps its path relative, as the script wrote it.
+            std::string rowPath = path;
+            if (!IsAbsolute(written)) {
+                std::string_view below = std::string_view(path).substr(root.size());
+                while (below.starts_with(kPathSeparator)) {
+                    below.remove_prefix(1);
+                }
+                rowPath = written.empty() ? std::string(below)
+                                          : written + kPathSeparator + std::string(below);
+            }
             FileEntry& row = rows.emplace_back(FoundRow(std::move(rowPath)));
-            row.folder = *folder;
+            row.folder = **folder;
         }
     }
     return true;
@@ -170,6 +182,12 @@ bool NeedsCommandReading(std::string_view text) {
     return command->recursive || command->nonfatal || command->keepsAttributes ||
            !command->excluded.empty() || command->outName || command->sources.size() != 1 ||
            HasWildcard(command->sources.front()) || command->sources.front() != plain;
+}
+
+bool StartsWithFileOption(std::string_view text) {
+    const std::optional<FileCommand> command = ReadFileCommand(text);
+    return command && (command->recursive || command->nonfatal || command->keepsAttributes ||
+                       !command->excluded.empty() || command->outName);
 }
 
 ForeignFileRows ReadForeignFileLine(std::string_view text, std::string_view outFolder,

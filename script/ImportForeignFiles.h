@@ -20,6 +20,11 @@ struct ForeignFileRows {
 // read with ReadForeignFileLine; a line makensis could not read either stays plain.
 bool NeedsCommandReading(std::string_view text);
 
+// True when the text after "File" begins with one of the options makensis reads (/r, /x,
+// /a, /nonfatal, /oname=) and the command can be read. Quarix writes none: in its own
+// scripts only such a line, added by hand, is read with ReadForeignFileLine.
+bool StartsWithFileOption(std::string_view text);
+
 // Reads the text after "File" the way makensis reads it, into rows for `outFolder` (the
 // folder the SetOutPath before it names, below the install folder). A file named plainly
 // becomes a row as written. A wildcard and /r are read from disk, relative to

@@ -1,5 +1,6 @@
 #include "model/Startup.h"
 #include "platform/FileIo.h"
+#include "script/Generator.h"
 #include "script/HandEdits.h"
 #include "script/Import.h"
 #include "script/ImportDroppedLines.h"
@@ -238,6 +239,31 @@ TEST_F(ForeignImportTest, WithoutTheScriptsFolderWildcardsAreDropped) {
     ASSERT_EQ(project.files.size(), 1u);
     EXPECT_EQ(project.files[0].path, "app.exe");
     EXPECT_EQ(reading.read, (std::vector<bool>{false, false, true, false}));
+}
+
+// A File line with options added by hand to a Quarix script is a hand edit, and its
+// files are rows as makensis would install them: a save after Yes writes no broken line.
+TEST_F(ForeignImportTest, AFileLineWithOptionsAddedToAQuarixScriptBecomesRows) {
+    Project demo;
+    demo.setup.Write("Application Name", "Demo");
+    demo.files.push_back(FileEntry{"app.exe", "yes", "yes"});
+    ScriptLines written;
+    CreateScript(demo, startup_, written);
+    std::vector<std::string> text = ScriptLines::SplitIntoElements(written.ToFileText());
+    const auto file = std::find(text.begin(), text.end(), "  File \"app.exe\"");
+    ASSERT_NE(file, text.end());
+    text.insert(file + 1, "  File /r /x *.log \"data\"");
+
+    Project project;
+    const OpenedScript opened = Open(text, project);
+    ASSERT_TRUE(opened.handEdits);
+    EXPECT_EQ(opened.handEdits->firstLines.front(), "  File /r /x *.log \"data\"");
+    ASSERT_EQ(project.files.size(), 4u);
+    EXPECT_EQ(project.files[1].path, Native("data/a.txt"));
+    EXPECT_EQ(project.files[1].folder, "data");
+    ScriptLines again;
+    CreateScript(project, startup_, again);
+    EXPECT_EQ(again.ToFileText().find("/r"), std::string::npos);
 }
 
 TEST(FileCommand, ArgumentsAndOptionsAsMakensisReadsThem) {

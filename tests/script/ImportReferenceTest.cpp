@@ -133,10 +133,11 @@ Project PlainImport(const ScriptLines& lines, const StartupData& startup) {
         }
         if (installs && StartsWithWord(line, "File")) {
             // Options, several files, wildcards and comments of another maker's File line
-            // are read as makensis reads them; tested on their own.
+            // (in a Quarix script, options added by hand) are read as makensis reads
+            // them; tested on their own.
             const std::string_view trimmed = Strings::TrimView(line);
             const std::string_view rest = Strings::TrimView(trimmed.substr(4));
-            if (!IsCreatedByQuarix(lines) && NeedsCommandReading(rest)) {
+            if (IsCreatedByQuarix(lines) ? StartsWithFileOption(rest) : NeedsCommandReading(rest)) {
                 for (FileEntry& row : ReadForeignFileLine(rest, folder, "").rows) {
                     project.files.push_back(std::move(row));
                 }
