@@ -198,6 +198,13 @@ ForeignFileRows ReadForeignFileLine(std::string_view text, std::string_view outF
     if (!command || text.ends_with('\\')) {
         return result;
     }
+    // An exclusion is read here as a name; one with a folder in it would be passed over,
+    // and the rows would hold files that makensis leaves out.
+    for (const std::string& pattern : command->excluded) {
+        if (pattern.find_first_of("\\/") != std::string::npos) {
+            return result;
+        }
+    }
     for (const std::string& source : command->sources) {
         // makensis fills in variables the rows would carry as plain text.
         if (source.find_first_of("$\"") != std::string::npos) {

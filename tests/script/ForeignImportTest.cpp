@@ -113,6 +113,8 @@ TEST_F(ForeignImportTest, FileLinesBecomeTheRowsMakensisInstallsOrAreDropped) {
         {"File /r \"$R0\\*.*\"", {}, true},
         // A line that goes on in the next one.
         {"File /r data \\", {}, true},
+        // An exclusion with a folder in it is not read as a name.
+        {"File /r /x data\\sub data", {}, true},
         // A plain line stays as it always was read.
         {"File \"app.exe\"", {{"app.exe", ""}}, false},
     };
