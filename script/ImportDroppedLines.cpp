@@ -86,7 +86,7 @@ std::string DroppedLinesText(const DroppedLines& dropped) {
         text += (i == 0 ? "" : ", ") + dropped.shown[i];
     }
     if (dropped.count > dropped.shown.size()) {
-        text += " ...";
+        text += " and " + std::to_string(dropped.count - dropped.shown.size()) + " more";
     }
     return text;
 }

@@ -30,7 +30,7 @@ std::optional<DroppedLines> FindDroppedLines(const ScriptLines& lines,
                                              const ForeignReading& reading, const Project& project,
                                              const StartupData& startup);
 
-// "17 lines that Quarix cannot carry over, from line 3: "...", "...", "..." ..."
+// "17 lines that Quarix cannot carry over, from line 3: "...", "...", "..." and 14 more"
 std::string DroppedLinesText(const DroppedLines& dropped);
 
 } // namespace quarix

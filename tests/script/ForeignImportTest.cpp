@@ -226,7 +226,7 @@ TEST_F(ForeignImportTest, TheDroppedLinesAreCountedFromTheFirstAndShown) {
     ASSERT_TRUE(opened.droppedLines);
     EXPECT_EQ(DroppedLinesText(*opened.droppedLines),
               "4 lines that Quarix cannot carry over, from line 3: \"Unicode True\", "
-              "\"!include \"MUI2.nsh\"\", \"File /a \"readme.txt\"\" (its /a) ...");
+              "\"!include \"MUI2.nsh\"\", \"File /a \"readme.txt\"\" (its /a) and 1 more");
     ASSERT_EQ(project.files.size(), 1u);
     EXPECT_EQ(project.files[0].path, "readme.txt");
 }
