@@ -285,7 +285,7 @@ int RunAdd(const Invocation& invocation, CommandContext& context) {
                  std::make_move_iterator(added.end()));
     MakeChange(file.project.addedFolders, JoinChange(file.project.addedFolders, record));
     MakeChange(file.project.addedFolders, JoinChange(file.project.addedFolders, walked));
-    RefuseForeignScript(file, invocation.Has("--force"));
+    RefuseForeignScript(file, invocation.Has("--force"), context.err);
     WriteScriptFile(file.project, context.startup, file.path);
     notes.Tell(context.err);
     if (update) {

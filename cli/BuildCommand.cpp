@@ -133,7 +133,7 @@ int Compile(const std::string& nsisDir, const std::string& script, const CodeSig
 
 int RunBuild(const Invocation& invocation, CommandContext& context) {
     ScriptFile file = ReadScriptFile(invocation.arguments[0], context.startup);
-    RefuseForeignScript(file, invocation.Has("--force"));
+    RefuseForeignScript(file, invocation.Has("--force"), context.err);
     RefuseIncompleteProject(file.project);
     // What makensis would fail, crash or build wrongly on stops the build before the
     // file is written; warnings are told and the build goes on.

@@ -32,7 +32,7 @@ int RunRemove(const Invocation& invocation, CommandContext& context) {
                                  "\"; nothing was removed");
         }
     }
-    RefuseForeignScript(file, invocation.Has("--force"));
+    RefuseForeignScript(file, invocation.Has("--force"), context.err);
     WriteScriptFile(file.project, context.startup, file.path);
     context.out << "Removed " << removed << (removed == 1 ? " file" : " files")
                 << "; the project lists " << files.size() << ".\n";

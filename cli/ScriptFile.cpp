@@ -10,6 +10,7 @@
 #include "script/ScriptDamage.h"
 
 #include <filesystem>
+#include <ostream>
 
 namespace quarix::cli {
 
@@ -52,11 +53,23 @@ ScriptFile ReadScriptFile(const std::string& path, const StartupData& startup) {
     file.path = path;
     // An empty file has no marker line: it counts as foreign.
     file.createdByQuarix = lines.Count() > 0 && IsCreatedByQuarix(lines);
-    file.handEdits = OpenScript(lines, startup, file.project);
+    OpenedScript opened =
+        OpenScriptFile(lines, startup, FolderOf(AbsolutePath(path)), file.project);
+    file.handEdits = std::move(opened.handEdits);
+    file.droppedLines = std::move(opened.droppedLines);
     return file;
 }
 
-void RefuseForeignScript(const ScriptFile& file, bool force) {
+namespace {
+
+// ", without 17 lines that Quarix cannot carry over, from line 3: ..." or nothing.
+std::string WithoutDroppedLines(const ScriptFile& file) {
+    return file.droppedLines ? ", without " + DroppedLinesText(*file.droppedLines) : "";
+}
+
+} // namespace
+
+void RefuseForeignScript(const ScriptFile& file, bool force, std::ostream& err) {
     if (file.endsAtNulByte && !force) {
         throw CommandFailure(file.path +
                              " holds NUL bytes; writing it would drop the text after the first "
@@ -65,7 +78,12 @@ void RefuseForeignScript(const ScriptFile& file, bool force) {
     if (!file.createdByQuarix && !force) {
         throw CommandFailure(file.path +
                              " was not created by Quarix; writing it would replace its text with "
-                             "Quarix's own script. Add --force to do that anyway");
+                             "Quarix's own script" +
+                             WithoutDroppedLines(file) + ". Add --force to do that anyway");
+    }
+    if (!file.createdByQuarix && file.droppedLines) {
+        err << "Note: " << file.path << " is written as Quarix's own script"
+            << WithoutDroppedLines(file) << ".\n";
     }
     if (file.handEdits && !force) {
         throw CommandFailure(HandEditsText(file.path, *file.handEdits) +
@@ -76,7 +94,11 @@ void RefuseForeignScript(const ScriptFile& file, bool force) {
 
 std::string ScriptFileNote(const ScriptFile& file, std::string_view what) {
     if (!file.createdByQuarix) {
-        return "Note: " + file.path + " was not created by Quarix; " + std::string(what) + ".\n";
+        return "Note: " + file.path + " was not created by Quarix; " + std::string(what) +
+               (file.droppedLines
+                    ? ". Writing it would drop " + DroppedLinesText(*file.droppedLines)
+                    : std::string()) +
+               ".\n";
     }
     if (file.handEdits) {
         return "Note: " + HandEditsText(file.path, *file.handEdits) +

@@ -6,6 +6,7 @@
 #include "script/HandEdits.h"
 #include "script/ProjectCheck.h"
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct ScriptFile {
     bool endsAtNulByte = false;   // a NUL byte ended the text before the file's end
     // A Quarix script that differs from what Quarix writes for the project read from it.
     std::optional<HandEdits> handEdits;
+    // A foreign script: its lines that writing it drops.
+    std::optional<DroppedLines> droppedLines;
     // Held from before the read until the command ends, so that the command's write
     // back cannot lose what another writer wrote in between.
     FileLock lock;
@@ -35,8 +38,9 @@ ScriptFile ReadScriptFile(const std::string& path, const StartupData& startup);
 // import found; writing a file with NUL bytes drops the text after the first one; writing
 // a hand-edited Quarix script replaces the lines edited by hand. The window asks first; a
 // command line cannot ask, so a command that writes refuses each unless --force was
-// given. Throws CommandFailure.
-void RefuseForeignScript(const ScriptFile& file, bool force);
+// given; a foreign script written with --force has the lines it loses named on `err`.
+// Throws CommandFailure.
+void RefuseForeignScript(const ScriptFile& file, bool force, std::ostream& err);
 
 // The note that check and show give on stderr for a foreign or hand-edited script, or
 // empty text.

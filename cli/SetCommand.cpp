@@ -78,7 +78,7 @@ int RunSet(const Invocation& invocation, CommandContext& context) {
         }
         changes.emplace_back(static_cast<size_t>(row), std::move(value));
     }
-    RefuseForeignScript(file, invocation.Has("--force"));
+    RefuseForeignScript(file, invocation.Has("--force"), context.err);
     for (const auto& [row, value] : changes) {
         setup.SetValueAt(row, value);
     }

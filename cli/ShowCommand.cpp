@@ -37,6 +37,10 @@ void WriteJson(const ScriptFile& file, std::ostream& out) {
             << ", \"linesMissing\": " << file.handEdits->missingCount
             << ", \"firstLine\": " << file.handEdits->firstLine << '}';
     }
+    if (file.droppedLines) {
+        out << ",\n  \"droppedLines\": {\"count\": " << file.droppedLines->count
+            << ", \"firstLine\": " << file.droppedLines->firstLine << '}';
+    }
     out << ",\n  \"setup\": {";
     for (size_t row = 0; row < project.setup.Count(); ++row) {
         out << (row == 0 ? "\n    " : ",\n    ");

@@ -237,14 +237,35 @@ std::optional<HandEdits> FindHandEdits(const ScriptLines& lines, const Project& 
     return Summary(*closest, script, HashedLines(closestWritten));
 }
 
-std::optional<HandEdits> OpenScript(const ScriptLines& lines, const StartupData& startup,
-                                    Project& project) {
-    AnalyzeScript(lines, startup, project);
+namespace {
+
+std::optional<HandEdits> OpenOwnScript(const ScriptLines& lines, const StartupData& startup,
+                                       ForeignReading& reading, Project& project) {
+    AnalyzeScript(lines, startup, project, reading);
     std::optional<HandEdits> edits = FindHandEdits(lines, project, startup);
     if (edits) {
         ReadInstallDirLines(lines, project);
     }
     return edits;
+}
+
+} // namespace
+
+std::optional<HandEdits> OpenScript(const ScriptLines& lines, const StartupData& startup,
+                                    Project& project) {
+    ForeignReading reading;
+    return OpenOwnScript(lines, startup, reading, project);
+}
+
+OpenedScript OpenScriptFile(const ScriptLines& lines, const StartupData& startup,
+                            const std::string& scriptFolder, Project& project) {
+    ForeignReading reading;
+    reading.scriptFolder = scriptFolder;
+    if (lines.Count() > 0 && IsCreatedByQuarix(lines)) {
+        return {OpenOwnScript(lines, startup, reading, project), std::nullopt};
+    }
+    AnalyzeScript(lines, startup, project, reading);
+    return {std::nullopt, FindDroppedLines(lines, reading, project, startup)};
 }
 
 std::string HandEditsText(const std::string& path, const HandEdits& edits) {

@@ -3,6 +3,7 @@
 #include "model/Project.h"
 #include "model/ScriptLines.h"
 #include "model/StartupData.h"
+#include "script/ImportDroppedLines.h"
 
 #include <cstddef>
 #include <optional>
@@ -37,6 +38,18 @@ std::optional<HandEdits> FindHandEdits(const ScriptLines& lines, const Project& 
 // installer really uses. The hand edits, if any.
 std::optional<HandEdits> OpenScript(const ScriptLines& lines, const StartupData& startup,
                                     Project& project);
+
+// What opening a script found besides the project.
+struct OpenedScript {
+    std::optional<HandEdits> handEdits;       // a Quarix script edited by hand
+    std::optional<DroppedLines> droppedLines; // another maker's script: what writing drops
+};
+
+// OpenScript for a script in `scriptFolder` (absolute; empty when not known), where the
+// File lines of another maker's script, and File lines with options added by hand to a
+// Quarix script, find the files their wildcards and /r name (see ReadForeignFileLine).
+OpenedScript OpenScriptFile(const ScriptLines& lines, const StartupData& startup,
+                            const std::string& scriptFolder, Project& project);
 
 // "<path> was changed outside Quarix: 5 lines that Quarix does not write, from line
 // 12: "...", "...", "..."" (and the lines Quarix writes that are missing).

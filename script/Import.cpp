@@ -7,6 +7,8 @@
 #include "model/Strings.h"
 #include "script/AddedFolderLines.h"
 #include "script/DollarEscape.h"
+#include "script/ImportFileCommand.h"
+#include "script/ImportForeignFiles.h"
 #include "script/ImportNameIndex.h"
 
 #include <optional>
@@ -26,6 +28,8 @@ constexpr std::string_view kFileKeyword = "File";
 constexpr std::string_view kOutFileKeyword = "OutFile";
 constexpr std::string_view kOutFileOfTheDefine = "${INSTALLER_FILE}";
 constexpr std::string_view kInstallDirKeyword = "InstallDir";
+constexpr std::string_view kNameKeyword = "Name";
+constexpr std::string_view kVersionKeyword = "VIProductVersion";
 constexpr std::string_view kOutPathKeyword = "SetOutPath";
 constexpr std::string_view kBelowInstallFolder = "$INSTDIR\\";
 constexpr std::string_view kQuotedBelowInstallFolder = "\"$INSTDIR\\";
@@ -102,6 +106,13 @@ private:
     Place place_ = Place::Outside;
 };
 
+// The text after the command word, blanks around it removed and quotes kept, for
+// CommandArguments.
+std::string_view ValueAfterKeywordViewUnquoted(std::string_view line, std::string_view keyword) {
+    const std::string_view trimmed = TrimView(line);
+    return TrimView(trimmed.substr(std::min(trimmed.size(), keyword.size())));
+}
+
 bool IsFieldKey(const StartupData& startup, std::string_view name) {
     for (const std::string& key : startup.FieldKeys) {
         if (SameLabel(key, name)) {
@@ -111,14 +122,18 @@ bool IsFieldKey(const StartupData& startup, std::string_view name) {
     return false;
 }
 
+struct DefineRead {
+    bool written = false;                    // a setup row took the value
+    const SetupRowDefinition* row = nullptr; // the known row it set, if any
+};
+
 // "!define NAME value": the name up to the first blank, the value is all the rest with
-// one pair of enclosing quotes removed. Returns the known row it set, if any.
-const SetupRowDefinition* ReadDefine(std::string_view line, const StartupData& startup,
-                                     Project& project) {
+// one pair of enclosing quotes removed.
+DefineRead ReadDefine(std::string_view line, const StartupData& startup, Project& project) {
     const std::vector<std::string> parts =
         Strings::SplitText(ValueAfterKeywordView(line, kDefineKeyword), " ", 2);
     if (parts.size() != 2) {
-        return nullptr;
+        return {};
     }
     std::string label;
     if (IsFieldKey(startup, parts[0])) {
@@ -127,11 +142,10 @@ const SetupRowDefinition* ReadDefine(std::string_view line, const StartupData& s
                row != nullptr && row->carriedByScript && project.setup.IndexOf(row->label) >= 0) {
         label = row->label; // a known row that the reset makes without fields.ini
     } else {
-        return nullptr;
+        return {};
     }
-    const SetupRowDefinition* row = SetupRowOfDefine(parts[0]);
     project.setup.Write(label, Strings::StripEnclosing(parts[1], "\""));
-    return row;
+    return {true, SetupRowOfDefine(parts[0])};
 }
 
 // A script without the installer file's define (one written before the name was a row,
@@ -145,22 +159,42 @@ public:
         }
     }
 
-    void ReadOutFileLine(std::string_view line) {
+    void ReadOutFileLine(std::string_view line, size_t index) {
         if (StartsWithWord(line, kOutFileKeyword)) {
             outFile_ = Strings::StripEnclosing(ValueAfterKeywordView(line, kOutFileKeyword), "\"");
+            index_ = index;
         }
     }
 
-    void KeepEarlierName(Project& project) const {
+    // Another maker's name holds no variable or define the script would not have.
+    void ReadForeignOutFileLine(std::string_view line, size_t index) {
+        if (!StartsWithWord(line, kOutFileKeyword)) {
+            return;
+        }
+        const auto arguments =
+            CommandArguments(ValueAfterKeywordViewUnquoted(line, kOutFileKeyword));
+        outFile_.clear();
+        if (arguments && arguments->size() == 1 &&
+            arguments->front().find('$') == std::string::npos) {
+            outFile_ = arguments->front();
+            index_ = index;
+        }
+    }
+
+    // The line whose name the row took, if any.
+    std::optional<size_t> KeepEarlierName(Project& project) const {
         if (!defined_ && !outFile_.empty() && outFile_ != kOutFileOfTheDefine &&
             project.setup.IndexOf(kInstallerFileLabel) >= 0) {
             project.setup.Write(kInstallerFileLabel, outFile_);
+            return index_;
         }
+        return std::nullopt;
     }
 
 private:
     bool defined_ = false;
     std::string outFile_;
+    size_t index_ = 0;
 };
 
 } // namespace
@@ -225,36 +259,137 @@ std::string OutPathFolder(std::string_view value) {
     return {};
 }
 
-void ReadDefinesAndFiles(const ScriptLines& lines, const StartupData& startup, Project& project) {
+// True when the output path is the install folder or a folder below it that the file
+// list can hold: the File lines after it then go where their rows say.
+bool IsInstallOutPath(std::string_view value) {
+    return value == "$INSTDIR" ||
+           (value.starts_with(kBelowInstallFolder) &&
+            FolderBelowInstallFolder(value.substr(kBelowInstallFolder.size())).has_value());
+}
+
+// The one argument of a command of another maker's script, when it holds no define the
+// script Quarix writes would lack.
+std::optional<std::string> ForeignValue(std::string_view line, std::string_view keyword,
+                                        bool variablesAllowed) {
+    const auto arguments = CommandArguments(ValueAfterKeywordViewUnquoted(line, keyword));
+    if (!arguments || arguments->size() != 1 || arguments->front().empty() ||
+        arguments->front().find(variablesAllowed ? "${" : "$") != std::string::npos) {
+        return std::nullopt;
+    }
+    return arguments->front();
+}
+
+bool IsNumericVersion(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789.") == std::string_view::npos;
+}
+
+// The setup values of another maker's commands: Name, InstallDir and VIProductVersion;
+// the version only where no define gave one.
+class ForeignSetupValues {
+public:
+    // True when the line is one of them and a value was taken.
+    bool Read(std::string_view line, size_t index, Project& project) {
+        if (StartsWithWord(line, kInstallDirKeyword)) {
+            return Write(project, kPathLabel, ForeignValue(line, kInstallDirKeyword, true));
+        }
+        if (StartsWithWord(line, kNameKeyword)) {
+            return Write(project, kAppNameLabel, ForeignValue(line, kNameKeyword, false));
+        }
+        if (StartsWithWord(line, kVersionKeyword)) {
+            std::optional<std::string> version = ForeignValue(line, kVersionKeyword, false);
+            if (version && IsNumericVersion(*version)) {
+                version_ = std::move(*version);
+                versionLine_ = index;
+            }
+        }
+        return false;
+    }
+
+    std::optional<size_t> KeepVersion(Project& project) const {
+        if (version_.empty() || project.setup.IndexOf(kAppVersionLabel) < 0 ||
+            !project.setup.Read(kAppVersionLabel).empty()) {
+            return std::nullopt;
+        }
+        project.setup.Write(kAppVersionLabel, version_);
+        return versionLine_;
+    }
+
+private:
+    static bool Write(Project& project, std::string_view label,
+                      const std::optional<std::string>& value) {
+        if (!value || project.setup.IndexOf(label) < 0) {
+            return false;
+        }
+        project.setup.Write(label, *value);
+        return true;
+    }
+
+    std::string version_;
+    size_t versionLine_ = 0;
+};
+
+void ReadDefinesAndFiles(const ScriptLines& lines, const StartupData& startup, Project& project,
+                         ForeignReading& reading) {
     project.files.reserve(project.files.size() + CountFileLines(lines));
     // Quarix's own InstallDir line names the Installation Path through its define; one
     // edited by hand is read after the script is compared (see OpenScript).
     const bool foreign = lines.Count() == 0 || !IsCreatedByQuarix(lines);
+    reading.read.assign(lines.Count(), false);
     std::string folder;
     ScriptPlace place;
     InstallerFileOfScript installerFile;
-    for (const std::string& line : lines.Elements()) {
+    ForeignSetupValues foreignValues;
+    for (size_t index = 0; index < lines.Count(); ++index) {
+        const std::string& line = lines.Elements()[index];
         place.Step(line);
         if (StartsWithWord(line, kDefineKeyword)) {
-            installerFile.ReadDefined(ReadDefine(line, startup, project));
-        } else if (foreign && StartsWithWord(line, kInstallDirKeyword)) {
-            ReadInstallDir(line, project);
+            const DefineRead define = ReadDefine(line, startup, project);
+            installerFile.ReadDefined(define.row);
+            reading.read[index] = define.written;
+        } else if (foreign && place.Outside()) {
+            reading.read[index] = foreignValues.Read(line, index, project);
         }
         if (place.Outside()) {
-            installerFile.ReadOutFileLine(line);
+            if (foreign) {
+                installerFile.ReadForeignOutFileLine(line, index);
+            } else {
+                installerFile.ReadOutFileLine(line, index);
+            }
         }
         if (!place.Installs()) {
             continue;
         }
         if (StartsWithWord(line, kOutPathKeyword)) {
-            folder = OutPathFolder(ValueAfterKeywordView(line, kOutPathKeyword));
+            const std::string_view value = ValueAfterKeywordView(line, kOutPathKeyword);
+            folder = OutPathFolder(value);
+            reading.read[index] = IsInstallOutPath(value);
         } else if (StartsWithWord(line, kFileKeyword)) {
-            project.files.push_back(
-                FileEntry{std::string(ValueAfterKeywordView(line, kFileKeyword)), std::string(kNo),
-                          std::string(kNo), folder});
+            const std::string_view rest = ValueAfterKeywordViewUnquoted(line, kFileKeyword);
+            // Quarix writes each row as one quoted path: in its own script only a line
+            // with options, added by hand, is read as makensis reads it.
+            if (foreign ? !NeedsCommandReading(rest) : !StartsWithFileOption(rest)) {
+                project.files.push_back(
+                    FileEntry{std::string(ValueAfterKeywordView(line, kFileKeyword)),
+                              std::string(kNo), std::string(kNo), folder});
+                // The row is the line, unless makensis could not read the line either.
+                reading.read[index] = foreign && ReadFileCommand(rest).has_value();
+                continue;
+            }
+            ForeignFileRows rows = ReadForeignFileLine(rest, folder, reading.scriptFolder);
+            project.files.insert(project.files.end(), std::make_move_iterator(rows.rows.begin()),
+                                 std::make_move_iterator(rows.rows.end()));
+            reading.read[index] = rows.read;
+            if (!rows.notKept.empty()) {
+                reading.notKept.emplace_back(index, std::move(rows.notKept));
+            }
         }
     }
-    installerFile.KeepEarlierName(project);
+    for (const std::optional<size_t> index :
+         {installerFile.KeepEarlierName(project), foreignValues.KeepVersion(project)}) {
+        if (index) {
+            reading.read[*index] = true;
+        }
+    }
 }
 
 // The rows a shortcut target or a delete entry names. A path under "$INSTDIR\\<folder>\\"
@@ -352,8 +487,15 @@ void ReadInstallDirLines(const ScriptLines& lines, Project& project) {
 }
 
 void AnalyzeScript(const ScriptLines& lines, const StartupData& startup, Project& project) {
+    ForeignReading reading;
+    AnalyzeScript(lines, startup, project, reading);
+}
+
+void AnalyzeScript(const ScriptLines& lines, const StartupData& startup, Project& project,
+                   ForeignReading& foreign) {
     ClearAll(project, startup);
-    ReadDefinesAndFiles(lines, startup, project);
+    foreign.notKept.clear();
+    ReadDefinesAndFiles(lines, startup, project, foreign);
     RestoreDefaults(project);
     // After every row exists, so a shortcut or delete line may stand before its File line.
     ReadFlags(lines, project.files);

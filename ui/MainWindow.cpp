@@ -454,7 +454,11 @@ void MainWindow::GenerateScript() {
 }
 
 void MainWindow::ImportScript() {
-    ChangeProject([this] { boundHandEdits_ = OpenScript(scriptLines_, startup_, project_); });
+    ChangeProject([this] {
+        OpenedScript opened = OpenScriptFile(scriptLines_, startup_, FolderOfBoundFile(), project_);
+        boundHandEdits_ = std::move(opened.handEdits);
+        boundDroppedLines_ = std::move(opened.droppedLines);
+    });
 }
 
 } // namespace quarix

@@ -162,6 +162,8 @@ private:
     bool ConfirmReplacingScriptText();
     // The bound script's hand edits, and that saving replaces them.
     QString HandEditsNotice() const;
+    // The folder the bound file is in, where another maker's File lines are read from.
+    std::string FolderOfBoundFile() const;
     // The project as it stands is the one its file holds: the undo history's clean point.
     void MarkUnmodified();
     // The project now agrees with the file at path: bind to it, clear the mark.
@@ -219,6 +221,8 @@ private:
     bool boundToForeignScript_ = false;
     // The bound file is a Quarix script with lines edited by hand: its first write asks.
     std::optional<HandEdits> boundHandEdits_;
+    // The bound file is a foreign script: the lines its first write drops.
+    std::optional<DroppedLines> boundDroppedLines_;
     // The bound file as it was opened or last saved, and the last change of it on disk
     // that the user was told about.
     FileStamp boundFileStamp_;

@@ -160,6 +160,12 @@ void MainWindow::OpenPath(const std::string& path) {
     }
 }
 
+std::string MainWindow::FolderOfBoundFile() const {
+    return currentScriptPath_.empty()
+               ? std::string()
+               : ToLocalBytes(QFileInfo(FromLocalBytes(currentScriptPath_)).absolutePath());
+}
+
 QString MainWindow::HandEditsNotice() const {
     return FromLocalBytes(
                HandEditsText(ToLocalBytes(FileNameText(currentScriptPath_)), *boundHandEdits_)) +

@@ -42,6 +42,7 @@ void MainWindow::BindToSavedFile(const std::string& path, std::optional<FileStam
     currentScriptPath_ = path;
     boundToForeignScript_ = false;
     boundHandEdits_.reset();
+    boundDroppedLines_.reset();
     if (stamp) {
         boundFileStamp_ = *stamp;
         noticedFileStamp_ = *stamp;
@@ -148,12 +149,17 @@ bool MainWindow::ConfirmReplacingScriptText() {
         return dialogs_->AskYesNo("Warning", HandEditsNotice() + "\nDo you want to save it anyway?",
                                   QuestionIcon::Warning);
     }
-    // The import kept only what Quarix understands of someone else's script.
+    // The import kept only what Quarix understands of someone else's script: the rest is
+    // named before it goes.
+    const QString dropped =
+        boundDroppedLines_
+            ? ", without " + FromLocalBytes(DroppedLinesText(*boundDroppedLines_)) + "."
+            : QString(".");
     return dialogs_->AskYesNo("Warning",
                               FileNameText(currentScriptPath_) +
                                   " was not created by QUARIX.\n"
-                                  "Its content will be replaced by the generated "
-                                  "script.\nDo you want to save it anyway?",
+                                  "Its content will be replaced by the generated script" +
+                                  dropped + "\nDo you want to save it anyway?",
                               QuestionIcon::Warning);
 }
 

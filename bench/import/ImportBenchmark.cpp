@@ -2,11 +2,13 @@
 #include "model/ScriptLines.h"
 #include "model/Startup.h"
 #include "script/Generator.h"
+#include "script/HandEdits.h"
 #include "script/Import.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -103,6 +105,51 @@ void BM_ImportOnly(benchmark::State& state) {
     SetRowCounters(state);
 }
 
+// A script of another maker, opened as the window and quarix-cli open it: File lines
+// read as makensis reads them (an option and a comment on each), and the lines a save
+// would drop found by writing Quarix's script of it.
+void BM_OpenForeignScript(benchmark::State& state) {
+    ScriptLines lines;
+    lines.Append("Name \"Bench App\"");
+    lines.Append("Section \"Main\"");
+    lines.Append("  SetOutPath \"$INSTDIR\"");
+    for (long i = 0; i < state.range(0); ++i) {
+        lines.Append("  File /a \"part" + std::to_string(i % 100) + "\\file" + std::to_string(i) +
+                     ".exe\" ; copied");
+    }
+    lines.Append("SectionEnd");
+    for (auto _ : state) {
+        Project project;
+        benchmark::DoNotOptimize(OpenScriptFile(lines, Startup(), "", project).droppedLines);
+    }
+    SetRowCounters(state);
+}
+
+// One "File /r" line of a folder with that many files in 100 subfolders, read from disk.
+void BM_OpenForeignFolderLine(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("quarix-bench-foreign-" + std::to_string(state.range(0)));
+    fs::remove_all(root);
+    for (long i = 0; i < state.range(0); ++i) {
+        const fs::path folder = root / "dist" / ("part" + std::to_string(i % 100));
+        fs::create_directories(folder);
+        std::ofstream(folder / ("file" + std::to_string(i) + ".dll")) << i;
+    }
+    ScriptLines lines;
+    for (const char* line : {"Name \"Bench App\"", "Section", "  SetOutPath $INSTDIR",
+                             "  File /r /x *.pdb \"dist\"", "SectionEnd"}) {
+        lines.Append(line);
+    }
+    for (auto _ : state) {
+        Project project;
+        OpenScriptFile(lines, Startup(), root.string(), project);
+        benchmark::DoNotOptimize(project.files.data());
+    }
+    SetRowCounters(state);
+    fs::remove_all(root);
+}
+
 void RowCounts(benchmark::internal::Benchmark* bench) {
     bench->Unit(benchmark::kMillisecond)->Arg(10'000)->Arg(100'000)->Arg(200'000)->Arg(1'000'000);
 }
@@ -110,6 +157,8 @@ void RowCounts(benchmark::internal::Benchmark* bench) {
 BENCHMARK(BM_ReadLinesBaseline)->Apply(RowCounts);
 BENCHMARK(BM_ReadAndImport)->Apply(RowCounts);
 BENCHMARK(BM_ImportOnly)->Apply(RowCounts);
+BENCHMARK(BM_OpenForeignScript)->Unit(benchmark::kMillisecond)->Arg(20'000)->Arg(100'000);
+BENCHMARK(BM_OpenForeignFolderLine)->Unit(benchmark::kMillisecond)->Arg(20'000);
 
 } // namespace
 } // namespace quarix

@@ -420,6 +420,53 @@ TEST_F(CliProgramTest, ForceRewritesAForeignScriptAsTheWindowWouldAfterYes) {
     EXPECT_NE(script.find("File \"app.exe\""), std::string::npos); // what the import found
 }
 
+// The lines of a foreign script that Quarix cannot carry over are named by every writer's
+// refusal, which leaves the file as it is, and by check and show; --force writes the script
+// and names them once more. A folder its File /r line names becomes rows of its files.
+TEST_F(CliProgramTest, ForeignScriptsDroppedLinesAreNamedBeforeTheyGo) {
+    dir_.Write("folder/in.txt", "text");
+    const std::string text = "Name \"Hand Made\"\r\nUnicode True\r\nSection\r\n"
+                             "  File /r \"folder\"\r\n  File /a app.exe\r\nSectionEnd\r\n";
+    dir_.Write("drop.nsi", text);
+    const std::string told = "2 lines that Quarix cannot carry over, from line 2: \"Unicode "
+                             "True\", \"File /a app.exe\" (its /a)";
+    for (const Words& words :
+         {Words{"set", "drop.nsi", "Application Version=1"}, Words{"add", "drop.nsi", "readme.txt"},
+          Words{"remove", "drop.nsi", "app.exe"}, Words{"build", "drop.nsi"}}) {
+        SCOPED_TRACE(words[0]);
+        const CliRun run = Cli(words);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "quarix-cli: drop.nsi was not created by Quarix; writing it would "
+                           "replace its text with Quarix's own script, without " +
+                               told + ". Add --force to do that anyway\n");
+        EXPECT_EQ(ReadBytes(dir_.File("drop.nsi")), text);
+    }
+    EXPECT_EQ(Cli({"check", "drop.nsi"}).err.substr(0, 200),
+              ("Note: drop.nsi was not created by Quarix; this checks what its import finds. "
+               "Writing it would drop " +
+               told + ".\n")
+                  .substr(0, 200));
+    const CliRun shown = Cli({"show", "drop.nsi"});
+    EXPECT_EQ(shown.err, "Note: drop.nsi was not created by Quarix; this is what its import "
+                         "finds. Writing it would drop " +
+                             told + ".\n");
+    EXPECT_NE(shown.out.find("folder/in.txt  folder"), std::string::npos) << shown.out;
+    EXPECT_NE(Cli({"show", "drop.nsi", "--json"})
+                  .out.find("\n  \"droppedLines\": {\"count\": 2, \"firstLine\": 2},\n"),
+              std::string::npos);
+
+    const CliRun forced = Cli({"set", "drop.nsi", "--force", "Application Version=1"});
+    Expect(forced, 0);
+    EXPECT_EQ(forced.err,
+              "Note: drop.nsi is written as Quarix's own script, without " + told + ".\n");
+    const std::string script = ReadBytes(dir_.File("drop.nsi"));
+    EXPECT_NE(script.find("  SetOutPath \"$INSTDIR\\folder\"\r\n  File \"folder/in.txt\"\r\n"),
+              std::string::npos)
+        << script;
+    EXPECT_EQ(script.find("/r"), std::string::npos);
+    EXPECT_NE(script.find("!define APPLICATION_NAME \"Hand Made\""), std::string::npos);
+}
+
 TEST_F(CliProgramTest, ShowPrintsTablesAndNotesAForeignScript) {
     Expect(Cli({"add", "own.nsi", "settings.ini", "--folder", "conf/old"}), 0);
     const CliRun run = Cli({"show", "own.nsi"});
@@ -486,6 +533,10 @@ TEST_F(CliProgramTest, HandEditedScriptIsRefusedByEveryWriterAndToldByCheckAndSh
          "3 lines that Quarix does not write, from line "},
         {"changed define",
          edited("  !define MUI_ABORTWARNING\r\n", "  ;!define MUI_ABORTWARNING\r\n"),
+         "1 line that Quarix does not write, from line "},
+        {"changed define value",
+         edited("!define MUI_STARTMENUPAGE_REGISTRY_ROOT \"HKCU\"",
+                "!define MUI_STARTMENUPAGE_REGISTRY_ROOT \"HKLM\""),
          "1 line that Quarix does not write, from line "},
     };
     for (const auto& edit : edits) {

@@ -271,40 +271,63 @@ TEST_F(CliWritersTest, EveryCommandRefusesADamagedProject) {
 
 // A NUL byte ends the text that is read: writing it back would drop the rest. (Within
 // a Quarix script's text the project reads as cut short, and is refused as damaged.)
-TEST_F(CliWritersTest, SetRefusesAFileWithNulBytesWithoutForce) {
+// Every command that writes refuses it without --force and leaves it as it is.
+TEST_F(CliWritersTest, WritersRefuseAFileWithNulBytesWithoutForce) {
     const std::string whole = ReadBytes(WriteProject("p.nsi", 3));
     const std::string withNul = whole + std::string("\0; a note after a NUL\r\n", 23);
+    dir_.Write("readme.txt", "text");
     dir_.Write("nul.nsi", withNul);
-    const CapturedRun refused = Cli({"set", "nul.nsi", "Application Version=2"}, dir_.Path());
-    EXPECT_EQ(refused.outcome.exitCode, 1);
-    EXPECT_EQ(refused.err, "quarix-cli: nul.nsi holds NUL bytes; writing it would drop the text "
-                           "after the first one. Add --force to do that anyway\n");
-    EXPECT_EQ(ReadBytes(dir_.File("nul.nsi")), withNul);
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"set", "nul.nsi", "Application Version=2"},
+          {"add", "nul.nsi", "readme.txt"},
+          {"remove", "nul.nsi", "*"},
+          {"build", "nul.nsi"}}) {
+        SCOPED_TRACE(words[0]);
+        const CapturedRun refused = Cli(words, dir_.Path());
+        EXPECT_EQ(refused.outcome.exitCode, 1);
+        EXPECT_EQ(refused.err, "quarix-cli: nul.nsi holds NUL bytes; writing it would drop the "
+                               "text after the first one. Add --force to do that anyway\n");
+        EXPECT_EQ(ReadBytes(dir_.File("nul.nsi")), withNul);
+    }
     EXPECT_EQ(
         Cli({"set", "nul.nsi", "Application Version=2", "--force"}, dir_.Path()).outcome.exitCode,
         0);
     EXPECT_EQ(ReadBytes(dir_.File("nul.nsi")), TextAfterSet(whole, "Application Version", "2"));
 }
 
-// Run as root on a user's project, set keeps its owner, group, mode and hard links.
-TEST_F(CliWritersTest, SetKeepsOwnerGroupModeAndLinks) {
+// Run as root on a user's project, each command that writes it keeps its owner, group,
+// mode and hard links.
+TEST_F(CliWritersTest, WritersKeepOwnerGroupModeAndLinks) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root writes another user's project";
     }
-    const std::string path = WriteProject("p.nsi", 3);
-    ASSERT_EQ(::chown(path.c_str(), 1000, 1000), 0);
-    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
-    ASSERT_EQ(Cli({"set", "p.nsi", "Application Version=2"}, dir_.Path()).outcome.exitCode, 0);
-    struct stat status {};
-    ::stat(path.c_str(), &status);
-    EXPECT_EQ(status.st_uid, 1000u);
-    EXPECT_EQ(status.st_gid, 1000u);
-    EXPECT_EQ(status.st_mode & 07777, 0664u);
+    dir_.Write("readme.txt", "text");
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"set", "p.nsi", "Application Version=2"},
+          {"add", "p.nsi", "readme.txt"},
+          {"remove", "p.nsi", "*.dat"}}) {
+        SCOPED_TRACE(words[0]);
+        const std::string path = WriteProject("p.nsi", 3);
+        const std::string before = ReadBytes(path);
+        ASSERT_EQ(::chown(path.c_str(), 1000, 1001), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+        ASSERT_EQ(Cli(words, dir_.Path()).outcome.exitCode, 0);
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, 1000u);
+        EXPECT_EQ(status.st_gid, 1001u);
+        EXPECT_EQ(status.st_mode & 07777, 0664u);
+        EXPECT_NE(ReadBytes(path), before);
 
-    fs::create_hard_link(path, dir_.File("linked.nsi"));
-    ASSERT_EQ(Cli({"set", "p.nsi", "Application Version=3"}, dir_.Path()).outcome.exitCode, 0);
-    EXPECT_EQ(fs::hard_link_count(path), 2u);
-    EXPECT_NE(ReadBytes(dir_.File("linked.nsi")).find("\"3\""), std::string::npos);
+        // A second name of the file sees the new text: the file was written in place.
+        fs::remove(dir_.File("linked.nsi"));
+        WriteProject("p.nsi", 3);
+        fs::create_hard_link(path, dir_.File("linked.nsi"));
+        ASSERT_EQ(Cli(words, dir_.Path()).outcome.exitCode, 0);
+        EXPECT_EQ(fs::hard_link_count(path), 2u);
+        EXPECT_EQ(ReadBytes(dir_.File("linked.nsi")), ReadBytes(path));
+        EXPECT_NE(ReadBytes(path), before);
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "model/PathParts.h"
 #include "model/Startup.h"
-#include "model/Strings.h"
 #include "script/Generator.h"
+#include "script/HandEdits.h"
 #include "script/Import.h"
 #include "script/ScriptDamage.h"
 
@@ -13,8 +13,9 @@
 #include <vector>
 
 // Scripts that Quarix did not write: the examples of Debian's nsis-doc package. Each one
-// imports without failing, and the project it gives is written as a script that opens
-// again to the same project (only a listed Uninstall.exe meets the uninstaller's lines).
+// imports without failing and without a broken row, and the project it gives is written
+// as a script that opens again to the same project (only a listed Uninstall.exe meets the
+// uninstaller's lines). ForeignExamplesMakensisTest compiles what Quarix writes of them.
 namespace quarix {
 namespace {
 
@@ -29,34 +30,6 @@ std::vector<std::string> ExampleScripts() {
     }
     std::sort(paths.begin(), paths.end());
     return paths;
-}
-
-// The first word of the line, as makensis splits commands.
-std::string FirstWord(const std::string& line) {
-    const std::string trimmed = Strings::Trim(line);
-    return trimmed.substr(0, trimmed.find_first_of(" \t"));
-}
-
-// The File commands that install files: those of the installer's sections, and those
-// outside any section or function (in macros that sections use). A File line of a
-// function (such as .onInit unpacking a splash picture to $PLUGINSDIR) installs nothing.
-size_t CountFileLines(const ScriptLines& lines) {
-    size_t count = 0;
-    bool installs = true;
-    for (const std::string& line : lines.Elements()) {
-        const std::string word = FirstWord(line);
-        if (word == "Section") {
-            const std::string name = Strings::ValueAfterKeyword(line, "Section");
-            installs = name.find("un.") == std::string::npos && name != "Uninstall";
-        } else if (word == "Function") {
-            installs = false;
-        } else if (word == "SectionEnd" || word == "FunctionEnd") {
-            installs = true;
-        } else if (word == "File" && installs) {
-            ++count;
-        }
-    }
-    return count;
 }
 
 TEST(ForeignScripts, EveryNsisExampleImportsAndWritesAScriptThatOpensAgain) {
@@ -75,8 +48,13 @@ TEST(ForeignScripts, EveryNsisExampleImportsAndWritesAScriptThatOpensAgain) {
         EXPECT_FALSE(IsCreatedByQuarix(lines)) << path;
 
         Project project;
-        ASSERT_NO_THROW(AnalyzeScript(lines, startup, project)) << path;
-        EXPECT_EQ(project.files.size(), CountFileLines(lines)) << path;
+        ASSERT_NO_THROW(OpenScriptFile(lines, startup, DirectoryPart(path), project)) << path;
+        // Never a broken line: a row's path holds no option or quote of the line.
+        for (const FileEntry& row : project.files) {
+            EXPECT_FALSE(row.path.starts_with('/') || row.path.starts_with("\"/"))
+                << path << ": " << row.path;
+            EXPECT_EQ(row.path.find('"'), std::string::npos) << path << ": " << row.path;
+        }
         rowsSeen += project.files.size();
 
         ScriptLines written;

@@ -5,6 +5,7 @@
 #include "model/Strings.h"
 #include "script/DollarEscape.h"
 #include "script/Import.h"
+#include "script/ImportForeignFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,17 @@ Project PlainImport(const ScriptLines& lines, const StartupData& startup) {
                 value.starts_with("$INSTDIR\\") ? PlainFolder(value.substr(9)).value_or("") : "";
         }
         if (installs && StartsWithWord(line, "File")) {
+            // Options, several files, wildcards and comments of another maker's File line
+            // (in a Quarix script, options added by hand) are read as makensis reads
+            // them; tested on their own.
+            const std::string_view trimmed = Strings::TrimView(line);
+            const std::string_view rest = Strings::TrimView(trimmed.substr(4));
+            if (IsCreatedByQuarix(lines) ? StartsWithFileOption(rest) : NeedsCommandReading(rest)) {
+                for (FileEntry& row : ReadForeignFileLine(rest, folder, "").rows) {
+                    project.files.push_back(std::move(row));
+                }
+                continue;
+            }
             project.files.push_back(FileEntry{ValueAfterKeyword(line, "File"), "no", "no", folder});
         }
     }

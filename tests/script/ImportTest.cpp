@@ -136,7 +136,10 @@ TEST(ImportFiles, PathReadingRules) {
         {"File \"C:\\a.exe", {"C:\\a.ex"}},
         {"File \"\"", {""}},
         {"File", {""}},
-        {"File /r \"dir\\*.*\"", {"/r \"dir\\*.*\""}},
+        // Options are read as makensis reads them (never kept in the path); without the
+        // script's folder a /r reads nothing from disk, and the line gives no row.
+        {"File /r \"dir\\*.*\"", {}},
+        {"File /a \"a.exe\" ; attributes", {"a.exe"}},
         // Other commands that begin with the letters of File are not File lines.
         {"FileClose $0", {}},
         {"\tFileOpen $0 \"x.txt\" r", {}},

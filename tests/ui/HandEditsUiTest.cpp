@@ -64,6 +64,9 @@ private slots:
              " was changed outside Quarix: 3 lines that Quarix does not write, from line "},
             {"changed define", "  !define MUI_ABORTWARNING\r\n", "  ;!define MUI_ABORTWARNING\r\n",
              " was changed outside Quarix: 1 line that Quarix does not write, from line "},
+            {"changed define value", "!define MUI_STARTMENUPAGE_REGISTRY_ROOT \"HKCU\"",
+             "!define MUI_STARTMENUPAGE_REGISTRY_ROOT \"HKLM\"",
+             " was changed outside Quarix: 1 line that Quarix does not write, from line "},
         };
         for (const HandEdit& edit : edits) {
             WindowFixture window;

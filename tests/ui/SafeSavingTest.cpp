@@ -1,6 +1,7 @@
 // The ways a save or an open could lose a file's content: replacing without a
 // question, a foreign script written over, a failed save that moves the binding,
 // names typed without an extension, and NUL bytes that cut a script short.
+#include "platform/FileIo.h"
 #include "tests/ui/support/WindowFixture.h"
 #include "ui/QtUserDialogs.h"
 
@@ -15,8 +16,10 @@ using namespace quarix::testing;
 namespace {
 
 const std::string kForeignScript = "; a hand-written installer\r\nName \"Example\"\r\n"
-                                   "OutFile \"example.exe\"\r\nSection\r\n"
-                                   "  File \"tool.exe\"\r\nSectionEnd\r\n";
+                                   "OutFile \"example.exe\"\r\nRequestExecutionLevel user\r\n"
+                                   "Section\r\n  File \"tool.exe\"\r\n  File /r \"docs\"\r\n"
+                                   "  WriteRegStr HKCU \"Software\\Example\" \"\" $INSTDIR\r\n"
+                                   "SectionEnd\r\n";
 
 } // namespace
 
@@ -96,14 +99,16 @@ private slots:
     }
 
     // What the import kept of a foreign script is far less than the script: its first
-    // save, or a compile over it, asks before replacing it.
+    // save, or a compile over it, asks before replacing it, naming the lines it drops.
     void aForeignScriptIsReplacedOnlyAfterYes() {
         WindowFixture window;
         MainWindow& form = window.Form();
         FakeDialogs& dialogs = window.Dialogs();
         const std::string foreign = window.ProgramFolder().Write("example.nsi", kForeignScript);
-        // The file it installs, beside it: the project check lets F9 go on to the question.
+        // The files it installs, beside it: the project check lets F9 go on to the question.
         window.ProgramFolder().Write("tool.exe", "MZ");
+        std::filesystem::create_directory(window.ProgramFolder().File("docs"));
+        window.ProgramFolder().Write("docs/guide.txt", "read me");
         dialogs.openAnswers.push_back(Q(foreign));
         dialogs.yesNoAnswers.push_back(true);
         Trigger(form, "Open1");
@@ -119,7 +124,9 @@ private slots:
         QCOMPARE(dialogs.questions[1].caption, "Warning");
         QCOMPARE(dialogs.questions[1].text,
                  "example.nsi was not created by QUARIX.\n"
-                 "Its content will be replaced by the generated script.\n"
+                 "Its content will be replaced by the generated script, without 2 lines that "
+                 "Quarix cannot carry over, from line 4: \"RequestExecutionLevel user\", "
+                 "\"WriteRegStr HKCU \"Software\\Example\" \"\" $INSTDIR\".\n"
                  "Do you want to save it anyway?");
         // A warning, as the other warnings are; the question before the import has no icon.
         QCOMPARE(dialogs.questions[1].icon, QuestionIcon::Warning);
@@ -132,6 +139,13 @@ private slots:
         dialogs.yesNoAnswers.push_back(true);
         Trigger(form, "Save2");
         QVERIFY(ReadBytes(foreign).starts_with(";Created by QUARIX"));
+        // The folder's file is a row of its own, in its folder: no "/r" is left in a line.
+        const std::string saved = ReadBytes(foreign);
+        const size_t folder = saved.find("  SetOutPath \"$INSTDIR\\docs\"\r\n");
+        QVERIFY(folder != std::string::npos);
+        QVERIFY(saved.find("  File \"docs" + std::string(1, kPathSeparator) + "guide.txt\"\r\n",
+                           folder) != std::string::npos);
+        QCOMPARE(saved.find("/r"), std::string::npos);
         QCOMPARE(form.windowTitle(), "QUARIX - " + Q(foreign));
         // Now it is a Quarix script: later saves write without a question.
         window.SetName("Example 2");
