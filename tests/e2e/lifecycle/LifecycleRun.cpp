@@ -1,0 +1,493 @@
+#include "tests/e2e/lifecycle/LifecycleRun.h"
+
+#include "platform/WineRunner.h"
+#include "tests/e2e/RegistryFile.h"
+#include "tests/e2e/WinePrefix.h"
+#include "tests/e2e/lifecycle/PrefixSnapshot.h"
+#include "tests/support/TempDir.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace quarix::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUninstallKeys = "Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+// Windows compares names without letter case; the generated names vary only ASCII letters.
+std::string Key(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+std::string JoinWindows(const std::string& folder, const std::string& name) {
+    return folder.empty() ? name : folder + "\\" + name;
+}
+
+// The folders a relative path lies in: "a\b\c.txt" -> "a", "a\b".
+std::vector<std::string> FoldersOf(const std::string& path) {
+    std::vector<std::string> folders;
+    for (size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1)) {
+        folders.push_back(path.substr(0, at));
+    }
+    return folders;
+}
+
+// A file the model expects, by its path below its folder.
+struct ExpectedFile {
+    enum class Owner { Product, Kept, User };
+    Owner owner = Owner::Product;
+    std::string name; // as it was created (a later version may spell it in another case)
+    std::optional<std::string> content; // none: any (the uninstaller)
+};
+
+// What must be in one folder the product was installed into, or is.
+struct ExpectedFolder {
+    std::string windowsPath;
+    std::map<std::string, ExpectedFile> files; // by Key of the relative path
+};
+
+class Lifecycle {
+public:
+    Lifecycle(const WineSession& session, ProductBuilds& builds, const Product& product,
+              const std::string& prefixPath)
+        : session_(session), builds_(builds), product_(product),
+          prefix_(session.wine, session.templatePath, prefixPath), prefixPath_(prefixPath) {
+        for (const auto& entry : fs::directory_iterator(prefixPath + "/drive_c/users")) {
+            if (entry.is_directory() && entry.path().filename() != "Public") {
+                user_ = entry.path().filename().string();
+            }
+        }
+        const std::string profile = "C:\\users\\" + user_;
+        defaultFolder_ = product.perUser ? profile + "\\AppData\\Local\\Programs\\" + product.name
+                                         : "C:\\Program Files\\" + product.name;
+        // NSIS takes the rest of the command line as the folder: no blanks there.
+        otherFolder_ = "C:\\Other.Place_$1";
+        startMenu_ =
+            (product.perUser
+                 ? profile + "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
+                 : std::string("C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs")) +
+            "\\" + product.name;
+    }
+
+    // Empty text when the step ran and left what the model says; else what differs.
+    std::string Run(const LifecycleStep& step, size_t number) {
+        const PrefixSnapshot before = TakeSnapshot(prefixPath_);
+        std::string failure = Apply(step, number);
+        if (!failure.empty()) {
+            return failure;
+        }
+        failure = CheckModel();
+        const PrefixSnapshot after = TakeSnapshot(prefixPath_);
+        for (const SnapshotChange& change :
+             ChangesBetween(before, after, [&](const std::string& where) {
+                 return IsProductPlace(where) || IsWineNoise(where);
+             })) {
+            failure += "outside the product's places: " + change.Text() + "\n";
+        }
+        return failure;
+    }
+
+private:
+    struct Installation {
+        size_t version = 0;
+        std::string folderKey;
+    };
+
+    ExpectedFolder& Folder(const std::string& windowsPath) {
+        ExpectedFolder& folder = folders_[Key(windowsPath)];
+        folder.windowsPath = windowsPath;
+        return folder;
+    }
+
+    std::string Apply(const LifecycleStep& step, size_t number) {
+        switch (step.kind) {
+        case LifecycleStep::Kind::Install:
+            return Install(step);
+        case LifecycleStep::Kind::Uninstall:
+            return Uninstall();
+        case LifecycleStep::Kind::EditKeptFile:
+            EditKeptFile(step.pick, number);
+            return {};
+        case LifecycleStep::Kind::AddUserFile:
+            AddUserFile(step.pick, number);
+            return {};
+        }
+        return {};
+    }
+
+    std::string Install(const LifecycleStep& step) {
+        std::string error;
+        const std::string installer = builds_.Installer(product_, step.version, error);
+        if (installer.empty()) {
+            return "the installer was not built: " + error;
+        }
+        // A silent install without /D= takes the folder the installed version recorded.
+        const std::string target = step.otherFolder ? otherFolder_
+                                   : installed_     ? folders_.at(installed_->folderKey).windowsPath
+                                                    : defaultFolder_;
+        const RunResult run = prefix_.Run(InstallerCall(
+            session_.wine, installer, InstallerMode::Silent, step.otherFolder ? otherFolder_ : ""));
+        if (run.exitCode != 0) {
+            return "the installer failed (exit " + std::to_string(run.exitCode) +
+                   (run.timedOut ? ", timed out" : "") + "): " + run.output;
+        }
+        if (installed_) {
+            RemoveInstalled();
+        }
+        ExpectedFolder& folder = Folder(target);
+        for (const ProductFile& file : product_.versions[step.version].files) {
+            const std::string key = Key(file.InstalledPath());
+            if (file.kept) {
+                // Installed only where no copy is.
+                folder.files.try_emplace(key, ExpectedFile{ExpectedFile::Owner::Kept,
+                                                           file.InstalledPath(), file.content});
+            } else {
+                folder.files[key] =
+                    ExpectedFile{ExpectedFile::Owner::Product, file.InstalledPath(), file.content};
+            }
+        }
+        folder.files[Key("Uninstall.exe")] =
+            ExpectedFile{ExpectedFile::Owner::Product, "Uninstall.exe", std::nullopt};
+        installed_ = Installation{step.version, Key(target)};
+        return {};
+    }
+
+    // What the uninstaller of the installed version deletes: its own files, not the kept.
+    void RemoveInstalled() {
+        ExpectedFolder& folder = folders_.at(installed_->folderKey);
+        for (const ProductFile& file : product_.versions[installed_->version].files) {
+            if (!file.kept) {
+                folder.files.erase(Key(file.InstalledPath()));
+            }
+        }
+        folder.files.erase(Key("Uninstall.exe"));
+        installed_.reset();
+    }
+
+    std::string Uninstall() {
+        if (!installed_) {
+            return {};
+        }
+        // As Add/Remove runs it: the command the entry names.
+        const std::optional<RegistryValue> command = EntryRegistry().Value(
+            std::string("Software\\") + kUninstallKeys + product_.name, "UninstallString");
+        std::string program = command ? command->text : "";
+        if (program.size() >= 2 && program.front() == '"' && program.back() == '"') {
+            program = program.substr(1, program.size() - 2);
+        }
+        if (program.empty()) {
+            return "no UninstallString to run";
+        }
+        const RunResult run = prefix_.Run({session_.wine, {program, "/S"}, {}});
+        if (run.exitCode != 0) {
+            return "the uninstaller failed (exit " + std::to_string(run.exitCode) +
+                   (run.timedOut ? ", timed out" : "") + "): " + run.output;
+        }
+        RemoveInstalled();
+        return {};
+    }
+
+    std::string UnixPath(const std::string& folderKey, const std::string& relative) const {
+        return prefix_.UnixPath(JoinWindows(folders_.at(folderKey).windowsPath, relative));
+    }
+
+    void EditKeptFile(unsigned pick, size_t number) {
+        if (!installed_) {
+            return;
+        }
+        ExpectedFolder& folder = folders_.at(installed_->folderKey);
+        std::vector<ExpectedFile*> kept;
+        for (auto& [key, file] : folder.files) {
+            if (file.owner == ExpectedFile::Owner::Kept) {
+                kept.push_back(&file);
+            }
+        }
+        if (kept.empty()) {
+            return;
+        }
+        ExpectedFile& file = *kept[pick % kept.size()];
+        file.content = "edited by the user in step " + std::to_string(number) + "\n";
+        std::ofstream(UnixPath(installed_->folderKey, file.name),
+                      std::ios::binary | std::ios::trunc)
+            << *file.content;
+    }
+
+    void AddUserFile(unsigned pick, size_t number) {
+        if (!installed_) {
+            return;
+        }
+        ExpectedFolder& folder = folders_.at(installed_->folderKey);
+        std::set<std::string> productFolders;
+        for (const ProductFile& file : product_.versions[installed_->version].files) {
+            if (!file.folder.empty()) {
+                productFolders.insert(file.folder);
+            }
+        }
+        std::string where;
+        switch (pick % 3) {
+        case 0:
+            break;
+        case 1:
+            if (!productFolders.empty()) {
+                where = *std::next(productFolders.begin(),
+                                   static_cast<long>((pick / 3) % productFolders.size()));
+            }
+            break;
+        default:
+            where = "My Own Stuff";
+        }
+        const std::string name =
+            JoinWindows(where, "user file " + std::to_string(number) + " ü$.txt");
+        const std::string content = "the user's own, step " + std::to_string(number) + "\n";
+        const std::string path = UnixPath(installed_->folderKey, name);
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+        folder.files[Key(name)] = ExpectedFile{ExpectedFile::Owner::User, name, content};
+    }
+
+    RegistryFile EntryRegistry() const {
+        return product_.perUser ? prefix_.CurrentUser() : prefix_.LocalMachine();
+    }
+
+    std::string CheckModel() const {
+        std::string failure;
+        for (const auto& [key, folder] : folders_) {
+            failure += CheckFolder(folder);
+        }
+        failure += CheckEntry();
+        failure += CheckLinks();
+        return failure;
+    }
+
+    std::string CheckFolder(const ExpectedFolder& folder) const {
+        const std::string root = prefix_.UnixPath(folder.windowsPath);
+        std::string failure;
+        const auto owner = [](const ExpectedFile& file) {
+            switch (file.owner) {
+            case ExpectedFile::Owner::User:
+                return "the user's file ";
+            case ExpectedFile::Owner::Kept:
+                return "the kept file ";
+            case ExpectedFile::Owner::Product:
+                break;
+            }
+            return "the product's file ";
+        };
+        if (folder.files.empty()) {
+            if (fs::exists(root)) {
+                failure += folder.windowsPath + " is left although nothing of it must remain\n";
+            }
+        }
+        std::set<std::string> expectedFolders;
+        for (const auto& [key, file] : folder.files) {
+            for (const std::string& parent : FoldersOf(key)) {
+                expectedFolders.insert(parent);
+            }
+        }
+        std::map<std::string, std::string> actualFiles; // key -> Unix path
+        std::set<std::string> actualFolders;
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+             it.increment(error)) {
+            std::string relative = it->path().lexically_relative(root).generic_string();
+            std::replace(relative.begin(), relative.end(), '/', '\\');
+            if (it->is_directory()) {
+                actualFolders.insert(Key(relative));
+            } else {
+                actualFiles[Key(relative)] = it->path().string();
+            }
+        }
+        for (const auto& [key, file] : folder.files) {
+            const auto found = actualFiles.find(key);
+            if (found == actualFiles.end()) {
+                failure +=
+                    owner(file) + JoinWindows(folder.windowsPath, file.name) + " is missing\n";
+            } else if (file.content && ReadBytes(found->second) != *file.content) {
+                failure += owner(file) + JoinWindows(folder.windowsPath, file.name) +
+                           " does not hold what it must" +
+                           (file.owner == ExpectedFile::Owner::Kept &&
+                                    file.content->starts_with("edited by the user")
+                                ? " (the user's edit is lost)"
+                                : "") +
+                           "\n";
+            }
+        }
+        for (const auto& [key, path] : actualFiles) {
+            if (!folder.files.contains(key)) {
+                failure += "left behind: " + JoinWindows(folder.windowsPath, key) + "\n";
+            }
+        }
+        for (const std::string& key : actualFolders) {
+            if (!expectedFolders.contains(key)) {
+                failure += "folder left behind: " + JoinWindows(folder.windowsPath, key) + "\n";
+            }
+        }
+        return failure;
+    }
+
+    std::string CheckEntry() const {
+        std::string failure;
+        size_t entries = 0;
+        for (const RegistryFile& registry : {prefix_.LocalMachine(), prefix_.CurrentUser()}) {
+            for (const std::string view : {"Software\\", "Software\\Wow6432Node\\"}) {
+                entries += registry.HasKey(view + kUninstallKeys + product_.name) ? 1 : 0;
+            }
+        }
+        if (!installed_) {
+            if (entries != 0) {
+                failure += std::to_string(entries) + " Add/Remove entries with nothing installed\n";
+            }
+            return failure;
+        }
+        const std::string key = std::string("Software\\") + kUninstallKeys + product_.name;
+        const RegistryFile registry = EntryRegistry();
+        if (entries != 1 || !registry.HasKey(key)) {
+            return std::to_string(entries) + " Add/Remove entries, not one in the 64-bit view of " +
+                   (product_.perUser ? "HKCU" : "HKLM") + "\n";
+        }
+        const std::string folder = folders_.at(installed_->folderKey).windowsPath;
+        const std::vector<std::pair<std::string, std::string>> expected = {
+            {"DisplayName", product_.name + " " + product_.versions[installed_->version].number},
+            {"UninstallString", "\"" + folder + "\\Uninstall.exe\""},
+            {"InstallLocation", folder},
+        };
+        for (const auto& [name, text] : expected) {
+            const std::optional<RegistryValue> value = registry.Value(key, name);
+            const std::string actual = value ? value->text : "(none)";
+            if (actual != text) {
+                failure += "Add/Remove " + name + " is \"" + actual + "\", not \"" + text + "\"\n";
+            }
+        }
+        return failure;
+    }
+
+    std::string CheckLinks() const {
+        std::set<std::string> expected;
+        if (installed_) {
+            expected.insert(Key("Uninstall " + product_.name + ".lnk"));
+            for (const ProductFile& file : product_.versions[installed_->version].files) {
+                if (file.HasShortcut()) {
+                    expected.insert(Key(file.name + ".lnk"));
+                }
+            }
+        }
+        std::set<std::string> actual;
+        std::error_code error;
+        const std::string folder = prefix_.UnixPath(startMenu_);
+        for (const auto& entry : fs::directory_iterator(folder, error)) {
+            actual.insert(Key(entry.path().filename().string()));
+        }
+        if (actual == expected && (installed_ || !fs::exists(folder))) {
+            return {};
+        }
+        std::string failure = "Start-menu folder " + startMenu_ + " holds {";
+        for (const std::string& name : actual) {
+            failure += " " + name;
+        }
+        failure += " }, not {";
+        for (const std::string& name : expected) {
+            failure += " " + name;
+        }
+        return failure + " }\n";
+    }
+
+    // Where the product may change things; what it changes there the model checks.
+    bool IsProductPlace(const std::string& where) const {
+        const std::string key = Key(where);
+        const auto below = [&](const std::string& windowsPath) {
+            std::string place = Key(windowsPath);
+            std::replace(place.begin(), place.end(), '\\', '/');
+            return key == place + "/" || key.starts_with(place + "/");
+        };
+        for (const auto& [folderKey, folder] : folders_) {
+            if (below(folder.windowsPath)) {
+                return true;
+            }
+        }
+        if (below(startMenu_)) {
+            return true;
+        }
+        // The per-user programs folder itself, which the first such install makes: Windows
+        // has it, this prefix may not yet.
+        if (product_.perUser) {
+            std::string programs = Key(defaultFolder_.substr(0, defaultFolder_.rfind('\\')));
+            std::replace(programs.begin(), programs.end(), '\\', '/');
+            if (key == programs + "/") {
+                return true;
+            }
+        }
+        // The product's keys, and the keys they lie in (made with the first of them).
+        std::vector<std::string> keys{Key("HKCU\\Software\\" + product_.publisher)};
+        for (const std::string root : {"hklm", "hkcu"}) {
+            for (const std::string view : {"software\\", "software\\wow6432node\\"}) {
+                keys.push_back(root + "\\" + view + Key(kUninstallKeys + product_.name));
+            }
+        }
+        return std::any_of(keys.begin(), keys.end(), [&](const std::string& place) {
+            return key == place || key.starts_with(place + "\\") ||
+                   key.starts_with(place + " -> ") || place.starts_with(key + "\\");
+        });
+    }
+
+    // What wine itself changes whenever a program runs in the prefix.
+    static bool IsWineNoise(const std::string& where) {
+        const std::string key = Key(where);
+        static const std::vector<std::string> kNoise = {
+            "/temp/",
+            "/appdata/local/temp/",
+            "c:/windows/",
+            "hklm\\system\\",
+            "hkcu\\software\\wine",
+            "hklm\\software\\wine",
+            "hklm\\software\\microsoft\\windows nt\\currentversion\\networkcards",
+        };
+        return std::any_of(kNoise.begin(), kNoise.end(), [&](const std::string& noise) {
+            return key.find(noise) != std::string::npos;
+        });
+    }
+
+    const WineSession& session_;
+    ProductBuilds& builds_;
+    const Product& product_;
+    WinePrefix prefix_;
+    std::string prefixPath_;
+    std::string user_;
+    std::string defaultFolder_;
+    std::string otherFolder_;
+    std::string startMenu_;
+    std::map<std::string, ExpectedFolder> folders_; // by Key of the Windows path
+    std::optional<Installation> installed_;
+};
+
+} // namespace
+
+Divergence RunLifecycle(const WineSession& session, ProductBuilds& builds, const Product& product,
+                        const LifecycleSteps& steps, const std::string& prefixPath) {
+    Divergence divergence;
+    {
+        Lifecycle lifecycle(session, builds, product, prefixPath);
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const std::string failure = lifecycle.Run(steps[i], i + 1);
+            if (!failure.empty()) {
+                divergence = {i + 1, failure};
+                break;
+            }
+        }
+    }
+    std::error_code error;
+    fs::remove_all(prefixPath, error);
+    return divergence;
+}
+
+} // namespace quarix::testing
