@@ -440,17 +440,17 @@ private:
         });
     }
 
-    // What wine itself changes whenever a program runs in the prefix.
+    // What wine and the uninstaller's temporary copy of itself change whenever they run:
+    // device classes, the temporary folder, and the copy's deletion at the next restart.
     static bool IsWineNoise(const std::string& where) {
         const std::string key = Key(where);
         static const std::vector<std::string> kNoise = {
             "/temp/",
-            "/appdata/local/temp/",
-            "c:/windows/",
-            "hklm\\system\\",
-            "hkcu\\software\\wine",
-            "hklm\\software\\wine",
+            "hklm\\system\\currentcontrolset\\control\\class\\",
+            "hklm\\system\\currentcontrolset\\control\\session manager -> "
+            "\"pendingfilerenameoperations\"",
             "hklm\\software\\microsoft\\windows nt\\currentversion\\networkcards",
+            "hkcu\\software\\wine\\",
         };
         return std::any_of(kNoise.begin(), kNoise.end(), [&](const std::string& noise) {
             return key.find(noise) != std::string::npos;
