@@ -43,6 +43,11 @@ std::vector<std::string> FoldersOf(const std::string& path) {
     return folders;
 }
 
+// The files begin with a line that says whose they are ("file 3 of version 2.0").
+std::string FirstLine(const std::string& bytes) {
+    return bytes.substr(0, bytes.find('\n'));
+}
+
 // A file the model expects, by its path below its folder.
 struct ExpectedFile {
     enum class Owner { Product, Kept, User };
@@ -313,14 +318,10 @@ private:
             if (found == actualFiles.end()) {
                 failure +=
                     owner(file) + JoinWindows(folder.windowsPath, file.name) + " is missing\n";
-            } else if (file.content && ReadBytes(found->second) != *file.content) {
-                failure += owner(file) + JoinWindows(folder.windowsPath, file.name) +
-                           " does not hold what it must" +
-                           (file.owner == ExpectedFile::Owner::Kept &&
-                                    file.content->starts_with("edited by the user")
-                                ? " (the user's edit is lost)"
-                                : "") +
-                           "\n";
+            } else if (const std::string bytes = ReadBytes(found->second);
+                       file.content && bytes != *file.content) {
+                failure += owner(file) + JoinWindows(folder.windowsPath, file.name) + " holds \"" +
+                           FirstLine(bytes) + "\", not \"" + FirstLine(*file.content) + "\"\n";
             }
         }
         for (const auto& [key, path] : actualFiles) {

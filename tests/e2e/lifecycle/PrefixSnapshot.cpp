@@ -74,7 +74,7 @@ void ReadRegistry(const std::string& path, const std::string& root, PrefixSnapsh
                 }
                 ++equals;
             }
-            (*key)[LowerAscii(line.substr(0, equals))] = line.substr(equals);
+            (*key)[LowerAscii(line.substr(0, equals))] = line.substr(equals + 1);
         }
     }
 }
