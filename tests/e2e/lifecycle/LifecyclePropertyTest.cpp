@@ -147,6 +147,7 @@ TEST_F(LifecyclePropertyTest, EveryStepLeavesWhatTheModelSays) {
         seeds.push_back(productSeed + static_cast<unsigned long long>(i));
         std::mt19937_64 random(seeds.back());
         products.push_back(RandomProduct(random, i));
+        std::cout << "[ product] " << products.back().Describe();
     }
     std::cout << "[ seed   ] products " << productSeed << " (QUARIX_LIFECYCLE_SEED=" << productSeed
               << ":STEPS re-runs one life)" << std::endl;

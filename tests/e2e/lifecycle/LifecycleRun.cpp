@@ -2,6 +2,7 @@
 
 #include "platform/WineRunner.h"
 #include "tests/e2e/RegistryFile.h"
+#include "tests/e2e/ShellLink.h"
 #include "tests/e2e/WinePrefix.h"
 #include "tests/e2e/lifecycle/PrefixSnapshot.h"
 #include "tests/support/TempDir.h"
@@ -43,6 +44,13 @@ std::vector<std::string> FoldersOf(const std::string& path) {
     return folders;
 }
 
+// A Windows path as a snapshot names it, compared as Windows compares: "c:/program files/x".
+std::string PlaceKey(const std::string& windowsPath) {
+    std::string place = Key(windowsPath);
+    std::replace(place.begin(), place.end(), '\\', '/');
+    return place;
+}
+
 // The files begin with a line that says whose they are ("file 3 of version 2.0").
 std::string FirstLine(const std::string& bytes) {
     return bytes.substr(0, bytes.find('\n'));
@@ -76,6 +84,8 @@ public:
         const std::string profile = "C:\\users\\" + user_;
         defaultFolder_ = product.perUser ? profile + "\\AppData\\Local\\Programs\\" + product.name
                                          : "C:\\Program Files\\" + product.name;
+        desktopLink_ = (product.perUser ? profile : std::string("C:\\users\\Public")) +
+                       "\\Desktop\\" + product.name + ".lnk";
         // NSIS takes the rest of the command line as the folder: no blanks there.
         otherFolder_ = "C:\\Other.Place_$1";
         startMenu_ =
@@ -300,17 +310,17 @@ private:
                 expectedFolders.insert(parent);
             }
         }
-        std::map<std::string, std::string> actualFiles; // key -> Unix path
-        std::set<std::string> actualFolders;
+        std::map<std::string, std::pair<std::string, std::string>> actualFiles; // relative, Unix
+        std::map<std::string, std::string> actualFolders; // key -> name as on disk
         std::error_code error;
         for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
              it.increment(error)) {
             std::string relative = it->path().lexically_relative(root).generic_string();
             std::replace(relative.begin(), relative.end(), '/', '\\');
             if (it->is_directory()) {
-                actualFolders.insert(Key(relative));
+                actualFolders[Key(relative)] = relative;
             } else {
-                actualFiles[Key(relative)] = it->path().string();
+                actualFiles[Key(relative)] = {relative, it->path().string()};
             }
         }
         for (const auto& [key, file] : folder.files) {
@@ -318,7 +328,7 @@ private:
             if (found == actualFiles.end()) {
                 failure +=
                     owner(file) + JoinWindows(folder.windowsPath, file.name) + " is missing\n";
-            } else if (const std::string bytes = ReadBytes(found->second);
+            } else if (const std::string bytes = ReadBytes(found->second.second);
                        file.content && bytes != *file.content) {
                 failure += owner(file) + JoinWindows(folder.windowsPath, file.name) + " holds \"" +
                            FirstLine(bytes) + "\", not \"" + FirstLine(*file.content) + "\"\n";
@@ -326,15 +336,29 @@ private:
         }
         for (const auto& [key, path] : actualFiles) {
             if (!folder.files.contains(key)) {
-                failure += "left behind: " + JoinWindows(folder.windowsPath, key) + "\n";
+                failure += "left behind: " + JoinWindows(folder.windowsPath, path.first) + "\n";
             }
         }
-        for (const std::string& key : actualFolders) {
+        for (const auto& [key, name] : actualFolders) {
             if (!expectedFolders.contains(key)) {
-                failure += "folder left behind: " + JoinWindows(folder.windowsPath, key) + "\n";
+                failure += "folder left behind: " + JoinWindows(folder.windowsPath, name) + "\n";
             }
         }
         return failure;
+    }
+
+    // The program Add/Remove shows the icon of: the main program, else the first listed
+    // program with a link, else the uninstaller.
+    std::string DisplayIcon() const {
+        if (const ProductFile* main = product_.MainProgram(installed_->version)) {
+            return main->InstalledPath();
+        }
+        for (const ProductFile& file : ListedOrder(product_.versions[installed_->version])) {
+            if (file.HasShortcut() && Key(file.name).ends_with(".exe")) {
+                return file.InstalledPath();
+            }
+        }
+        return "Uninstall.exe";
     }
 
     std::string CheckEntry() const {
@@ -358,8 +382,12 @@ private:
                    (product_.perUser ? "HKCU" : "HKLM") + "\n";
         }
         const std::string folder = folders_.at(installed_->folderKey).windowsPath;
+        const std::string& number = product_.versions[installed_->version].number;
         const std::vector<std::pair<std::string, std::string>> expected = {
-            {"DisplayName", product_.name + " " + product_.versions[installed_->version].number},
+            {"DisplayName", product_.name + " " + number},
+            {"DisplayVersion", number},
+            {"Publisher", product_.publisher},
+            {"DisplayIcon", JoinWindows(folder, DisplayIcon())},
             {"UninstallString", "\"" + folder + "\\Uninstall.exe\""},
             {"InstallLocation", folder},
         };
@@ -373,60 +401,95 @@ private:
         return failure;
     }
 
-    std::string CheckLinks() const {
-        std::set<std::string> expected;
-        if (installed_) {
-            expected.insert(Key("Uninstall " + product_.name + ".lnk"));
-            for (const ProductFile& file : product_.versions[installed_->version].files) {
-                if (file.HasShortcut()) {
-                    expected.insert(Key(file.name + ".lnk"));
-                }
+    // The links the installed version must have, by Key of the link's name, each with
+    // the file it opens (below the install folder).
+    std::map<std::string, std::string> ExpectedLinks() const {
+        std::map<std::string, std::string> links;
+        if (!installed_) {
+            return links;
+        }
+        links[Key("Uninstall " + product_.name + ".lnk")] = "Uninstall.exe";
+        const ProductFile* main = product_.MainProgram(installed_->version);
+        for (const ProductFile& file : product_.versions[installed_->version].files) {
+            if (file.HasShortcut()) {
+                // The main program's link is named after the application.
+                const std::string name = &file == main ? product_.name : file.name;
+                links[Key(name + ".lnk")] = file.InstalledPath();
             }
         }
-        std::set<std::string> actual;
+        return links;
+    }
+
+    // A link that must be there and open `file` of the installed version; the link's
+    // target is compared where its path is ASCII (the link holds it in the ANSI form).
+    std::string CheckLink(const std::string& linkPath, const std::string& file) const {
+        const std::optional<ShellLink> link = ReadShellLink(prefix_.UnixPath(linkPath));
+        if (!link) {
+            return "the link " + linkPath + " is missing or no link\n";
+        }
+        const std::string target =
+            JoinWindows(folders_.at(installed_->folderKey).windowsPath, file);
+        const bool ascii = std::all_of(target.begin(), target.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii && Key(link->target) != Key(target)) {
+            return "the link " + linkPath + " opens " + link->target + ", not " + target + "\n";
+        }
+        return {};
+    }
+
+    std::string CheckLinks() const {
+        const std::map<std::string, std::string> expected = ExpectedLinks();
+        std::map<std::string, std::string> actual; // Key -> name as on disk
         std::error_code error;
         const std::string folder = prefix_.UnixPath(startMenu_);
         for (const auto& entry : fs::directory_iterator(folder, error)) {
-            actual.insert(Key(entry.path().filename().string()));
+            actual[Key(entry.path().filename().string())] = entry.path().filename().string();
         }
-        if (actual == expected && (installed_ || !fs::exists(folder))) {
-            return {};
+        std::string failure;
+        for (const auto& [key, file] : expected) {
+            if (!actual.contains(key)) {
+                failure += "the Start-menu link " + key + " is missing\n";
+            } else {
+                failure += CheckLink(startMenu_ + "\\" + actual.at(key), file);
+            }
         }
-        std::string failure = "Start-menu folder " + startMenu_ + " holds {";
-        for (const std::string& name : actual) {
-            failure += " " + name;
+        for (const auto& [key, name] : actual) {
+            if (!expected.contains(key)) {
+                failure += "Start-menu link left behind: " + startMenu_ + "\\" + name + "\n";
+            }
         }
-        failure += " }, not {";
-        for (const std::string& name : expected) {
-            failure += " " + name;
+        if (!installed_ && fs::exists(folder)) {
+            failure += "the Start-menu folder " + startMenu_ + " is left\n";
         }
-        return failure + " }\n";
+        const ProductFile* main = installed_ ? product_.MainProgram(installed_->version) : nullptr;
+        const bool onDesktop = fs::exists(prefix_.UnixPath(desktopLink_));
+        if (main != nullptr) {
+            failure += CheckLink(desktopLink_, main->InstalledPath());
+        } else if (onDesktop) {
+            failure += "desktop link left behind: " + desktopLink_ + "\n";
+        }
+        return failure;
     }
 
     // Where the product may change things; what it changes there the model checks.
     bool IsProductPlace(const std::string& where) const {
         const std::string key = Key(where);
         const auto below = [&](const std::string& windowsPath) {
-            std::string place = Key(windowsPath);
-            std::replace(place.begin(), place.end(), '\\', '/');
-            return key == place + "/" || key.starts_with(place + "/");
+            return key.starts_with(PlaceKey(windowsPath) + "/");
         };
         for (const auto& [folderKey, folder] : folders_) {
             if (below(folder.windowsPath)) {
                 return true;
             }
         }
-        if (below(startMenu_)) {
+        if (below(startMenu_) || key == PlaceKey(desktopLink_)) {
             return true;
         }
         // The per-user programs folder itself, which the first such install makes: Windows
         // has it, this prefix may not yet.
-        if (product_.perUser) {
-            std::string programs = Key(defaultFolder_.substr(0, defaultFolder_.rfind('\\')));
-            std::replace(programs.begin(), programs.end(), '\\', '/');
-            if (key == programs + "/") {
-                return true;
-            }
+        if (product_.perUser &&
+            key == PlaceKey(defaultFolder_.substr(0, defaultFolder_.rfind('\\'))) + "/") {
+            return true;
         }
         // The product's keys, and the keys they lie in (made with the first of them).
         std::vector<std::string> keys{Key("HKCU\\Software\\" + product_.publisher)};
@@ -467,6 +530,7 @@ private:
     std::string defaultFolder_;
     std::string otherFolder_;
     std::string startMenu_;
+    std::string desktopLink_;
     std::map<std::string, ExpectedFolder> folders_; // by Key of the Windows path
     std::optional<Installation> installed_;
 };

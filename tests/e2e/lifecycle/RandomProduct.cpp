@@ -98,9 +98,47 @@ bool ProductFile::HasShortcut() const {
     return lower.ends_with(".exe") || lower.ends_with(".doc") || lower.ends_with(".txt");
 }
 
+const ProductFile* Product::MainProgram(size_t version) const {
+    for (const ProductFile& file : versions.at(version).files) {
+        if (file.lineage == mainLineage) {
+            return &file;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+// How the release job adds a version's files: one add per folder, and per flag given.
+std::map<std::pair<std::string, bool>, std::vector<const ProductFile*>>
+AddGroups(const ProductVersion& version) {
+    std::map<std::pair<std::string, bool>, std::vector<const ProductFile*>> groups;
+    for (const ProductFile& file : version.files) {
+        // .ini is kept by Quarix's own default; any other kept file needs the flag
+        groups[{file.folder, file.kept && !file.name.ends_with(".ini")}].push_back(&file);
+    }
+    return groups;
+}
+
+} // namespace
+
+std::vector<ProductFile> ListedOrder(const ProductVersion& version) {
+    std::vector<ProductFile> files;
+    for (const auto& [group, members] : AddGroups(version)) {
+        for (const ProductFile* file : members) {
+            files.push_back(*file);
+        }
+    }
+    return files;
+}
+
 std::string Product::Describe() const {
     std::string text = "product \"" + name + "\" of \"" + publisher + "\", " +
-                       (perUser ? "for the current user" : "for all users") + ", 64-bit\n";
+                       (perUser ? "for the current user" : "for all users") + ", 64-bit";
+    if (mainLineage >= 0) {
+        text += ", main program [" + std::to_string(mainLineage) + "] with a desktop link";
+    }
+    text += "\n";
     for (size_t v = 0; v < versions.size(); ++v) {
         text += "  version " + std::to_string(v) + " (" + versions[v].number + "):\n";
         for (const ProductFile& file : versions[v].files) {
@@ -121,6 +159,11 @@ Product RandomProduct(std::mt19937_64& random, int number) {
     std::vector<std::string> names = kFileNames;
     std::shuffle(names.begin(), names.end(), random);
     names.resize(4 + random() % 6);
+    for (size_t lineage = 0; lineage < names.size(); ++lineage) {
+        if (names[lineage].ends_with(".exe") && product.mainLineage < 0 && Chance(random, 70)) {
+            product.mainLineage = static_cast<int>(lineage);
+        }
+    }
 
     const size_t versionCount = 3 + random() % 3;
     const std::vector<std::string> numbers = {"1.0", "1.1", "2.0", "2.0.1", "3.0"};
@@ -215,19 +258,16 @@ std::string ProductBuilds::Installer(const Product& product, size_t index, std::
         return {};
     }
     // The release's files as a build leaves them, each folder added as the job adds it.
-    std::map<std::pair<std::string, bool>, std::vector<std::string>> adds;
-    for (const ProductFile& file : version.files) {
-        std::string unixFolder = file.folder;
-        std::replace(unixFolder.begin(), unixFolder.end(), '\\', '/');
-        const fs::path path = folder / "dist" / unixFolder / file.name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << file.content;
-        // .ini is kept by Quarix's own default; any other kept file needs the flag
-        adds[{file.folder, file.kept && !file.name.ends_with(".ini")}].push_back(path.string());
-    }
-    for (const auto& [group, paths] : adds) {
+    for (const auto& [group, files] : AddGroups(version)) {
         std::vector<std::string> arguments{"add", script};
-        arguments.insert(arguments.end(), paths.begin(), paths.end());
+        for (const ProductFile* file : files) {
+            std::string unixFolder = file->folder;
+            std::replace(unixFolder.begin(), unixFolder.end(), '\\', '/');
+            const fs::path path = folder / "dist" / unixFolder / file->name;
+            fs::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary) << file->content;
+            arguments.push_back(path.string());
+        }
         if (!group.first.empty()) {
             arguments.insert(arguments.end(), {"--folder", group.first});
         }
@@ -237,6 +277,11 @@ std::string ProductBuilds::Installer(const Product& product, size_t index, std::
         if (!run(arguments)) {
             return {};
         }
+    }
+    if (const ProductFile* main = product.MainProgram(index);
+        main != nullptr &&
+        !run({"set", script, "Main Program=" + main->InstalledPath(), "Desktop Shortcut=yes"})) {
+        return {};
     }
     if (!run({"build", script})) {
         return {};

@@ -30,7 +30,11 @@ struct Product {
     std::string name;
     std::string publisher;
     bool perUser = false; // "Current user", else "All users"
+    int mainLineage = -1; // the main program (with a desktop link) where a version has it
     std::vector<ProductVersion> versions;
+
+    // The version's main program, or nothing.
+    const ProductFile* MainProgram(size_t version) const;
 
     // Every version with its files, for a failure message and to re-create the case.
     std::string Describe() const;
@@ -39,6 +43,9 @@ struct Product {
 // A product of 3 to 5 versions with names Windows holds but that trip careless code:
 // blanks, dots, non-ASCII letters, "$", deep folders, names differing only in case.
 Product RandomProduct(std::mt19937_64& random, int number);
+
+// The version's files in the order the project lists them (the order they are added).
+std::vector<ProductFile> ListedOrder(const ProductVersion& version);
 
 // The same product without one lineage of files; false when that leaves a version empty.
 bool WithoutLineage(const Product& product, int lineage, Product& smaller);
