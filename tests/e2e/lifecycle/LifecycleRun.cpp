@@ -172,10 +172,21 @@ private:
                     ExpectedFile{ExpectedFile::Owner::Product, file.InstalledPath(), file.content};
             }
         }
-        folder.files[Key("Uninstall.exe")] =
-            ExpectedFile{ExpectedFile::Owner::Product, "Uninstall.exe", std::nullopt};
+        for (const std::string& name : InstallerFiles()) {
+            folder.files[Key(name)] =
+                ExpectedFile{ExpectedFile::Owner::Product, name, std::nullopt};
+        }
         installed_ = Installation{step.version, Key(target)};
         return {};
+    }
+
+    // What the installer writes beside the rows: its uninstaller, and when it asks for
+    // whom, the uninstaller's note of the answer.
+    std::vector<std::string> InstallerFiles() const {
+        if (product_.installFor == "Ask") {
+            return {"Uninstall.exe", "Uninstall.ini"};
+        }
+        return {"Uninstall.exe"};
     }
 
     // What the uninstaller of the installed version deletes: its own files, not the kept.
@@ -186,7 +197,9 @@ private:
                 folder.files.erase(Key(file.InstalledPath()));
             }
         }
-        folder.files.erase(Key("Uninstall.exe"));
+        for (const std::string& name : InstallerFiles()) {
+            folder.files.erase(Key(name));
+        }
         installed_.reset();
     }
 
@@ -369,16 +382,28 @@ private:
                 entries += registry.HasKey(view + kUninstallKeys + product_.name) ? 1 : 0;
             }
         }
+        // The installer's own key records the folder, for the next install.
+        const std::string productKey = "Software\\" + product_.publisher + "\\" + product_.name;
+        const RegistryFile user = prefix_.CurrentUser();
         if (!installed_) {
             if (entries != 0) {
                 failure += std::to_string(entries) + " Add/Remove entries with nothing installed\n";
             }
+            if (user.HasKey(productKey)) {
+                failure += "HKCU\\" + productKey + " is left with nothing installed\n";
+            }
             return failure;
+        }
+        const std::optional<RegistryValue> recorded = user.Value(productKey, "");
+        if (!recorded || Key(recorded->text) != installed_->folderKey) {
+            failure += "HKCU\\" + productKey + " records \"" + (recorded ? recorded->text : "") +
+                       "\", not the install folder\n";
         }
         const std::string key = std::string("Software\\") + kUninstallKeys + product_.name;
         const RegistryFile registry = EntryRegistry();
         if (entries != 1 || !registry.HasKey(key)) {
-            return std::to_string(entries) + " Add/Remove entries, not one in the 64-bit view of " +
+            return failure + std::to_string(entries) +
+                   " Add/Remove entries, not one in the 64-bit view of " +
                    (product_.perUser ? "HKCU" : "HKLM") + "\n";
         }
         const std::string folder = folders_.at(installed_->folderKey).windowsPath;

@@ -133,8 +133,8 @@ std::vector<ProductFile> ListedOrder(const ProductVersion& version) {
 }
 
 std::string Product::Describe() const {
-    std::string text = "product \"" + name + "\" of \"" + publisher + "\", " +
-                       (perUser ? "for the current user" : "for all users") + ", 64-bit";
+    std::string text = "product \"" + name + "\" of \"" + publisher + "\", " + "Install For " +
+                       installFor + ", 64-bit";
     if (mainLineage >= 0) {
         text += ", main program [" + std::to_string(mainLineage) + "] with a desktop link";
     }
@@ -154,7 +154,8 @@ Product RandomProduct(std::mt19937_64& random, int number) {
     Product product;
     product.name = kProductNames[static_cast<size_t>(number) % kProductNames.size()];
     product.publisher = "Example Soft";
-    product.perUser = Chance(random, 50);
+    product.installFor = Pick(std::vector<std::string>{"All users", "Current user", "Ask"}, random);
+    product.perUser = product.installFor == "Current user";
 
     std::vector<std::string> names = kFileNames;
     std::shuffle(names.begin(), names.end(), random);
@@ -229,8 +230,7 @@ ProductBuilds::ProductBuilds(std::string cli, std::string workDir)
 
 std::string ProductBuilds::Installer(const Product& product, size_t index, std::string& error) {
     const ProductVersion& version = product.versions[index];
-    std::string description =
-        product.name + "|" + (product.perUser ? "user" : "all") + "|" + version.number + "\n";
+    std::string description = product.name + "|" + product.installFor + "|" + version.number + "\n";
     for (const ProductFile& file : version.files) {
         description += file.InstalledPath() + "|" + file.content + "\n";
     }
@@ -254,7 +254,7 @@ std::string ProductBuilds::Installer(const Product& product, size_t index, std::
         !run({"set", script, "Application Name=" + product.name,
               "Application Version=" + version.number, "Application Publisher=" + product.publisher,
               "Application Website=https://example.org/", "Installer Architecture=64-bit",
-              std::string("Install For=") + (product.perUser ? "Current user" : "All users")})) {
+              "Install For=" + product.installFor})) {
         return {};
     }
     // The release's files as a build leaves them, each folder added as the job adds it.

@@ -29,7 +29,10 @@ struct ProductVersion {
 struct Product {
     std::string name;
     std::string publisher;
-    bool perUser = false; // "Current user", else "All users"
+    // "All users", "Current user", or "Ask" (which a silent install by an administrator,
+    // as wine's user is, answers with all users).
+    std::string installFor = "All users";
+    bool perUser = false; // installed for the current user
     int mainLineage = -1; // the main program (with a desktop link) where a version has it
     std::vector<ProductVersion> versions;
 
