@@ -86,7 +86,9 @@ public:
                                          : "C:\\Program Files\\" + product.name;
         desktopLink_ = (product.perUser ? profile : std::string("C:\\users\\Public")) +
                        "\\Desktop\\" + product.name + ".lnk";
-        // NSIS takes the rest of the command line as the folder: no blanks there.
+        // NSIS takes the rest of the command line as the folder: no blanks there. A folder
+        // right below the drive: the folders an installer makes above its own stay after
+        // the uninstall, as every NSIS installer's do.
         otherFolder_ = "C:\\Other.Place_$1";
         startMenu_ =
             (product.perUser
