@@ -18,15 +18,33 @@ namespace {
 // Distinct in letter case, so two lineages never share a name (nor a Start-menu link).
 // Kept: ".ini" by Quarix's default, ".cfg" by an explicit "--uninstall no".
 const std::vector<std::string> kFileNames = {
-    "readme.txt",     "Read Me First.txt", "notes.v2.txt",
-    "données.txt",    "日本語のメモ.txt",  "cost $5.txt",
-    "app.exe",        "Helper Tool.exe",   "core.dll",
-    "lib.v1.2.3.dll", "x..y.dat",          ".hidden.dat",
-    "a$b.dat",        "Ünïcödé Data.bin",  "manual.doc",
-    "settings.ini",   "Config.Local.ini",  "user prefs.cfg",
-    "état.cfg",       "layout$1.ini",      "long name with many words to make the path long.dat",
+    "readme.txt",
+    "Read Me First.txt",
+    "notes.v2.txt",
+    "données.txt",
+    "日本語のメモ.txt",
+    "cost $5.txt",
+    "app.exe",
+    "Helper Tool.exe",
+    "core.dll",
+    "lib.v1.2.3.dll",
+    "x..y.dat",
+    ".hidden.dat",
+    "a$b.dat",
+    "Ünïcödé Data.bin",
+    "manual.doc",
+    "settings.ini",
+    "Config.Local.ini",
+    "user prefs.cfg",
+    "état.cfg",
+    "layout$1.ini",
+    "long name with many words to make the path long.dat",
+    "it's & 100% #1 [x] {y}.txt",
+    "emoji 😀 smile.dat",
+    "semi;colon `tick` !bang.dll",
 };
 
+// "" three times: most files of a product lie in its install folder.
 const std::vector<std::string> kFolders = {
     "",
     "",
@@ -39,6 +57,8 @@ const std::vector<std::string> kFolders = {
     "$data",
     "v1.0",
     "sub.dir\\x y",
+    "it's & 100%",
+    "a;b`c {d}",
 };
 
 const std::vector<std::string> kProductNames = {"Demo", "Tool Box", "Data.Keeper 2"};
@@ -189,6 +209,8 @@ Product RandomProduct(std::mt19937_64& random, int number) {
                 ProductFile& file = found->second;
                 if (Chance(random, 20)) {
                     file.folder = Pick(kFolders, random);
+                } else if (Chance(random, 10)) {
+                    file.folder = OtherCase(file.folder, random);
                 }
                 if (Chance(random, 15)) {
                     file.name = OtherCase(file.name, random);
