@@ -146,7 +146,7 @@ TEST_F(LifecyclePropertyTest, EveryStepLeavesWhatTheModelSays) {
     for (int i = 0; i < productCount; ++i) {
         seeds.push_back(productSeed + static_cast<unsigned long long>(i));
         std::mt19937_64 random(seeds.back());
-        products.push_back(RandomProduct(random, i));
+        products.push_back(RandomProduct(random));
         std::cout << "[ product] " << products.back().Describe();
     }
     std::cout << "[ seed   ] products " << productSeed << " (QUARIX_LIFECYCLE_SEED=" << productSeed

@@ -170,9 +170,9 @@ std::string Product::Describe() const {
     return text;
 }
 
-Product RandomProduct(std::mt19937_64& random, int number) {
+Product RandomProduct(std::mt19937_64& random) {
     Product product;
-    product.name = kProductNames[static_cast<size_t>(number) % kProductNames.size()];
+    product.name = Pick(kProductNames, random);
     product.publisher = "Example Soft";
     product.installFor = Pick(std::vector<std::string>{"All users", "Current user", "Ask"}, random);
     product.perUser = product.installFor == "Current user";

@@ -45,7 +45,7 @@ struct Product {
 
 // A product of 3 to 5 versions with names Windows holds but that trip careless code:
 // blanks, dots, non-ASCII letters, "$", deep folders, names differing only in case.
-Product RandomProduct(std::mt19937_64& random, int number);
+Product RandomProduct(std::mt19937_64& random);
 
 // The version's files in the order the project lists them (the order they are added).
 std::vector<ProductFile> ListedOrder(const ProductVersion& version);
