@@ -24,13 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Wine's menu builder turns every Start-menu link into a menu entry of the machine's
-// home folder (~/.local/share/applications): set before the template boots, it stays off.
-[[maybe_unused]] const bool kNoMenusInHome = [] {
-    ::setenv("WINEDLLOVERRIDES", "winemenubuilder.exe=d", 1);
-    return true;
-}();
-
 struct LifeCase {
     Product product;
     LifecycleSteps steps;

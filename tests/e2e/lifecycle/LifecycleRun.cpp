@@ -56,6 +56,16 @@ std::string FirstLine(const std::string& bytes) {
     return bytes.substr(0, bytes.find('\n'));
 }
 
+// Writes as the user's editor does; empty text when it worked.
+std::string WriteFile(const std::string& path, const std::string& bytes) {
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    return out ? std::string() : "the test could not write " + path;
+}
+
 // A file the model expects, by its path below its folder.
 struct ExpectedFile {
     enum class Owner { Product, Kept, User };
@@ -134,11 +144,9 @@ private:
         case LifecycleStep::Kind::Uninstall:
             return Uninstall();
         case LifecycleStep::Kind::EditKeptFile:
-            EditKeptFile(step.pick, number);
-            return {};
+            return EditKeptFile(step.pick, number);
         case LifecycleStep::Kind::AddUserFile:
-            AddUserFile(step.pick, number);
-            return {};
+            return AddUserFile(step.pick, number);
         }
         return {};
     }
@@ -228,13 +236,31 @@ private:
         return {};
     }
 
+    // The path of a file below an install folder as the user reaches it through Windows:
+    // each name that is there in another letter case is taken as it is spelled there
+    // (two rows may spell one folder differently; Windows makes it once).
     std::string UnixPath(const std::string& folderKey, const std::string& relative) const {
-        return prefix_.UnixPath(JoinWindows(folders_.at(folderKey).windowsPath, relative));
+        fs::path path = prefix_.UnixPath(folders_.at(folderKey).windowsPath);
+        size_t begin = 0;
+        while (begin <= relative.size()) {
+            const size_t end = std::min(relative.find('\\', begin), relative.size());
+            const std::string name = relative.substr(begin, end - begin);
+            fs::path next = path / name;
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(path, error)) {
+                if (Key(entry.path().filename().string()) == Key(name)) {
+                    next = entry.path();
+                }
+            }
+            path = next;
+            begin = end + 1;
+        }
+        return path.string();
     }
 
-    void EditKeptFile(unsigned pick, size_t number) {
+    std::string EditKeptFile(unsigned pick, size_t number) {
         if (!installed_) {
-            return;
+            return {};
         }
         ExpectedFolder& folder = folders_.at(installed_->folderKey);
         std::vector<ExpectedFile*> kept;
@@ -244,18 +270,16 @@ private:
             }
         }
         if (kept.empty()) {
-            return;
+            return {};
         }
         ExpectedFile& file = *kept[pick % kept.size()];
         file.content = "edited by the user in step " + std::to_string(number) + "\n";
-        std::ofstream(UnixPath(installed_->folderKey, file.name),
-                      std::ios::binary | std::ios::trunc)
-            << *file.content;
+        return WriteFile(UnixPath(installed_->folderKey, file.name), *file.content);
     }
 
-    void AddUserFile(unsigned pick, size_t number) {
+    std::string AddUserFile(unsigned pick, size_t number) {
         if (!installed_) {
-            return;
+            return {};
         }
         ExpectedFolder& folder = folders_.at(installed_->folderKey);
         std::set<std::string> productFolders;
@@ -281,9 +305,8 @@ private:
             JoinWindows(where, "user file " + std::to_string(number) + " ü$.txt");
         const std::string content = "the user's own, step " + std::to_string(number) + "\n";
         const std::string path = UnixPath(installed_->folderKey, name);
-        fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << content;
         folder.files[Key(name)] = ExpectedFile{ExpectedFile::Owner::User, name, content};
+        return WriteFile(path, content);
     }
 
     RegistryFile EntryRegistry() const {
