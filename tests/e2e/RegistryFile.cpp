@@ -17,12 +17,58 @@ std::string Lower(std::string_view text) {
     return result;
 }
 
+void AppendUtf8(char32_t code, std::string& text) {
+    if (code < 0x80) {
+        text.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        text.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        text.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        text.push_back(static_cast<char>(0xF0 | (code >> 18)));
+        text.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+// Wine writes a character beyond ASCII as "\x" and up to four hex digits of its UTF-16
+// code unit (all four when a hex digit follows); a pair of them for a surrogate pair.
+// Reads the digits after "\x" at `pos`.
+char32_t HexCodeUnit(std::string_view line, size_t& pos) {
+    char32_t unit = 0;
+    for (int digits = 0;
+         digits < 4 && pos < line.size() && std::isxdigit(static_cast<unsigned char>(line[pos]));
+         ++digits) {
+        const char digit = static_cast<char>(std::tolower(static_cast<unsigned char>(line[pos++])));
+        unit = unit * 16 + static_cast<char32_t>(digit <= '9' ? digit - '0' : digit - 'a' + 10);
+    }
+    return unit;
+}
+
 // Reads a text that wine escapes with backslashes, starting after its opening quote
 // (or at the key name after "["), up to the closing `end` character. Moves `pos` past it.
 std::string Unescape(std::string_view line, size_t& pos, char end) {
     std::string result;
     while (pos < line.size() && line[pos] != end) {
         char c = line[pos++];
+        if (c == '\\' && pos < line.size() && line[pos] == 'x') {
+            ++pos;
+            char32_t code = HexCodeUnit(line, pos);
+            if (code >= 0xD800 && code < 0xDC00 && line.substr(pos, 2) == "\\x") {
+                size_t next = pos + 2;
+                const char32_t low = HexCodeUnit(line, next);
+                if (low >= 0xDC00 && low < 0xE000) {
+                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                    pos = next;
+                }
+            }
+            AppendUtf8(code, result);
+            continue;
+        }
         if (c == '\\' && pos < line.size()) {
             const char escaped = line[pos++];
             switch (escaped) {

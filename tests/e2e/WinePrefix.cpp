@@ -13,8 +13,12 @@ std::string WineServerBeside(const std::string& wine) {
 }
 
 RunResult RunInPrefix(const std::string& wine, const std::string& prefix, const ProgramCall& call) {
-    const std::vector<std::pair<std::string, std::string>> env{{"WINEPREFIX", prefix},
-                                                               {"WINEDEBUG", "-all"}};
+    // Wine's menu builder would turn every Start-menu link an installer makes into a menu
+    // entry in the machine's home folder (~/.local/share/applications): off.
+    const std::vector<std::pair<std::string, std::string>> env{
+        {"WINEPREFIX", prefix},
+        {"WINEDEBUG", "-all"},
+        {"WINEDLLOVERRIDES", "winemenubuilder.exe=d"}};
     RunResult result = RunProgram(call, env, 180s);
     RunProgram({WineServerBeside(wine), {result.timedOut ? "-k" : "-w"}, {}}, env, 120s);
     return result;
