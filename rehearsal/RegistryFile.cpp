@@ -48,7 +48,9 @@ std::string Unescape(std::string_view line, size_t& pos, char end) {
     return result;
 }
 
-RegistryValue ParseData(std::string_view data) {
+} // namespace
+
+RegistryValue ParseRegistryData(std::string_view data) {
     RegistryValue value;
     value.data = std::string(data);
     size_t pos = 0;
@@ -73,6 +75,8 @@ RegistryValue ParseData(std::string_view data) {
     }
     return value;
 }
+
+namespace {
 
 // The next logical line: wine continues long (hex) values with a "\" at the line's end.
 bool NextLine(std::string_view text, size_t& pos, std::string& line) {
@@ -140,7 +144,9 @@ RegistryFile RegistryFile::Parse(std::string_view text) {
             if (pos >= line.size() || line[pos] != '=') {
                 continue;
             }
-            currentKey->values[Lower(name)] = ParseData(std::string_view(line).substr(pos + 1));
+            RegistryValue value = ParseRegistryData(std::string_view(line).substr(pos + 1));
+            value.name = name;
+            currentKey->values[Lower(name)] = std::move(value);
         }
     }
     return file;

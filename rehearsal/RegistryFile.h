@@ -15,7 +15,11 @@ struct RegistryValue {
     std::string text; // String and ExpandString, unescaped
     std::uint32_t dword = 0;
     std::string data; // as the file writes it after "=", continuation lines joined
+    std::string name; // as the file writes it; empty for the key's default value
 };
+
+// A value's data as a registry file writes it after "=" ("\"text\"", "dword:0000002a").
+RegistryValue ParseRegistryData(std::string_view data);
 
 // The keys and values of a registry file of a wine prefix (system.reg holds
 // HKEY_LOCAL_MACHINE, user.reg HKEY_CURRENT_USER), read after the wine server has

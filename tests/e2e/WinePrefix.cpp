@@ -15,8 +15,12 @@ std::string WineServerBeside(const std::string& wine) {
 }
 
 RunResult RunInPrefix(const std::string& wine, const std::string& prefix, const ProgramCall& call) {
-    const std::vector<std::pair<std::string, std::string>> env{{"WINEPREFIX", prefix},
-                                                               {"WINEDEBUG", "-all"}};
+    const std::vector<std::pair<std::string, std::string>> env{
+        {"WINEPREFIX", prefix},
+        {"WINEDEBUG", "-all"},
+        // wine's menu builder would write a menu entry into the home folder for every
+        // Start-menu link an installer makes.
+        {"WINEDLLOVERRIDES", "winemenubuilder.exe=d"}};
     RunResult result = RunProgram(call, env, 180s);
     RunProgram({WineServerBeside(wine), {result.timedOut ? "-k" : "-w"}, {}}, env, 120s);
     return result;
