@@ -42,7 +42,8 @@ std::optional<WineNoise> ReadNoiseFile(const std::string& path) {
 
 void WriteNoiseFile(const std::string& path, const WineNoise& noise) {
     std::string text(kHeader);
-    for (const auto& [tag, names] : {std::pair{"F ", &noise.files}, std::pair{"R ", &noise.registry}}) {
+    for (const auto& [tag, names] :
+         {std::pair{"F ", &noise.files}, std::pair{"R ", &noise.registry}}) {
         for (const std::string& name : *names) {
             if (name.find('\n') == std::string::npos) {
                 text += tag + name + "\n";

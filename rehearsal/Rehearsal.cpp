@@ -118,7 +118,8 @@ private:
         // Wine writes some files and values of its own whenever a program starts; runs
         // of a program that does nothing show which, once for each template.
         const std::string noiseFile = made.path + ".noise";
-        if (std::optional<WineNoise> known = made.booted ? std::nullopt : ReadNoiseFile(noiseFile)) {
+        if (std::optional<WineNoise> known =
+                made.booted ? std::nullopt : ReadNoiseFile(noiseFile)) {
             noise_ = std::move(*known);
         } else {
             Say("Measuring what wine changes by itself (once for this template)...");

@@ -61,7 +61,8 @@ void MakeDemo(const fs::path& dist) {
 void MakeTree(const fs::path& dist, int folders, int filesPerFolder) {
     for (int folder = 0; folder < folders; ++folder) {
         for (int file = 0; file < filesPerFolder; ++file) {
-            Write(dist / ("folder_" + std::to_string(folder)) / ("file_" + std::to_string(file) + ".dat"),
+            Write(dist / ("folder_" + std::to_string(folder)) /
+                      ("file_" + std::to_string(file) + ".dat"),
                   "file " + std::to_string(folder) + "/" + std::to_string(file) + "\n");
         }
     }
@@ -87,8 +88,9 @@ std::string BuildInstaller(const fs::path& root, const fs::path& dist, const std
     lines.WriteToFile(script);
     BuildPipeline build(nsisDir, script);
     std::string output;
-    const ProcessOutcome end = RunProgram(build.Call(), build.WorkingFolder(),
-                                          [&output](OutputChannel, std::string_view text) { output += text; });
+    const ProcessOutcome end =
+        RunProgram(build.Call(), build.WorkingFolder(),
+                   [&output](OutputChannel, std::string_view text) { output += text; });
     if (!end.Succeeded()) {
         std::fprintf(stderr, "makensis failed:\n%s\n", output.c_str());
         return {};
@@ -191,8 +193,8 @@ int main(int argc, char** argv) {
         const int folders = full ? 400 : 40;
         MakeTree(tree / "dist", folders, 50);
         const std::string installer = BuildInstaller(tree, tree / "dist", nsisDir);
-        ok = !installer.empty() &&
-             Measure("a tree of files", tree, installer, made, cache, static_cast<size_t>(folders) * 50);
+        ok = !installer.empty() && Measure("a tree of files", tree, installer, made, cache,
+                                           static_cast<size_t>(folders) * 50);
     }
     fs::remove_all(root);
     return ok ? 0 : 1;
