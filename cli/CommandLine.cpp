@@ -14,6 +14,15 @@ std::optional<std::string> Invocation::Value(std::string_view option) const {
     return found->second;
 }
 
+std::vector<std::string> Invocation::Values(std::string_view option) const {
+    const auto found = repeated.find(option);
+    if (found != repeated.end()) {
+        return found->second;
+    }
+    const std::optional<std::string> one = Value(option);
+    return one ? std::vector<std::string>{*one} : std::vector<std::string>{};
+}
+
 namespace {
 
 const OptionDefinition* FindOption(const std::vector<OptionDefinition>& options,
@@ -58,7 +67,7 @@ Invocation ParseInvocation(const std::vector<std::string>& words,
         if (option == nullptr) {
             throw UsageError("unknown option \"" + std::string(name) + "\"");
         }
-        if (invocation.Has(name)) {
+        if (invocation.Has(name) && !option->Repeats()) {
             throw UsageError(std::string(name) + " is given twice");
         }
         std::string value;
@@ -74,7 +83,10 @@ Invocation ParseInvocation(const std::vector<std::string>& words,
         } else if (equals != std::string::npos) {
             throw UsageError(std::string(name) + " takes no value");
         }
-        invocation.options.emplace(std::string(name), std::move(value));
+        if (option->Repeats()) {
+            invocation.repeated[std::string(name)].push_back(value);
+        }
+        invocation.options.insert_or_assign(std::string(name), std::move(value));
     }
 
     const size_t count = invocation.arguments.size();

@@ -13,6 +13,8 @@ struct OptionDefinition {
     std::string_view name;      // with its dashes
     std::string_view valueName; // empty for a flag
     bool TakesValue() const { return !valueName.empty(); }
+    // A value name ending in "..." ("OLD.exe...") lets the option be given more than once.
+    bool Repeats() const { return valueName.ends_with("..."); }
 };
 
 // The words after the command's name, sorted into options and the other arguments.
@@ -20,9 +22,12 @@ struct Invocation {
     std::vector<std::string> arguments;
     std::map<std::string, std::string, std::less<>> options; // a flag maps to ""
     bool helpWanted = false;
+    // Every value of an option that may repeat, in the order given (its last is in `options`).
+    std::map<std::string, std::vector<std::string>, std::less<>> repeated;
 
     bool Has(std::string_view option) const { return options.contains(option); }
     std::optional<std::string> Value(std::string_view option) const;
+    std::vector<std::string> Values(std::string_view option) const;
 };
 
 // Sorts the words: "--name value" and "--name=value" for options with a value, "--flag"

@@ -20,6 +20,9 @@ Commands:
   check FILE                  print the problems that would spoil a build
   build FILE [--sign-pkcs12 CERT.p12]
                               check the project, write its script, run makensis
+  rehearse FILE [--from OLD.exe]... [--install-dir DIR] [--keep-prefix DIR] [--json]
+                              install, upgrade and uninstall in a throwaway wine
+                              prefix and report what each step changed
 
   quarix-cli COMMAND --help   the options of a command
   quarix-cli --version        the version
@@ -27,9 +30,11 @@ Commands:
 Exit codes:
   0    done
   1    the command failed: FILE cannot be read or written, a foreign script
-       without --force, errors found by check, a build refused
+       without --force, errors found by check, a build refused, faults found
+       by rehearse
   2    the command line is wrong
-  127  build: makensis is not installed (Debian package nsis)
+  127  build: makensis is not installed (Debian package nsis);
+       rehearse: wine is not installed (Debian packages wine, wine64)
   any other: build passes the exit code of a failed makensis on
 )";
 
@@ -186,6 +191,50 @@ Options:
                           so that it stays valid after the certificate expires
 )") + std::string(kForceHelp),
          RunBuild},
+        {"rehearse",
+         {{"--from", "OLD.exe..."},
+          {"--install-dir", "DIR"},
+          {"--keep-prefix", "DIR"},
+          {"--json", {}}},
+         {"FILE"},
+         false,
+         std::string(
+             R"(Usage: quarix-cli rehearse FILE [--from OLD.exe]... [--install-dir 'C:\Some Folder']
+                           [--keep-prefix DIR] [--json]
+
+Rehearses an installer's life in a throwaway Windows: a wine prefix copied from a
+template that Quarix boots once and keeps in ~/.cache/quarix (XDG_CACHE_HOME). Its
+Documents, Desktop and the other user folders are folders of the prefix, never links
+to your home folder, and it has no drive Z:, so nothing an installer does reaches
+your own files; your own wine prefix is never used.
+
+FILE is a project script (.nsi): its installer is built first when it is missing or
+older than the script, and its rows with Uninstall = no are kept by design. Or FILE
+is any NSIS installer (.exe): then nothing is kept by design.
+
+The steps: install silently (/S), plant the user's own files (in the install folder,
+a folder below it, Documents and the desktop) and edit each kept file, uninstall
+silently through the UninstallString of the Add/Remove entry. With --from, the older
+installers are installed first, then the files are planted, then FILE's installer
+is installed over them. After each step the report lists what it added, changed
+and removed: files with sizes, registry keys and values, links and their targets,
+the Add/Remove entry. What remains after the uninstall is classified as kept, the
+user's data, or left behind.
+
+Faults: anything left behind; a user file deleted or changed; an edited kept file
+overwritten; more than one Add/Remove entry; a file of the older version left after
+the upgrade; a change outside the install folder, the Start-menu folder, the desktop
+links and the product's registry keys; an installer or uninstaller that failed or
+ran longer than 300 seconds. Exits with 0 when there is none, 1 when there is, 127
+when wine is not installed.
+
+Options:
+  --from OLD.exe        install this older installer first (may be repeated, in order)
+  --install-dir DIR     install into this Windows folder (passed with /D=)
+  --keep-prefix DIR     keep the throwaway prefix in DIR (a new folder) to look at
+  --json                print the report as JSON (described in the README)
+)"),
+         RunRehearse},
     };
     return commands;
 }

@@ -25,5 +25,6 @@ int RunAdd(const Invocation& invocation, CommandContext& context);
 int RunRemove(const Invocation& invocation, CommandContext& context);
 int RunCheck(const Invocation& invocation, CommandContext& context);
 int RunBuild(const Invocation& invocation, CommandContext& context);
+int RunRehearse(const Invocation& invocation, CommandContext& context);
 
 } // namespace quarix::cli

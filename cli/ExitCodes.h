@@ -11,5 +11,7 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 // makensis is not installed (the shells' code for a command that is not found).
 inline constexpr int kExitNoMakensis = 127;
+// rehearse: wine is not installed (the same code).
+inline constexpr int kExitNoWine = 127;
 
 } // namespace quarix::cli

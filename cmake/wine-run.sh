@@ -18,7 +18,7 @@ WINEPREFIX=$(cd "$prefix" && pwd)
 export WINEPREFIX
 export WINEDEBUG=-all
 # No display, and no prompts to install the .NET and HTML engines.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 
 # `wine64` on PATH where the distribution has one; Debian keeps it in /usr/lib/wine.

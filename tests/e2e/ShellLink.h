@@ -1,18 +1,9 @@
 #pragma once
 
-#include <optional>
-#include <string>
+// The shell-link reader lives in the core now; the tests keep their names for it.
+#include "rehearsal/ShellLink.h"
 
 namespace quarix::testing {
-
-// What a Windows shell link (.lnk) file says about where it leads.
-struct ShellLink {
-    std::string target;        // the local path it opens (ANSI form of the link info)
-    std::string workingFolder; // the folder it starts in, UTF-8; empty when it names none
-};
-
-// Reads the link's target and working folder; nothing when the file is missing or is not
-// a shell link this reader understands.
-std::optional<ShellLink> ReadShellLink(const std::string& path);
-
+using quarix::ReadShellLink;
+using quarix::ShellLink;
 } // namespace quarix::testing

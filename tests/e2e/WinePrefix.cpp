@@ -1,5 +1,7 @@
 #include "tests/e2e/WinePrefix.h"
 
+#include "rehearsal/UserFolders.h"
+
 #include <filesystem>
 
 namespace quarix::testing {
@@ -13,11 +15,11 @@ std::string WineServerBeside(const std::string& wine) {
 }
 
 RunResult RunInPrefix(const std::string& wine, const std::string& prefix, const ProgramCall& call) {
-    // Wine's menu builder would turn every Start-menu link an installer makes into a menu
-    // entry in the machine's home folder (~/.local/share/applications): off.
     const std::vector<std::pair<std::string, std::string>> env{
         {"WINEPREFIX", prefix},
         {"WINEDEBUG", "-all"},
+        // wine's menu builder would write a menu entry into the home folder for every
+        // Start-menu link an installer makes.
         {"WINEDLLOVERRIDES", "winemenubuilder.exe=d"}};
     RunResult result = RunProgram(call, env, 180s);
     RunProgram({WineServerBeside(wine), {result.timedOut ? "-k" : "-w"}, {}}, env, 120s);
@@ -35,30 +37,7 @@ std::string WinePrefix::BootTemplate(const std::string& wine, const std::string&
 }
 
 std::string CutLinksToHome(const std::string& prefix) {
-    // wineboot links the profile's Documents, Desktop, Downloads... to the machine's home
-    // folder. An uninstaller that deletes there would delete the developer's own files,
-    // so each link becomes an empty folder of the prefix before anything runs in it.
-    std::error_code error;
-    for (const auto& user : std::filesystem::directory_iterator(prefix + "/drive_c/users", error)) {
-        if (!user.is_directory() || user.is_symlink()) {
-            continue;
-        }
-        for (const auto& entry : std::filesystem::directory_iterator(user.path(), error)) {
-            if (!entry.is_symlink()) {
-                continue;
-            }
-            const std::filesystem::path link = entry.path();
-            if (!std::filesystem::remove(link, error) ||
-                !std::filesystem::create_directory(link, error)) {
-                return "cannot replace the link " + link.string() +
-                       " with a folder: " + error.message();
-            }
-        }
-    }
-    if (error) {
-        return "cannot list the profiles of " + prefix + ": " + error.message();
-    }
-    return {};
+    return quarix::CutLinksToHome(prefix);
 }
 
 WinePrefix::WinePrefix(const std::string& wine, const std::string& templatePath,

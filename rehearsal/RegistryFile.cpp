@@ -1,11 +1,11 @@
-#include "tests/e2e/RegistryFile.h"
+#include "rehearsal/RegistryFile.h"
 
-#include "tests/support/TempDir.h"
+#include "platform/FileIo.h"
 
 #include <cctype>
-#include <sstream>
+#include <stdexcept>
 
-namespace quarix::testing {
+namespace quarix {
 
 namespace {
 
@@ -94,8 +94,11 @@ std::string Unescape(std::string_view line, size_t& pos, char end) {
     return result;
 }
 
-RegistryValue ParseData(std::string_view data) {
+} // namespace
+
+RegistryValue ParseRegistryData(std::string_view data) {
     RegistryValue value;
+    value.data = std::string(data);
     size_t pos = 0;
     if (data.starts_with("\"")) {
         value.kind = RegistryValue::Kind::String;
@@ -107,25 +110,77 @@ RegistryValue ParseData(std::string_view data) {
         value.text = Unescape(data, pos, '"');
     } else if (data.starts_with("dword:")) {
         value.kind = RegistryValue::Kind::Dword;
-        value.dword =
-            static_cast<std::uint32_t>(std::stoul(std::string(data.substr(6)), nullptr, 16));
+        try {
+            value.dword =
+                static_cast<std::uint32_t>(std::stoul(std::string(data.substr(6)), nullptr, 16));
+        } catch (const std::exception&) {
+            value.kind = RegistryValue::Kind::Other;
+        }
     } else {
         value.text = std::string(data);
     }
     return value;
 }
 
+namespace {
+
+// The next logical line: wine continues long (hex) values with a "\" at the line's end.
+bool NextLine(std::string_view text, size_t& pos, std::string& line) {
+    if (pos >= text.size()) {
+        return false;
+    }
+    line.clear();
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view piece = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (piece.ends_with('\r')) {
+            piece.remove_suffix(1);
+        }
+        if (!line.empty()) {
+            while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t')) {
+                piece.remove_prefix(1);
+            }
+        }
+        // Only a value's data continues; a key line or a text never ends in a lone "\".
+        const bool continues = piece.ends_with('\\') && !piece.starts_with("[") &&
+                               piece.find('=') != std::string_view::npos &&
+                               !piece.ends_with("\\\\");
+        if (continues || (!line.empty() && piece.ends_with('\\'))) {
+            piece.remove_suffix(1);
+            line.append(piece);
+            continue;
+        }
+        line.append(piece);
+        break;
+    }
+    return true;
+}
+
 } // namespace
 
 RegistryFile RegistryFile::Read(const std::string& path) {
+    try {
+        return Parse(ReadWholeFile(path));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+RegistryFile RegistryFile::Parse(std::string_view text) {
     RegistryFile file;
-    std::istringstream in(ReadBytes(path));
     std::string line;
-    std::map<std::string, RegistryValue>* currentKey = nullptr;
-    while (std::getline(in, line)) {
+    size_t at = 0;
+    Key* currentKey = nullptr;
+    while (NextLine(text, at, line)) {
         if (line.starts_with("[")) {
             size_t pos = 1;
-            currentKey = &file.keys_[Lower(Unescape(line, pos, ']'))];
+            const std::string name = Unescape(line, pos, ']');
+            currentKey = &file.keys_[Lower(name)];
+            currentKey->name = name;
         } else if (currentKey != nullptr && (line.starts_with("\"") || line.starts_with("@="))) {
             size_t pos = 1;
             std::string name;
@@ -135,7 +190,9 @@ RegistryFile RegistryFile::Read(const std::string& path) {
             if (pos >= line.size() || line[pos] != '=') {
                 continue;
             }
-            (*currentKey)[Lower(name)] = ParseData(std::string_view(line).substr(pos + 1));
+            RegistryValue value = ParseRegistryData(std::string_view(line).substr(pos + 1));
+            value.name = name;
+            currentKey->values[Lower(name)] = std::move(value);
         }
     }
     return file;
@@ -151,11 +208,11 @@ std::optional<RegistryValue> RegistryFile::Value(std::string_view key,
     if (found == keys_.end()) {
         return std::nullopt;
     }
-    const auto value = found->second.find(Lower(name));
-    if (value == found->second.end()) {
+    const auto value = found->second.values.find(Lower(name));
+    if (value == found->second.values.end()) {
         return std::nullopt;
     }
     return value->second;
 }
 
-} // namespace quarix::testing
+} // namespace quarix

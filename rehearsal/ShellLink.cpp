@@ -1,14 +1,15 @@
-#include "tests/e2e/ShellLink.h"
+#include "rehearsal/ShellLink.h"
 
-#include "tests/support/TempDir.h"
+#include "platform/FileIo.h"
 #include "versioninfo/LittleEndian.h"
 #include "versioninfo/VersionBlock.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <stdexcept>
 
-namespace quarix::testing {
+namespace quarix {
 
 namespace {
 
@@ -56,7 +57,13 @@ std::optional<ShellLink> ReadShellLink(const std::string& path) {
     if (!std::filesystem::is_regular_file(path)) {
         return std::nullopt;
     }
-    const Bytes bytes(ReadBytes(path));
+    std::string content;
+    try {
+        content = ReadWholeFile(path);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    const Bytes bytes(std::move(content));
     if (!bytes.Has(0, kHeaderSize) || bytes.U32(0) != kHeaderSize) {
         return std::nullopt;
     }
@@ -105,4 +112,4 @@ std::optional<ShellLink> ReadShellLink(const std::string& path) {
     return link;
 }
 
-} // namespace quarix::testing
+} // namespace quarix

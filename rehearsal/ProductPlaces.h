@@ -1,0 +1,33 @@
+#pragma once
+
+#include "rehearsal/RehearsalReport.h"
+
+#include <string>
+#include <vector>
+
+namespace quarix {
+
+// Where a product may change a Windows: its install folder (and the folders made to hold
+// it), the Start-menu folders, its links on the desktops, its Add/Remove entries and its
+// own registry keys (Software\\<publisher or product>). Everything else an installer or
+// uninstaller changes is a fault.
+class ProductPlaces {
+public:
+    ProductPlaces(const std::string& installFolder, const std::vector<UninstallEntry>& entries);
+
+    bool HoldsFile(const std::string& windowsPath) const;
+    bool HoldsRegistryKey(const std::string& key) const;
+
+private:
+    std::string installFolder_;              // lower case
+    std::vector<std::string> uninstallKeys_; // lower case
+    std::vector<std::string> names_;         // lower case: key names, publishers, product names
+};
+
+// The lower-case form that Windows names compare by.
+std::string LowerName(std::string text);
+
+// True when `path` is `folder` or lies below it (both lower case, "\\" separated).
+bool IsAtOrBelow(const std::string& path, const std::string& folder);
+
+} // namespace quarix
