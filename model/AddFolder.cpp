@@ -109,7 +109,8 @@ AddFolderResult AddFolderToList(FileEntries& files, const std::string& folderPat
     const LeftOutFiles leftOut(options.leftOut);
     if (options.record != nullptr) {
         // Keyed as its files' folder is: the path a file of it gets, up to its name.
-        if (const auto root = SourceFolderOf(ChildPath(folderPath, "-"))) {
+        const std::string fileOfIt = ChildPath(folderPath, "-");
+        if (const std::optional<std::string_view> root = SourceFolderOf(fileOfIt)) {
             RecordTree(*options.record, *root);
         }
     }
