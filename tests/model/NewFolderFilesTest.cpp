@@ -134,7 +134,7 @@ TEST_F(NewFolderFilesTest, ANewFileOfATreeJoinsTheNearestRowsAboveItAsTheTreeGoe
         ASSERT_EQ(files.size(), 5u);
         std::erase_if(files, [&](const FileEntry& file) {
             return std::any_of(c.removed.begin(), c.removed.end(), [&](const std::string& gone) {
-                return file.path == dir.File("dist/" + gone);
+                return NativeSeparators(file.path) == NativeSeparators(dir.File("dist/" + gone));
             });
         });
         for (FileEntry& file : files) {
@@ -150,11 +150,11 @@ TEST_F(NewFolderFilesTest, ANewFileOfATreeJoinsTheNearestRowsAboveItAsTheTreeGoe
         EXPECT_EQ(AddNewFolderFiles(added, found), c.added.size());
         std::vector<std::pair<std::string, std::string>> expected;
         for (const auto& [relative, destination] : c.added) {
-            expected.emplace_back(dir.File("dist/" + relative), destination);
+            expected.emplace_back(NativeSeparators(dir.File("dist/" + relative)), destination);
         }
         std::vector<std::pair<std::string, std::string>> actual;
         for (const FileEntry& file : added) {
-            actual.emplace_back(file.path, file.folder);
+            actual.emplace_back(NativeSeparators(file.path), file.folder);
         }
         std::sort(expected.begin(), expected.end());
         std::sort(actual.begin(), actual.end());
