@@ -246,6 +246,8 @@ private slots:
                                                    Q(dir.File("dist/tls/x.dll")) + "|dist\\tls"}));
         QCOMPARE(Entries(*list), QStringList{});
         QVERIFY(!button->isVisible());
+        // The status bar counts the rows added before the check ran again.
+        QTRY_VERIFY(window.Form().findChild<QLabel*>("FilesStatus")->text().startsWith("2 files"));
 
         // One step takes the row and the record back; the check offers them again.
         Trigger(window.Form(), "Undo");
