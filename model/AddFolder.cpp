@@ -107,6 +107,13 @@ AddFolderResult AddFolderToList(FileEntries& files, const std::string& folderPat
     result.linksNotFollowed = std::move(walk.linksNotFollowed);
     files.reserve(files.size() + walk.FileCount());
     const LeftOutFiles leftOut(options.leftOut);
+    if (options.record != nullptr) {
+        // Keyed as its files' folder is: the path a file of it gets, up to its name.
+        const std::string fileOfIt = ChildPath(folderPath, "-");
+        if (const std::optional<std::string_view> root = SourceFolderOf(fileOfIt)) {
+            RecordTree(*options.record, *root);
+        }
+    }
 
     std::string refusedFolder; // the last folder left out; everything inside it goes too
     for (WalkedFolder& walked : walk.folders) {

@@ -40,7 +40,8 @@ struct AddFolderOptions {
     // Files never added, whatever path leads to them (see ProjectOwnFiles).
     std::vector<std::string> leftOut;
     // When given, every file found in a folder that is added (the project's own files
-    // too) is recorded as known there (see AddedFolders).
+    // too) is recorded as known there, and the folder as added with its subfolders (see
+    // AddedFolders).
     AddedFolders* record = nullptr;
     // Counts the files found; a stop asked ends the walk with part of the files.
     WorkControl* control = nullptr;

@@ -17,19 +17,41 @@ void RecordFile(AddedFolders& record, std::string_view path) {
     }
     auto known = record.find(*folder);
     if (known == record.end()) {
-        known = record.emplace(std::string(*folder), FolderNames{}).first;
+        known = record.emplace(std::string(*folder), FolderRecord{}).first;
     }
-    known->second.emplace(path.substr(folder->size() + 1));
+    known->second.names.emplace(path.substr(folder->size() + 1));
+}
+
+void RecordTree(AddedFolders& record, std::string_view folder) {
+    auto known = record.find(folder);
+    if (known == record.end()) {
+        known = record.emplace(std::string(folder), FolderRecord{}).first;
+    }
+    known->second.withSubfolders = true;
+}
+
+std::optional<std::string_view> TreeOf(const AddedFolders& record, std::string_view folder) {
+    std::optional<std::string_view> tree;
+    std::optional<std::string_view> at = folder;
+    while (at) {
+        if (const auto known = record.find(*at);
+            known != record.end() && known->second.withSubfolders) {
+            tree = known->first;
+        }
+        at = SourceFolderOf(*at);
+    }
+    return tree;
 }
 
 AddedFoldersChange JoinChange(const AddedFolders& record, const AddedFolders& more) {
     AddedFoldersChange change;
-    for (const auto& [folder, names] : more) {
-        AddedFoldersChange::Folder touched{folder, std::nullopt, names};
+    for (const auto& [folder, folderRecord] : more) {
+        AddedFoldersChange::Folder touched{folder, std::nullopt, folderRecord};
         if (const auto known = record.find(folder); known != record.end()) {
             touched.before = known->second;
-            touched.after.insert(known->second.begin(), known->second.end());
-            if (touched.after.size() == known->second.size()) {
+            touched.after.names.insert(known->second.names.begin(), known->second.names.end());
+            touched.after.withSubfolders |= known->second.withSubfolders;
+            if (touched.after == known->second) {
                 continue; // nothing it did not know
             }
         }

@@ -1,8 +1,10 @@
 #include "model/NewFolderFiles.h"
 
+#include "model/DestinationFolder.h"
 #include "model/InstallerFileName.h"
 #include "model/PathParts.h"
 #include "model/WindowsCase.h"
+#include "model/WindowsNameRules.h"
 #include "platform/FileIo.h"
 #include "platform/FolderListing.h"
 #include "platform/FolderWalk.h"
@@ -49,17 +51,21 @@ std::vector<SourceFolder> SourceFolders(const FileEntries& files) {
     return folders;
 }
 
-// The files of the folder as the rows name it, read from `baseFolder` when relative;
-// false when it cannot be read, or is one of the kernel's (/proc, /sys).
-bool ListSourceFolder(std::string_view folder, std::string_view baseFolder,
-                      FolderListing& listing) {
+// The folder as the disk knows it: a relative one read from `baseFolder`.
+std::string DiskPath(std::string_view folder, std::string_view baseFolder) {
     std::filesystem::path native =
         NativePath(std::string(folder.empty() ? std::string_view("/") : folder));
     if (native.is_relative() && !baseFolder.empty()) {
         native = NativePath(std::string(baseFolder)) / native;
     }
+    return PathText(native);
+}
+
+// The files of the folder; false when it cannot be read, or is one of the kernel's
+// (/proc, /sys).
+bool ListSourceFolder(const std::string& diskFolder, FolderListing& listing) {
     listing = {};
-    return ListFolder(PathText(native), listing) && !listing.onSystemFileSystem;
+    return ListFolder(diskFolder, listing) && !listing.onSystemFileSystem;
 }
 
 // A name that a script line cannot hold is never a row, nor kept in the record.
@@ -67,46 +73,204 @@ bool FitsOnALine(std::string_view name) {
     return name.find_first_of("\r\n") == std::string_view::npos;
 }
 
+// A folder below a tree (names joined with "\\") that Add folder leaves out, since
+// Windows cannot hold one of its names: its files are never added, so never new.
+bool HasRefusedName(std::string_view folder) {
+    size_t at = 0;
+    while (!folder.empty() && at <= folder.size()) {
+        const size_t end = std::min(folder.find('\\', at), folder.size());
+        if (!FolderNameRefusal(folder.substr(at, end - at)).empty()) {
+            return true;
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
+// The folders below `folder` that lead to the file at `path`, as a destination names
+// them ("tls\\x86" for folder\tls\x86\a.dll); empty for a file of the folder itself.
+std::string FoldersBelow(std::string_view path, std::string_view folder) {
+    const std::string_view below = path.substr(std::min(path.size(), folder.size() + 1));
+    const size_t cut = below.find_last_of("\\/");
+    if (cut == std::string_view::npos) {
+        return {};
+    }
+    std::string folders(below.substr(0, cut));
+    std::replace(folders.begin(), folders.end(), '/', '\\');
+    return folders;
+}
+
+// A tree of the record that rows come from: the folder it was added as, and the first row
+// from within it.
+struct TreeWithRows {
+    std::string_view root;
+    size_t firstRow;
+    char separator; // as its rows write it after the root
+};
+
+// Where Add folder put the tree: the first row's folder without the folders that lead
+// to its file below the tree, when it still mirrors them; else the install folder.
+std::string TreeDestination(const FileEntries& files, const TreeWithRows& tree) {
+    const FileEntry& first = files[tree.firstRow];
+    const std::string below = FoldersBelow(first.path, tree.root);
+    const std::string_view destination = first.folder;
+    if (below.empty()) {
+        return std::string(destination);
+    }
+    if (destination == below) {
+        return {};
+    }
+    if (destination.size() > below.size() && destination.ends_with(below) &&
+        destination[destination.size() - below.size() - 1] == '\\') {
+        return std::string(destination.substr(0, destination.size() - below.size() - 1));
+    }
+    return {};
+}
+
+// The new files found, by the folder whose rows they join.
+class NewFiles {
+public:
+    explicit NewFiles(const std::vector<std::string>& leftOut) : leftOut_(leftOut) {}
+
+    // `path` as the rows would write it, `diskPath` the file it names.
+    void Add(std::string_view folder, size_t firstRow, std::string_view destination,
+             std::string path, const std::string& diskPath) {
+        const std::string_view name = FileNamePart(diskPath);
+        if (std::any_of(leftOut_.begin(), leftOut_.end(), [&](const std::string& file) {
+                return FileNamePart(file) == name && IsSameFile(file, diskPath);
+            })) {
+            return; // the project's own script or installer
+        }
+        const auto [found, added] = indexOf_.try_emplace(std::string(folder), folders_.size());
+        if (added) {
+            folders_.push_back({std::string(folder), firstRow, std::string(destination), {}});
+        }
+        folders_[found->second].newFiles.push_back(std::move(path));
+    }
+
+    std::vector<FolderWithNewFiles> Take() {
+        for (FolderWithNewFiles& folder : folders_) {
+            std::sort(folder.newFiles.begin(), folder.newFiles.end());
+        }
+        std::stable_sort(folders_.begin(), folders_.end(),
+                         [](const FolderWithNewFiles& a, const FolderWithNewFiles& b) {
+                             return a.firstRow < b.firstRow;
+                         });
+        return std::move(folders_);
+    }
+
+private:
+    const std::vector<std::string>& leftOut_;
+    std::unordered_map<std::string, size_t> indexOf_;
+    std::vector<FolderWithNewFiles> folders_;
+};
+
 } // namespace
 
 std::vector<FolderWithNewFiles> FindNewFolderFiles(const FileEntries& files,
                                                    const AddedFolders& record,
                                                    std::string_view baseFolder,
                                                    const std::vector<std::string>& leftOut) {
-    std::vector<FolderWithNewFiles> result;
     if (record.empty()) {
-        return result;
+        return {};
     }
+    std::vector<SourceFolder> sources = SourceFolders(files);
+    std::unordered_map<std::string_view, size_t> sourceOf;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        sourceOf.emplace(sources[i].folder, i);
+    }
+    NewFiles found(leftOut);
+    std::vector<TreeWithRows> trees;
+    std::unordered_set<std::string_view> treeRoots;
     FolderListing listing;
-    for (SourceFolder& source : SourceFolders(files)) {
+
+    // A folder recorded on its own: only its files count.
+    for (SourceFolder& source : sources) {
+        if (const std::optional<std::string_view> tree = TreeOf(record, source.folder)) {
+            if (treeRoots.insert(*tree).second) {
+                trees.push_back(
+                    {*tree, source.firstRow, files[source.firstRow].path[tree->size()]});
+            }
+            continue; // the tree's walk reads it
+        }
         const auto known = record.find(source.folder);
-        if (known == record.end() || !ListSourceFolder(source.folder, baseFolder, listing)) {
+        if (known == record.end()) {
             continue;
         }
-        for (const std::string& name : known->second) {
+        const std::string diskFolder = DiskPath(source.folder, baseFolder);
+        if (!ListSourceFolder(diskFolder, listing)) {
+            continue;
+        }
+        for (const std::string& name : known->second.names) {
             source.listedNames.insert(Folded(name));
         }
-        FolderWithNewFiles found{
-            std::string(source.folder), source.firstRow, files[source.firstRow].folder, {}};
+        const std::string_view destination = files[source.firstRow].folder;
         for (const std::string& name : listing.files) {
-            if (!FitsOnALine(name) || source.listedNames.contains(Folded(name))) {
-                continue;
+            if (FitsOnALine(name) && !source.listedNames.contains(Folded(name))) {
+                found.Add(source.folder, source.firstRow, destination,
+                          std::string(source.folder) + source.separator + name,
+                          ChildPath(diskFolder, name));
             }
-            std::string path = found.folder + source.separator + name;
-            const bool own =
-                std::any_of(leftOut.begin(), leftOut.end(), [&](const std::string& file) {
-                    return FileNamePart(file) == name && IsSameFile(file, path);
-                });
-            if (!own) {
-                found.newFiles.push_back(std::move(path));
-            }
-        }
-        if (!found.newFiles.empty()) {
-            std::sort(found.newFiles.begin(), found.newFiles.end());
-            result.push_back(std::move(found));
         }
     }
-    return result;
+
+    // A tree: every folder in it counts, each file joining the rows of the nearest folder
+    // at or above its own that rows come from.
+    std::string folderKey;
+    std::unordered_set<std::string> knownNames;
+    for (const TreeWithRows& tree : trees) {
+        const std::string diskRoot = DiskPath(tree.root, baseFolder);
+        const FolderWalkResult walk = WalkFolder(diskRoot);
+        std::optional<std::string> rootDestination; // worked out when a file needs it
+        for (const WalkedFolder& walked : walk.folders) {
+            if (HasRefusedName(walked.folder)) {
+                continue;
+            }
+            folderKey.assign(tree.root);
+            std::string diskFolder = diskRoot;
+            if (!walked.folder.empty()) {
+                std::string names = walked.folder;
+                std::replace(names.begin(), names.end(), '\\', tree.separator);
+                folderKey.append(1, tree.separator).append(names);
+                std::replace(names.begin(), names.end(), tree.separator, kPathSeparator);
+                diskFolder = ChildPath(diskRoot, names);
+            }
+            knownNames.clear();
+            const auto source = sourceOf.find(folderKey);
+            if (source != sourceOf.end()) {
+                knownNames = sources[source->second].listedNames;
+            }
+            if (const auto known = record.find(folderKey); known != record.end()) {
+                for (const std::string& name : known->second.names) {
+                    knownNames.insert(Folded(name));
+                }
+            }
+            const size_t nameStart = ChildPath(diskFolder, "").size();
+            std::string_view owner = folderKey;
+            while (!sourceOf.contains(owner) && owner.size() > tree.root.size()) {
+                owner = *SourceFolderOf(owner);
+            }
+            for (const std::string& diskPath : walked.paths) {
+                const std::string_view name = std::string_view(diskPath).substr(nameStart);
+                if (!FitsOnALine(name) || knownNames.contains(Folded(name))) {
+                    continue;
+                }
+                std::string path = folderKey + tree.separator + std::string(name);
+                if (const auto rows = sourceOf.find(owner); rows != sourceOf.end()) {
+                    const SourceFolder& ownerSource = sources[rows->second];
+                    found.Add(owner, ownerSource.firstRow, files[ownerSource.firstRow].folder,
+                              std::move(path), diskPath);
+                    continue;
+                }
+                // No folder above it has rows up to the tree itself.
+                if (!rootDestination) {
+                    rootDestination = TreeDestination(files, tree);
+                }
+                found.Add(tree.root, tree.firstRow, *rootDestination, std::move(path), diskPath);
+            }
+        }
+    }
+    return found.Take();
 }
 
 std::vector<FolderWithNewFiles> FindNewFilesOfProject(const Project& project,
@@ -123,7 +287,7 @@ std::vector<FolderWithNewFiles> FindNewFilesOfProject(const Project& project,
             const std::string_view extension = ExtensionPart(path);
             return extension.size() == 4 && (extension[1] | 0x20) == 'n' &&
                    (extension[2] | 0x20) == 's' && (extension[3] | 0x20) == 'i' &&
-                   IsSameFile(DirectoryPart(path), folder);
+                   IsSameFile(DiskPath(DirectoryPart(path), scriptFolder), folder);
         });
         return found.newFiles.empty();
     });
@@ -136,11 +300,12 @@ AddedFolders RecordUnrecordedFolders(const FileEntries& files, const AddedFolder
     AddedFolders started;
     FolderListing listing;
     for (const SourceFolder& source : SourceFolders(files)) {
-        if (record.contains(source.folder) ||
-            !ListSourceFolder(source.folder, baseFolder, listing)) {
+        // A folder of a tree without a record of its own is new in the tree, not unknown.
+        if (record.contains(source.folder) || TreeOf(record, source.folder) ||
+            !ListSourceFolder(DiskPath(source.folder, baseFolder), listing)) {
             continue;
         }
-        FolderNames& names = started[std::string(source.folder)];
+        FolderNames& names = started[std::string(source.folder)].names;
         size_t unlisted = 0;
         for (std::string& name : listing.files) {
             if (!FitsOnALine(name)) {
@@ -161,7 +326,7 @@ size_t AddNewFolderFiles(FileEntries& files, const std::vector<FolderWithNewFile
     for (const FolderWithNewFiles& folder : folders) {
         for (const std::string& path : folder.newFiles) {
             FileEntry entry = NewFileEntry(path);
-            entry.folder = folder.destination;
+            entry.folder = JoinFolders(folder.destination, FoldersBelow(path, folder.folder));
             files.push_back(std::move(entry));
             ++added;
         }
@@ -172,9 +337,8 @@ size_t AddNewFolderFiles(FileEntries& files, const std::vector<FolderWithNewFile
 AddedFolders RecordOfNewFiles(const std::vector<FolderWithNewFiles>& folders) {
     AddedFolders record;
     for (const FolderWithNewFiles& folder : folders) {
-        FolderNames& names = record[folder.folder];
         for (const std::string& path : folder.newFiles) {
-            names.insert(path.substr(folder.folder.size() + 1));
+            RecordFile(record, path);
         }
     }
     return record;

@@ -16,21 +16,28 @@
 
 namespace quarix {
 
+// The new files that join the rows of one folder.
 struct FolderWithNewFiles {
-    std::string folder;      // as the rows write it: their path up to the file name
-    size_t firstRow = 0;     // the first row whose file comes from it
-    std::string destination; // that row's folder below the install folder
-    // Paths as the rows write theirs (the folder, its separator, the name), sorted.
+    // As the rows write it: their path up to the file name. For files below a tree whose
+    // folders have no rows up to the tree itself, the tree's folder.
+    std::string folder;
+    size_t firstRow = 0;     // the first row whose file comes from it (or from the tree)
+    std::string destination; // that row's folder below the install folder (or the tree's)
+    // Paths as the rows write theirs (the folder, its separator, the folders below it and
+    // the name), sorted.
     std::vector<std::string> newFiles;
 };
 
-// One entry per recorded folder with new files, in the order of the folders' first rows.
-// A folder no row comes from, or one without a record (a project saved before the record
-// was kept, or files added one by one), has none: only the record tells new files from
-// ones left out. Only the folder's own files count, not those of its subfolders; relative
-// paths are read from `baseFolder`. A file of `leftOut` (the project's own script and
+// One entry per folder with new files, in the order of the folders' first rows. A
+// recorded folder counts its own files; a tree (a folder added with its subfolders)
+// counts every folder in it, a subfolder it did not hold then too, and a file there joins
+// the rows of the nearest folder above it that has rows. A folder no row comes from, or
+// one without a record (a project saved before the record was kept, or files added one
+// by one), has none: only the record tells new files from ones left out. Relative paths
+// are read from `baseFolder`. A file of `leftOut` (the project's own script and
 // installer) is never new, nor is a folder that cannot be read (the rows' own check names
-// their files). Names are compared as Windows does. Linear in rows and files.
+// their files), nor one whose name Windows cannot hold (Add folder leaves it out). Names
+// are compared as Windows does. Linear in rows and files.
 std::vector<FolderWithNewFiles> FindNewFolderFiles(const FileEntries& files,
                                                    const AddedFolders& record,
                                                    std::string_view baseFolder,
@@ -49,7 +56,8 @@ struct UnrecordedFolder {
     size_t unlisted = 0;
 };
 
-// Starts the record of every readable folder the rows come from that has none: what it
+// Starts the record of every readable folder the rows come from that has none and lies
+// in no tree (there it is a new subfolder, whose files are new): what it
 // holds now is known, so from then on only later files count as new. Returns the record
 // to join and, in `unrecorded`, those folders in the order of their first rows.
 AddedFolders RecordUnrecordedFolders(const FileEntries& files, const AddedFolders& record,
@@ -57,7 +65,8 @@ AddedFolders RecordUnrecordedFolders(const FileEntries& files, const AddedFolder
                                      std::vector<UnrecordedFolder>& unrecorded);
 
 // Appends the new files of every folder as rows with the default flags, each to the
-// folder of the rows it joins. Returns how many were added.
+// folder of the rows it joins and below it to the folders that lead to it there, as Add
+// folder puts a subfolder's files. Returns how many were added.
 size_t AddNewFolderFiles(FileEntries& files, const std::vector<FolderWithNewFiles>& folders);
 
 // The new files as known to their folders, to join to the record once they are added.

@@ -17,6 +17,7 @@ constexpr std::string_view kHeading[] = {
     "",
 };
 constexpr std::string_view kFolderStart = "  ;Added folder \"";
+constexpr std::string_view kTreeStart = "  ;Added folder with its subfolders \"";
 constexpr std::string_view kLeftOutStart = "  ;Left out \"";
 
 std::string Folded(std::string_view name) {
@@ -40,31 +41,53 @@ void AppendAddedFolderLines(const Project& project, ScriptLines& lines) {
     if (record.empty()) {
         return;
     }
-    // The names listed in each recorded folder, as Windows compares them.
+    // The names listed in each recorded folder, as Windows compares them, and the trees
+    // that rows come from.
     std::unordered_map<std::string_view, std::unordered_set<std::string>> listed;
+    std::unordered_map<std::string_view, std::optional<std::string_view>> treeOf;
+    std::unordered_set<std::string_view> treesWithRows;
     for (const FileEntry& file : project.files) {
         const std::optional<std::string_view> folder = SourceFolderOf(file.path);
-        if (folder && record.contains(*folder)) {
+        if (!folder) {
+            continue;
+        }
+        if (record.contains(*folder)) {
             listed[*folder].insert(Folded(std::string_view(file.path).substr(folder->size() + 1)));
         }
+        const auto [tree, added] = treeOf.try_emplace(*folder);
+        if (added) {
+            tree->second = TreeOf(record, *folder);
+            if (tree->second) {
+                treesWithRows.insert(*tree->second);
+            }
+        }
     }
+    static const std::unordered_set<std::string> kNoneListed;
     bool headed = false;
     std::string line;
-    for (const auto& [folder, names] : record) {
+    for (const auto& [folder, folderRecord] : record) {
         const auto rows = listed.find(folder);
-        if (rows == listed.end()) {
+        // A folder of a tree that rows come from is kept even when its own rows are all
+        // gone: its files stay left out, and a file new there is told.
+        const std::optional<std::string_view> tree =
+            rows == listed.end() ? TreeOf(record, folder) : std::nullopt;
+        if (rows == listed.end() && !(tree && treesWithRows.contains(*tree))) {
             continue; // no row comes from it: nothing to compare it with
         }
+        const std::unordered_set<std::string>& listedNames =
+            rows == listed.end() ? kNoneListed : rows->second;
         if (!headed) {
             headed = true;
             for (const std::string_view heading : kHeading) {
                 lines.Append(std::string(heading));
             }
         }
-        line.assign(kFolderStart).append(folder).push_back('"');
+        line.assign(folderRecord.withSubfolders ? kTreeStart : kFolderStart)
+            .append(folder)
+            .push_back('"');
         lines.Append(line);
-        for (const std::string& name : names) {
-            if (!rows->second.contains(Folded(name))) {
+        for (const std::string& name : folderRecord.names) {
+            if (!listedNames.contains(Folded(name))) {
                 line.assign(kLeftOutStart).append(name).push_back('"');
                 lines.Append(line);
             }
@@ -84,7 +107,11 @@ void ReadAddedFolderLines(const ScriptLines& lines, Project& project) {
             continue;
         }
         if (const auto folder = QuotedAfter(line, kFolderStart)) {
-            current = &record[std::string(*folder)];
+            current = &record[std::string(*folder)].names;
+        } else if (const auto tree = QuotedAfter(line, kTreeStart)) {
+            FolderRecord& folderRecord = record[std::string(*tree)];
+            folderRecord.withSubfolders = true;
+            current = &folderRecord.names;
         } else if (const auto name = QuotedAfter(line, kLeftOutStart); name && current) {
             current->emplace(*name);
         }
@@ -98,7 +125,7 @@ void ReadAddedFolderLines(const ScriptLines& lines, Project& project) {
             continue;
         }
         if (const auto known = record.find(*folder); known != record.end()) {
-            known->second.emplace(std::string_view(file.path).substr(folder->size() + 1));
+            known->second.names.emplace(std::string_view(file.path).substr(folder->size() + 1));
         }
     }
 }

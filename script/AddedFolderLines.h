@@ -2,9 +2,11 @@
 
 // The record of the folders added whole (see AddedFolders) as the script keeps it:
 // comment lines, so makensis reads past them. For each recorded folder that rows come
-// from, a line naming it, then a line for each file it held that no row lists (the files
-// left out on purpose); the listed files need no line, the rows name them. Written and
-// read here only, so the record reads back exactly and a saved script stays the project.
+// from, a line naming it (and saying whether it was added with its subfolders), then a
+// line for each file it held that no row lists (the files left out on purpose); the
+// listed files need no line, the rows name them. A folder of such a tree is kept while
+// rows come from the tree, even with no rows of its own. Written and read here only, so
+// the record reads back exactly and a saved script stays the project.
 
 #include "model/Project.h"
 #include "model/ScriptLines.h"

@@ -22,7 +22,8 @@ public:
     WorkControl* control = nullptr; // see CheckProject
 
     void SetupProblem(Severity severity, std::string_view label, std::string message);
-    void FileProblem(Severity severity, size_t row, std::string message);
+    void FileProblem(Severity severity, size_t row, std::string message,
+                     ProblemRemedy remedy = ProblemRemedy::None);
     // An error was already found in the row: a value made from it needs no second one.
     bool HasSetupError(std::string_view label) const;
     void ListProblem(Severity severity, std::string message);

@@ -29,8 +29,10 @@ CheckContext::CheckContext(const Project& projectToCheck, const StartupData& sta
       nsisDataDir_(FindNsisDataDir(startupData.NsisDir)), problems_(problems) {}
 
 void CheckContext::SetupProblem(Severity severity, std::string_view label, std::string message) {
-    problems_.push_back(
-        {severity, {ProblemPlace::Kind::Setup, std::string(label), 0, {}}, std::move(message)});
+    problems_.push_back({severity,
+                         {ProblemPlace::Kind::Setup, std::string(label), 0, {}},
+                         std::move(message),
+                         ProblemRemedy::None});
 }
 
 bool CheckContext::HasSetupError(std::string_view label) const {
@@ -40,16 +42,19 @@ bool CheckContext::HasSetupError(std::string_view label) const {
     });
 }
 
-void CheckContext::FileProblem(Severity severity, size_t row, std::string message) {
+void CheckContext::FileProblem(Severity severity, size_t row, std::string message,
+                               ProblemRemedy remedy) {
     problems_.push_back({severity,
                          {ProblemPlace::Kind::File, {}, row, project.files[row].path},
-                         std::move(message)});
+                         std::move(message),
+                         remedy});
 }
 
 void CheckContext::ListProblem(Severity severity, std::string message) {
     problems_.push_back({severity,
                          {ProblemPlace::Kind::File, {}, ProblemPlace::kWholeList, {}},
-                         std::move(message)});
+                         std::move(message),
+                         ProblemRemedy::None});
 }
 
 std::optional<std::string> CheckContext::CompilerPath(std::string_view path) const {

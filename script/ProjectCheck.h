@@ -29,10 +29,14 @@ struct ProblemPlace {
     static constexpr size_t kWholeList = static_cast<size_t>(-1);
 };
 
+// A command that mends a problem for the user, which a window showing it may offer.
+enum class ProblemRemedy { None, AddNewFiles };
+
 struct Problem {
     Severity severity;
     ProblemPlace place;
     std::string message; // one sentence: what is wrong and what to do
+    ProblemRemedy remedy = ProblemRemedy::None;
 };
 
 // What a compile needs before anything else: an application name and at least one file.

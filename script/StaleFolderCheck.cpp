@@ -1,7 +1,6 @@
 // A folder added whole that holds files it did not hold then and the list does not:
 // most often a new release added a file, and the installer would go without it.
 #include "model/NewFolderFiles.h"
-#include "model/PathParts.h"
 #include "script/CheckContext.h"
 
 namespace quarix {
@@ -24,7 +23,9 @@ void CheckStaleFolders(CheckContext& context) {
         std::string message = "The folder " + Quoted(folder.folder) + " holds " + Counted(count) +
                               " added since its files were: ";
         for (size_t i = 0; i < count && i < kNamedFiles; ++i) {
-            message += (i == 0 ? "" : ", ") + Quoted(FileNamePart(folder.newFiles[i]));
+            // A file of a subfolder is named by its path below the folder.
+            const std::string_view path = folder.newFiles[i];
+            message += (i == 0 ? "" : ", ") + Quoted(path.substr(folder.folder.size() + 1));
         }
         if (count > kNamedFiles) {
             message += " and " + std::to_string(count - kNamedFiles) + " more";
@@ -32,7 +33,8 @@ void CheckStaleFolders(CheckContext& context) {
         message += ". Add " + std::string(count == 1 ? "it" : "them") +
                    " with Add New Files (Action menu), or quarix-cli add --update; a row "
                    "removed after that stays left out.";
-        context.FileProblem(Severity::Warning, folder.firstRow, std::move(message));
+        context.FileProblem(Severity::Warning, folder.firstRow, std::move(message),
+                            ProblemRemedy::AddNewFiles);
     }
 }
 

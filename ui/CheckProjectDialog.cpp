@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quarix {
 
 CheckProjectDialog::CheckProjectDialog(QWidget* parent) : QDialog(parent) {
@@ -22,6 +24,14 @@ CheckProjectDialog::CheckProjectDialog(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    addNewFiles_ =
+        buttons->addButton(QStringLiteral("Add &New Files"), QDialogButtonBox::ActionRole);
+    addNewFiles_->setObjectName(QStringLiteral("AddNewFilesButton"));
+    addNewFiles_->setToolTip(QStringLiteral("Add the files new in the folders added whole, each to "
+                                            "the folder of the rows it joins"));
+    addNewFiles_->setAutoDefault(false);
+    addNewFiles_->hide();
+    connect(addNewFiles_, &QPushButton::clicked, this, &CheckProjectDialog::AddNewFilesChosen);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
@@ -32,6 +42,10 @@ CheckProjectDialog::CheckProjectDialog(QWidget* parent) : QDialog(parent) {
 void CheckProjectDialog::ShowProblems(std::vector<Problem> problems) {
     const bool none = problems.empty();
     const bool errors = HasErrors(problems);
+    addNewFiles_->setVisible(
+        std::any_of(problems.begin(), problems.end(), [](const Problem& problem) {
+            return problem.remedy == ProblemRemedy::AddNewFiles;
+        }));
     const QString count = QString::fromStdString(ProblemCountText(problems));
     list_->ShowProblems(std::move(problems));
     list_->setVisible(!none);
@@ -39,10 +53,9 @@ void CheckProjectDialog::ShowProblems(std::vector<Problem> problems) {
         summary_->setText(QStringLiteral("No problems found: makensis can build the installer."));
         return;
     }
-    summary_->setText((errors
-                           ? QStringLiteral("%1. Create Executable builds nothing until the "
-                                            "errors are fixed. ")
-                           : QStringLiteral("%1. The installer can be built. "))
+    summary_->setText((errors ? QStringLiteral("%1. Create Executable builds nothing until the "
+                                               "errors are fixed. ")
+                              : QStringLiteral("%1. The installer can be built. "))
                           .arg(count.left(1).toUpper() + count.mid(1)) +
                       QStringLiteral("Double-click a problem to select its row."));
 }

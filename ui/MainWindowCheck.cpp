@@ -20,6 +20,9 @@ void MainWindow::ShowProjectCheck() {
         checkDialog_ = new CheckProjectDialog(this);
         connect(checkDialog_, &CheckProjectDialog::PlaceChosen, this,
                 [this](const ProblemPlace& place) { SelectPlace(place); });
+        // Adds them as the Action menu does (one undo step); the open check then follows.
+        connect(checkDialog_, &CheckProjectDialog::AddNewFilesChosen, this,
+                &MainWindow::AddNewFiles);
     }
     std::vector<Problem> problems;
     const std::string scriptFolder = DirectoryPart(CompileTarget());

@@ -37,6 +37,9 @@ namespace quarix {
 
 namespace {
 
+// How often a file count that waits for long work to end looks again.
+constexpr int kSummaryRetryMs = 100;
+
 // "Add files (Ins)": the caption without its mnemonic and dots, and the shortcut.
 QString ToolTipOf(const QAction& action) {
     QString caption = action.text().remove('&');
@@ -122,7 +125,15 @@ void MainWindow::BuildStatusBar() {
     summaryTimer_ = new QTimer(this);
     summaryTimer_->setSingleShot(true);
     summaryTimer_->setInterval(0);
-    connect(summaryTimer_, &QTimer::timeout, this, [this] { Run(&MainWindow::ShowFileSummary); });
+    connect(summaryTimer_, &QTimer::timeout, this, [this] {
+        // Rows changed just before long work (Add New Files, then the open check): the
+        // count is made once the work ends, not dropped.
+        if (busy_) {
+            summaryTimer_->start(kSummaryRetryMs);
+            return;
+        }
+        Run(&MainWindow::ShowFileSummary);
+    });
     // Only changes of rows and folders change the count; flags and setup values do not.
     connect(fileModel_, &QAbstractItemModel::rowsInserted, this, [this] { ScheduleFileSummary(); });
     connect(fileModel_, &QAbstractItemModel::rowsRemoved, this, [this] { ScheduleFileSummary(); });
@@ -218,7 +229,7 @@ void MainWindow::SetFlagOfSelection(int column, bool on) {
 
 void MainWindow::ScheduleFileSummary() {
     // A large change arrives as several signals; the count is made once, after them.
-    summaryTimer_->start();
+    summaryTimer_->start(0);
 }
 
 void MainWindow::ShowFileSummary() {

@@ -2,7 +2,8 @@
 // the two things it cannot do without: looking at every file once, and generating the
 // script. Compare
 // CheckProject with ProbeEveryFile and GenerateScript at equal row counts, and each with
-// itself across row counts for linear growth.
+// itself across row counts for linear growth. CheckWholeTree checks the same project
+// recorded as one folder added with its subfolders, which the check walks as a tree.
 
 #include "bench/support/BenchProject.h"
 #include "model/ScriptLines.h"
@@ -23,9 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Real files, made once per row count, in 100 folders with mixed extensions.
-const Project& LargeProject(size_t rows) {
-    static std::map<size_t, Project> made;
-    auto [at, isNew] = made.try_emplace(rows);
+const Project& LargeProject(size_t rows, bool asTree = false) {
+    static std::map<std::pair<size_t, bool>, Project> made;
+    auto [at, isNew] = made.try_emplace({rows, asTree});
     if (!isNew) {
         return at->second;
     }
@@ -55,6 +56,9 @@ const Project& LargeProject(size_t rows) {
         std::ofstream(leftOut) << "x";
         RecordFile(project.addedFolders, leftOut.string());
     }
+    if (asTree) {
+        RecordTree(project.addedFolders, root.string());
+    }
     return project;
 }
 
@@ -69,6 +73,15 @@ const StartupData& Startup() {
 
 void CheckWholeProject(benchmark::State& state) {
     const Project& project = LargeProject(static_cast<size_t>(state.range(0)));
+    size_t problems = 0;
+    for (auto _ : state) {
+        problems = CheckProject(project, Startup()).size();
+    }
+    state.counters["problems"] = static_cast<double>(problems);
+}
+
+void CheckWholeTree(benchmark::State& state) {
+    const Project& project = LargeProject(static_cast<size_t>(state.range(0)), true);
     size_t problems = 0;
     for (auto _ : state) {
         problems = CheckProject(project, Startup()).size();
@@ -94,6 +107,7 @@ void GenerateScript(benchmark::State& state) {
 }
 
 BENCHMARK(CheckWholeProject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CheckWholeTree)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProbeEveryFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(GenerateScript)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

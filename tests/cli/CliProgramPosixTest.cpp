@@ -685,6 +685,71 @@ TEST_F(CliProgramTest, CheckWarnsOfNewFilesInAFolderAddedWholeUntilAddUpdate) {
     EXPECT_EQ(Cli({"check", "release/p.nsi"}).out, "release/p.nsi: no problems\n");
 }
 
+// A release adds a subfolder, and a file to a subfolder whose rows were removed: the
+// check names both, --update adds each where Add folder would have put it, and the
+// removed file stays left out. A record of the earlier layout, which knows only the
+// folders rows come from, is not warned of the new subfolder.
+TEST_F(CliProgramTest, AddUpdateAddsTheFilesOfNewSubfoldersWhereAddFolderPutsThem) {
+    fs::create_directories(dir_.File("release/dist/docs"));
+    dir_.Write("release/dist/app.exe", "MZ");
+    dir_.Write("release/dist/docs/a.txt", "x");
+    Expect(Cli({"new", "release/p.nsi"}), 0);
+    Expect(Cli({"set", "release/p.nsi", "Application Name=Demo", "Application Version=1.0",
+                "Application Website=https://example.org/"}),
+           0);
+    Expect(Cli({"add", "release/p.nsi", "release/dist", "--folder", "bin"}), 0);
+    // The same project as the earlier layout saved it.
+    std::string earlier = ReadBytes(dir_.File("release/p.nsi"));
+    const std::string tree = ";Added folder with its subfolders \"";
+    ASSERT_NE(earlier.find(tree), std::string::npos) << earlier;
+    earlier.replace(earlier.find(tree), tree.size(), ";Added folder \"");
+    dir_.Write("release/earlier.nsi", earlier);
+    Expect(Cli({"remove", "release/p.nsi", "a.txt"}), 0);
+
+    fs::create_directories(dir_.File("release/dist/tls"));
+    dir_.Write("release/dist/tls/x.dll", "x");
+    dir_.Write("release/dist/docs/b.txt", "x");
+    EXPECT_EQ(Cli({"check", "release/p.nsi"}).out,
+              "warning: file row 1 (" + dir_.File("release/dist/app.exe") + "): The folder \"" +
+                  dir_.File("release/dist") +
+                  "\" holds 2 files added since its files were: \"docs/b.txt\", \"tls/x.dll\". "
+                  "Add them with Add New Files (Action menu), or quarix-cli add --update; a row "
+                  "removed after that stays left out.\nrelease/p.nsi: 1 warning\n");
+    const CliRun update = Cli({"add", "release/p.nsi", "--update"});
+    Expect(update, 0);
+    EXPECT_EQ(update.out, "Added 2 files; the project lists 3.\n");
+    EXPECT_EQ(update.err, "");
+    const std::string shown = Cli({"show", "release/p.nsi"}).out;
+    // The Folder column of the row that lists the path.
+    const auto folderOf = [&](const std::string& path) {
+        const size_t at = shown.find(path + ' ');
+        if (at == std::string::npos) {
+            return std::string("(not listed)");
+        }
+        const size_t start = shown.find_first_not_of(' ', at + path.size());
+        return shown.substr(start, shown.find(' ', start) - start);
+    };
+    EXPECT_EQ(folderOf(dir_.File("release/dist/docs/b.txt")), "bin\\docs") << shown;
+    EXPECT_EQ(folderOf(dir_.File("release/dist/tls/x.dll")), "bin\\tls") << shown;
+    EXPECT_EQ(shown.find("a.txt"), std::string::npos) << shown;
+    EXPECT_EQ(Cli({"check", "release/p.nsi"}).out, "release/p.nsi: no problems\n");
+    // Nothing new: the project is saved again byte for byte.
+    const std::string saved = ReadBytes(dir_.File("release/p.nsi"));
+    EXPECT_EQ(Cli({"add", "release/p.nsi", "--update"}).out,
+              "Added 0 files; the project lists 3.\n");
+    EXPECT_EQ(ReadBytes(dir_.File("release/p.nsi")), saved);
+
+    // The earlier record: only the new file of a folder rows come from counts.
+    const CliRun earlierCheck = Cli({"check", "release/earlier.nsi"});
+    EXPECT_NE(earlierCheck.out.find("holds a file added since its files were: \"b.txt\"."),
+              std::string::npos)
+        << earlierCheck.out;
+    EXPECT_EQ(earlierCheck.out.find("x.dll"), std::string::npos) << earlierCheck.out;
+    const CliRun earlierUpdate = Cli({"add", "release/earlier.nsi", "--update"});
+    Expect(earlierUpdate, 0);
+    EXPECT_EQ(earlierUpdate.out, "Added 1 file; the project lists 3.\n");
+}
+
 // Files added one by one, as a project of an earlier Quarix holds its folders: no record,
 // so no warning. --update adds nothing from such a folder but starts its record.
 TEST_F(CliProgramTest, AFolderWithoutARecordIsNotWarnedOfUntilUpdateStartsOne) {

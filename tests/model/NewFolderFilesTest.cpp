@@ -1,4 +1,5 @@
 #include "model/NewFolderFiles.h"
+#include "model/AddFolder.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,98 @@ TEST_F(NewFolderFilesTest, FindsTheFilesEachRecordedFolderDidNotHoldAndAddsThemT
     MakeChange(joined, JoinChange(joined, RecordOfNewFiles(found)));
     files.resize(4);
     EXPECT_TRUE(FindNewFolderFiles(files, joined, {}, {dir_.File("dist/setup.nsi")}).empty());
+}
+
+// A tree added by Add folder to "App", its rows changed, then a release: each new file
+// joins the rows of the nearest folder above it that has rows, below them as the tree
+// goes; the files of the rows removed stay left out.
+TEST_F(NewFolderFilesTest, ANewFileOfATreeJoinsTheNearestRowsAboveItAsTheTreeGoes) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> removed; // rows removed after the add
+        std::string platformsFolder;      // where the platforms rows were moved to
+        // The new files as added: path below dist, then destination.
+        std::vector<std::pair<std::string, std::string>> added;
+    };
+    const std::vector<Case> cases{
+        {"as added",
+         {"debug.pdb", "gone/a.txt"},
+         "App\\platforms",
+         {{"new.dll", "App"},
+          {"tls/x.dll", "App\\tls"},
+          {"gone/b.txt", "App\\gone"},
+          {"tools/z.txt", "App\\tools"},
+          {"platforms/sub/y.dll", "App\\platforms\\sub"}}},
+        {"the subfolder's rows moved",
+         {"debug.pdb", "gone/a.txt"},
+         "plugins",
+         {{"new.dll", "App"},
+          {"tls/x.dll", "App\\tls"},
+          {"gone/b.txt", "App\\gone"},
+          {"tools/z.txt", "App\\tools"},
+          {"platforms/sub/y.dll", "plugins\\sub"}}},
+        // Where the tree went is read from the rows left below it.
+        {"the folder's own rows gone",
+         {"app.exe", "debug.pdb", "gone/a.txt"},
+         "App\\platforms",
+         {{"new.dll", "App"},
+          {"tls/x.dll", "App\\tls"},
+          {"gone/b.txt", "App\\gone"},
+          {"tools/z.txt", "App\\tools"},
+          {"platforms/sub/y.dll", "App\\platforms\\sub"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        const auto make = [&](const std::vector<std::string>& relatives) {
+            for (const std::string& relative : relatives) {
+                fs::create_directories(fs::path(dir.File("dist/" + relative)).parent_path());
+                dir.Write("dist/" + relative, "x");
+            }
+        };
+        make({"app.exe", "debug.pdb", "platforms/q.dll", "gone/a.txt", "tools/bin/t.exe"});
+        FileEntries files;
+        AddedFolders record;
+        AddFolderOptions options;
+        options.destination = "App";
+        options.record = &record;
+        AddFolderToList(files, dir.File("dist"), options);
+        ASSERT_EQ(files.size(), 5u);
+        std::erase_if(files, [&](const FileEntry& file) {
+            return std::any_of(c.removed.begin(), c.removed.end(), [&](const std::string& gone) {
+                return NativeSeparators(file.path) == NativeSeparators(dir.File("dist/" + gone));
+            });
+        });
+        for (FileEntry& file : files) {
+            if (file.folder == "App\\platforms") {
+                file.folder = c.platformsFolder;
+            }
+        }
+        EXPECT_TRUE(FindNewFolderFiles(files, record, {}, {}).empty());
+
+        make({"new.dll", "tls/x.dll", "gone/b.txt", "tools/z.txt", "platforms/sub/y.dll"});
+        const std::vector<FolderWithNewFiles> found = FindNewFolderFiles(files, record, {}, {});
+        FileEntries added;
+        EXPECT_EQ(AddNewFolderFiles(added, found), c.added.size());
+        std::vector<std::pair<std::string, std::string>> expected;
+        for (const auto& [relative, destination] : c.added) {
+            expected.emplace_back(NativeSeparators(dir.File("dist/" + relative)), destination);
+        }
+        std::vector<std::pair<std::string, std::string>> actual;
+        for (const FileEntry& file : added) {
+            actual.emplace_back(NativeSeparators(file.path), file.folder);
+        }
+        std::sort(expected.begin(), expected.end());
+        std::sort(actual.begin(), actual.end());
+        EXPECT_EQ(actual, expected);
+
+        // Added and known, nothing is new; a new file's row removed again stays out.
+        files.insert(files.end(), added.begin(), added.end());
+        MakeChange(record, JoinChange(record, RecordOfNewFiles(found)));
+        EXPECT_TRUE(FindNewFolderFiles(files, record, {}, {}).empty());
+        files.pop_back();
+        EXPECT_TRUE(FindNewFolderFiles(files, record, {}, {}).empty());
+    }
 }
 
 TEST_F(NewFolderFilesTest, ReadsRelativeFoldersFromTheScriptsFolderAndComparesNamesAsWindows) {

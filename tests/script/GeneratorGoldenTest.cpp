@@ -88,50 +88,69 @@ TEST_F(GeneratorGoldenTest, TreeProjectIsByteForByteTheGoldenScript) {
 
 // The tree added by Add folder: what each folder held then, a file the user left out
 // (demo.pdb) and one whose row was removed (old.dll), and a folder whose rows are all gone.
+// Recorded with its subfolders, that folder stays known as the tree's; a record of the
+// earlier layout knows only the folders rows come from.
 TEST_F(GeneratorGoldenTest, TheRecordOfFoldersAddedWholeIsKeptAndReadBackExactly) {
-    Project project = TreeProject();
-    for (const FileEntry& file : project.files) {
-        RecordFile(project.addedFolders, file.path);
-    }
-    RecordFile(project.addedFolders, "C:\\dist\\demo.pdb");
-    RecordFile(project.addedFolders, "C:\\dist\\platforms\\old.dll");
-    RecordFile(project.addedFolders, "C:\\dist\\gone\\a.txt");
     // The fixture's graphics.ini, and the shipped fields.ini that names the rows to read.
     TempDir config;
     config.Write("graphics.ini", ReadBytes(dir_.File("graphics.ini")));
     config.Write("fields.ini", ReadBytes(std::string(QUARIX_CONFIG_DIR) + "/fields.ini"));
     const StartupData startup = LoadStartupData(config.File("quarix"), "");
-    ScriptLines lines;
-    CreateScript(project, startup, lines);
-    ExpectGolden(lines.ToFileText(), "added-folders.nsi");
+    struct Case {
+        const char* golden;
+        bool withSubfolders;
+    };
+    for (const Case& c : {Case{"added-folders.nsi", false}, Case{"added-tree.nsi", true}}) {
+        SCOPED_TRACE(c.golden);
+        Project project = TreeProject();
+        for (const FileEntry& file : project.files) {
+            RecordFile(project.addedFolders, file.path);
+        }
+        RecordFile(project.addedFolders, "C:\\dist\\demo.pdb");
+        RecordFile(project.addedFolders, "C:\\dist\\platforms\\old.dll");
+        RecordFile(project.addedFolders, "C:\\dist\\gone\\a.txt");
+        if (c.withSubfolders) {
+            RecordTree(project.addedFolders, "C:\\dist");
+        }
+        ScriptLines lines;
+        CreateScript(project, startup, lines);
+        ExpectGolden(lines.ToFileText(), c.golden);
 
-    // As Open reads it from the file.
-    lines.WriteToFile(dir_.File("added-folders.nsi"));
-    lines.ReadFromFile(dir_.File("added-folders.nsi"));
-    Project reopened;
-    const std::optional<HandEdits> edits = OpenScript(lines, startup, reopened);
-    EXPECT_FALSE(edits) << HandEditsText("added-folders.nsi", *edits);
-    EXPECT_EQ(reopened.files, project.files);
-    project.addedFolders.erase("C:\\dist\\gone"); // no row to compare it with
-    EXPECT_EQ(reopened.addedFolders, project.addedFolders);
+        // As Open reads it from the file; saved unchanged, it is the same file.
+        lines.WriteToFile(dir_.File(c.golden));
+        lines.ReadFromFile(dir_.File(c.golden));
+        Project reopened;
+        const std::optional<HandEdits> edits = OpenScript(lines, startup, reopened);
+        EXPECT_FALSE(edits) << HandEditsText(c.golden, *edits);
+        EXPECT_EQ(reopened.files, project.files);
+        if (!c.withSubfolders) {
+            project.addedFolders.erase("C:\\dist\\gone"); // no row to compare it with
+        }
+        EXPECT_EQ(reopened.addedFolders, project.addedFolders);
+        ScriptLines saved;
+        CreateScript(reopened, startup, saved);
+        EXPECT_EQ(saved.ToFileText(), ReadBytes(dir_.File(c.golden)));
 
-    // An earlier script has no record. An edit of the record that Quarix would not write
-    // (a listed file named as left out) is a hand edit.
+        // An edit of the record that Quarix would not write (a listed file named as left
+        // out) is a hand edit.
+        std::vector<std::string> edited = lines.Elements();
+        for (std::string& line : edited) {
+            if (line == "  ;Left out \"demo.pdb\"") {
+                line = "  ;Left out \"demo.exe\"";
+            }
+        }
+        ScriptLines editedLines;
+        for (std::string& line : edited) {
+            editedLines.Append(std::move(line));
+        }
+        EXPECT_TRUE(OpenScript(editedLines, startup, reopened).has_value());
+    }
+    // An earlier script has no record.
     ScriptLines earlier;
     earlier.ReadFromFile(GoldenPath("second-layout/tree-project.nsi"));
+    Project reopened;
     EXPECT_TRUE(OpenScript(earlier, startup, reopened) == std::nullopt);
     EXPECT_TRUE(reopened.addedFolders.empty());
-    std::vector<std::string> edited = lines.Elements();
-    for (std::string& line : edited) {
-        if (line == "  ;Left out \"demo.pdb\"") {
-            line = "  ;Left out \"demo.exe\"";
-        }
-    }
-    ScriptLines editedLines;
-    for (std::string& line : edited) {
-        editedLines.Append(std::move(line));
-    }
-    EXPECT_TRUE(OpenScript(editedLines, startup, reopened).has_value());
 }
 
 TEST_F(GeneratorGoldenTest, ResetProjectWithShippedConfigurationIsTheGoldenScript) {

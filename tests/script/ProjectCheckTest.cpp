@@ -643,7 +643,24 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordFile(s.project.addedFolders, s.project.files[2].path);
                       s.File("build/sub/new-plugin.dll");
                   },
-                  W, FileRow(2), "\"new-plugin.dll\""}),
+                  W, FileRow(2), "\"new-plugin.dll\""},
+        // Added with its subfolders: a subfolder it did not hold, or whose rows are all
+        // gone, counts too; its files are named by their path below the folder.
+        CheckCase{"AFileInANewSubfolder",
+                  [](Sample& s) {
+                      RecordBuildFolder(s);
+                      RecordTree(s.project.addedFolders, s.dir.File("build"));
+                      s.File("build/sub/new.dll");
+                  },
+                  W, FileRow(0), "holds a file added since its files were: \"sub/new.dll\"."},
+        CheckCase{"AFileNewInASubfolderWhoseRowsAreGone",
+                  [](Sample& s) {
+                      RecordBuildFolder(s);
+                      RecordTree(s.project.addedFolders, s.dir.File("build"));
+                      RecordFile(s.project.addedFolders, s.File("build/sub/old.txt"));
+                      s.File("build/sub/new.dll");
+                  },
+                  W, FileRow(0), "holds a file added since its files were: \"sub/new.dll\"."}),
     [](const ::testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });
 
 // What the staleness warning lets pass: files left out when the folder was added or
@@ -657,6 +674,18 @@ TEST(ProjectCheck, FoldersWithoutNewFilesPass) {
              s.project.files.pop_back();
          }},
         {"no record", [](Sample& s) { s.File("build/new.dll"); }},
+        {"a subfolder left out on purpose",
+         [](Sample& s) {
+             RecordBuildFolder(s);
+             RecordTree(s.project.addedFolders, s.dir.File("build"));
+             RecordFile(s.project.addedFolders, s.File("build/sub/old.txt"));
+         }},
+        // A record saved before subfolders were kept knows only the folders themselves.
+        {"a new subfolder of an earlier record",
+         [](Sample& s) {
+             RecordBuildFolder(s);
+             s.File("build/sub/new.dll");
+         }},
         {"a record of another folder",
          [](Sample& s) {
              RecordFile(s.project.addedFolders, s.dir.File("elsewhere/a.txt"));

@@ -12,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 
@@ -204,6 +205,57 @@ private slots:
         QCOMPARE(check(), QStringList{});
         dir.Write("dist/newer.dll", "x");
         QCOMPARE(check(), QStringList{"Warning|" + appRow});
+        QVERIFY(window.Dialogs().unexpected.isEmpty());
+    }
+
+    // A release adds a subfolder to a folder added whole: the check offers to add its
+    // files, the button adds them where Add folder would have put them (one undo step),
+    // and the check follows.
+    void theCheckWindowAddsTheFilesOfANewSubfolder() {
+        WindowFixture window;
+        QVERIFY(window.ShowActive());
+        const TempDir dir;
+        std::filesystem::create_directories(dir.File("dist"));
+        dir.Write("dist/app.exe", "MZ");
+        window.SetValue("Application Name", "Demo");
+        window.SetValue("Application Version", "1.0");
+        window.SetValue("Application Website", "https://example.org/");
+        window.Dialogs().destinationAnswers.push_back(FolderDestination::FolderOfItsName);
+        window.Dialogs().folderAnswers.push_back(Q(dir.File("dist")));
+        Trigger(window.Form(), "AddInstallFolder");
+        window.SaveAs(dir.File("demo.nsi"));
+        Trigger(window.Form(), "CheckProject");
+        auto* dialog = window.Form().findChild<QDialog*>("CheckProjectDialog");
+        QVERIFY(dialog != nullptr);
+        auto* list = dialog->findChild<ProblemList*>();
+        auto* button = dialog->findChild<QPushButton*>("AddNewFilesButton");
+        QVERIFY(button != nullptr);
+        QVERIFY(!button->isVisible());
+
+        std::filesystem::create_directories(dir.File("dist/tls"));
+        dir.Write("dist/tls/x.dll", "x");
+        Trigger(window.Form(), "CheckProject");
+        const QString appRow = "Row 1: " + Q(dir.File("dist/app.exe"));
+        QCOMPARE(Entries(*list), QStringList{"Warning|" + appRow});
+        QVERIFY(list->Text(0, ProblemList::MessageColumn)
+                    .contains("holds a file added since its files were: \"tls/x.dll\""));
+        QVERIFY(button->isVisible());
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(window.FolderRows(), (QStringList{Q(dir.File("dist/app.exe")) + "|dist",
+                                                   Q(dir.File("dist/tls/x.dll")) + "|dist\\tls"}));
+        QCOMPARE(Entries(*list), QStringList{});
+        QVERIFY(!button->isVisible());
+        // The status bar counts the rows added before the check ran again.
+        QTRY_VERIFY(window.Form().findChild<QLabel*>("FilesStatus")->text().startsWith("2 files"));
+
+        // One step takes the row and the record back; the check offers them again.
+        Trigger(window.Form(), "Undo");
+        QVERIFY(!window.Form().IsModified());
+        Trigger(window.Form(), "CheckProject");
+        QCOMPARE(Entries(*list), QStringList{"Warning|" + appRow});
+        QVERIFY(button->isVisible());
+        QVERIFY(window.Dialogs().warnings.empty());
         QVERIFY(window.Dialogs().unexpected.isEmpty());
     }
 
