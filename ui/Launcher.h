@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FileEntry.h"
 #include "platform/CodeSigner.h"
 #include "script/ProjectCheck.h"
 
@@ -24,6 +25,9 @@ struct CompileRequest {
     // Signs the installer and its uninstaller; none for an unsigned build. Shared with
     // the compile, which keeps it (and the private folder of its password) until it ends.
     std::shared_ptr<const CodeSigner> signer;
+    // The project's rows as compiled: a rehearsal of the installer learns from them which
+    // files are the product's and which it keeps at uninstall.
+    FileEntries files;
 };
 
 // What the main window and the About box start outside themselves. The program

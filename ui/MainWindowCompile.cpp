@@ -54,7 +54,8 @@ void MainWindow::CreateExecutable() {
                            FromLocalBytes(target),
                            quarix::CheckProject(project_, startup_, DirectoryPart(target)),
                            [this](const ProblemPlace& place) { SelectPlace(place); },
-                           {}};
+                           {},
+                           project_.files};
     // With errors the window lists them and nothing is written or compiled.
     if (!HasErrors(request.problems)) {
         // The certificate is checked before the script is written: a build that cannot
