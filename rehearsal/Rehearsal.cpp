@@ -32,8 +32,10 @@ constexpr const char* kInstallerFolder = "rehearsal-installers";
 // What wine says when its 32-bit loader cannot start on this kernel.
 constexpr std::string_view kExecFormatError = "Exec format error";
 
+// The name after the last "\\" or "/": of a Linux path or a Windows one.
 std::string FileName(const std::string& path) {
-    return fs::path(path).filename().string();
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string Lower(const std::string& text) {
@@ -212,13 +214,14 @@ private:
     // Runs a step's program and records what it changed; false when the rehearsal cannot
     // go on.
     bool RunStep(StepKind kind, const std::string& title, const std::string& program,
-                 std::vector<std::string> arguments) {
+                 std::vector<std::string> arguments, const std::string& shownProgram = {}) {
         currentStep_ = title;
         Say(title + "...");
         StepReport step;
         step.kind = kind;
         step.title = title;
-        step.program = program;
+        const std::string shown = shownProgram.empty() ? program : shownProgram;
+        step.program = shown;
         arguments.insert(arguments.begin(), program);
         const auto start = std::chrono::steady_clock::now();
         const PrefixRun run =
@@ -236,7 +239,7 @@ private:
         }
         if (run.output.find(kExecFormatError) != std::string::npos) {
             End(RehearsalEnd::Cannot32Bit,
-                FileName(program) +
+                FileName(shown) +
                     " is a 32-bit program, and this system cannot start 32-bit programs (wine "
                     "says \"Exec format error\": the kernel runs no 32-bit code). Build the "
                     "installer for 64-bit Windows (the setup row \"Installer Architecture\") "
@@ -244,17 +247,17 @@ private:
             return false;
         }
         if (!run.started) {
-            AddFault(FaultKind::StepFailed, program, "it could not be started: " + run.output);
+            AddFault(FaultKind::StepFailed, shown, "it could not be started: " + run.output);
             return false;
         }
         if (run.timedOut) {
-            AddFault(FaultKind::StepTimedOut, program,
+            AddFault(FaultKind::StepTimedOut, shown,
                      "it was still running after " +
                          std::to_string(options_.stepTimeLimit.count()) + " seconds and was ended");
             return false;
         }
         if (run.exitCode != 0) {
-            AddFault(FaultKind::StepFailed, program,
+            AddFault(FaultKind::StepFailed, shown,
                      "it ended with exit code " + std::to_string(run.exitCode));
             return false;
         }
@@ -310,7 +313,25 @@ private:
         const std::string title = kind == StepKind::InstallOlder ? "Install the older " + name
                                   : kind == StepKind::Upgrade    ? "Upgrade with " + name
                                                                  : "Install " + name;
-        if (!RunStep(kind, title, windowsInstallers_[index], arguments)) {
+        std::string program = windowsInstallers_[index];
+        if (options_.installDir.find(' ') != std::string::npos) {
+            // NSIS reads the folder after /D= to the end of its command line, unquoted;
+            // wine would quote an argument with blanks. A batch file passes the line as
+            // it is written.
+            const std::string batch = "install-" + std::to_string(index + 1) + ".bat";
+            try {
+                WriteFileReplacing(prefix_->Path() + "/" + kInstallerFolder + "/" + batch,
+                                   "@\"" + program + "\" /S /D=" + options_.installDir +
+                                       "\r\n@exit /b %ERRORLEVEL%\r\n");
+            } catch (const std::exception& failure) {
+                End(RehearsalEnd::PrefixFailed, failure.what());
+                return false;
+            }
+            arguments = {"/c", std::string("R:\\") + batch};
+            if (!RunStep(kind, title, "cmd", arguments, program)) {
+                return false;
+            }
+        } else if (!RunStep(kind, title, program, arguments)) {
             return false;
         }
         const std::vector<UninstallEntry>& entries = report_.steps.back().uninstallEntries;
