@@ -132,7 +132,9 @@ private:
                                     report.faults.empty() ? QStringLiteral("No faults")
                                                           : Counted("Faults", report.faults.size()),
                                     {}, {}, QStringLiteral("group"));
-        if (!report.faults.empty()) {
+        if (report.faults.empty()) {
+            faults->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton));
+        } else {
             Colour(faults, colours_.fault, QStyle::SP_MessageBoxCritical);
         }
         for (const Fault& fault : report.faults) {

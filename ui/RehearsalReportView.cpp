@@ -41,6 +41,7 @@ RehearsalReportView::RehearsalReportView(const RehearsalReport& report, QWidget*
     tree_->setModel(model_);
     tree_->setUniformRowHeights(true); // fast with thousands of files
     tree_->setAlternatingRowColors(true);
+    tree_->setTextElideMode(Qt::ElideMiddle); // a long path keeps its file name
     tree_->header()->setStretchLastSection(true);
     tree_->setColumnWidth(kWhatColumn, 480);
     tree_->setColumnWidth(kMarkColumn, 130);
@@ -53,6 +54,8 @@ RehearsalReportView::RehearsalReportView(const RehearsalReport& report, QWidget*
             const QString title = below.data().toString();
             if (title.startsWith(QStringLiteral("What remains"))) {
                 tree_->expandRecursively(below);
+            } else if (title.startsWith(QStringLiteral("What the install left"))) {
+                tree_->expand(below); // its kinds, counted
             }
         }
     }
