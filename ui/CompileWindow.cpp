@@ -622,7 +622,10 @@ void CompileWindow::Rehearse() {
     busy_->show();
     rehearsal_ = QThread::create([this, state = rehearsalState_] {
         RehearsalCallbacks callbacks;
-        callbacks.progress = [this](std::string_view line) {
+        callbacks.progress = [this, state](std::string_view line) {
+            if (state->cancel) {
+                return; // a new compile may have the output already
+            }
             const QString text = FromLocalBytes(line);
             QMetaObject::invokeMethod(
                 this,
@@ -657,8 +660,11 @@ void CompileWindow::RehearsalEnded() {
     busy_->hide();
     cancelRehearsal_->setEnabled(true);
     const RehearsalReport& report = *lastRehearsal_;
-    status_->setText(RehearsalSummary(report));
-    AppendLine(status_->text());
+    // A compile started since cancelled it: the output and status line are the compile's.
+    if (!IsRunning()) {
+        status_->setText(RehearsalSummary(report));
+        AppendLine(status_->text());
+    }
     if (report.end == RehearsalEnd::Completed) {
         auto* view = new RehearsalReportView(report, this);
         view->setAttribute(Qt::WA_DeleteOnClose);
