@@ -63,6 +63,27 @@ void WriteEntry(const UninstallEntry& entry, std::ostream& out) {
     out << "      key " << entry.key << '\n';
 }
 
+// The last 20 lines of a program's output, indented.
+void WriteLastLines(const std::string& output, std::ostream& out) {
+    size_t start = output.size();
+    for (int lines = 0; lines < 21 && start > 0; ++lines) {
+        start = output.rfind('\n', start - 1);
+        if (start == std::string::npos) {
+            start = 0;
+            break;
+        }
+    }
+    std::string_view rest = std::string_view(output).substr(start);
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        if (!line.empty()) {
+            out << "    | " << line << '\n';
+        }
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+}
+
 void WriteStep(size_t number, const StepReport& step, std::ostream& out) {
     out << number << ". " << step.title;
     if (!step.program.empty()) {
@@ -77,6 +98,10 @@ void WriteStep(size_t number, const StepReport& step, std::ostream& out) {
         out << ", " << std::fixed << std::setprecision(1) << step.seconds << " s)";
     }
     out << '\n';
+    // What a program that failed printed (wine's own word on why, often) comes first.
+    if (!step.program.empty() && (!step.ran || step.timedOut || step.exitCode != 0)) {
+        WriteLastLines(step.output, out);
+    }
     if (step.files.empty() && step.registry.empty() && step.links.empty()) {
         out << "    no changes\n";
     }

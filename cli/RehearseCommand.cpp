@@ -7,6 +7,7 @@
 #include "rehearsal/ProjectFiles.h"
 #include "rehearsal/Rehearsal.h"
 
+#include <csignal>
 #include <filesystem>
 
 namespace quarix::cli {
@@ -49,6 +50,33 @@ std::string PrepareFromScript(const std::string& script, RehearsalOptions& optio
     return installer;
 }
 
+// Ctrl+C, or a CI job that is stopped, ends the rehearsal's running installer, ends the
+// prefix's processes and removes the copy, instead of leaving them behind.
+volatile std::sig_atomic_t stopAsked = 0;
+
+extern "C" void AskToStop(int signal) {
+    stopAsked = signal;
+}
+
+class StopOnSignals {
+public:
+    StopOnSignals() {
+        stopAsked = 0;
+        interrupt_ = std::signal(SIGINT, AskToStop);
+        terminate_ = std::signal(SIGTERM, AskToStop);
+    }
+    ~StopOnSignals() {
+        std::signal(SIGINT, interrupt_);
+        std::signal(SIGTERM, terminate_);
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+private:
+    void (*interrupt_)(int) = SIG_DFL;
+    void (*terminate_)(int) = SIG_DFL;
+};
+
 } // namespace
 
 int RunRehearse(const Invocation& invocation, CommandContext& context) {
@@ -78,10 +106,14 @@ int RunRehearse(const Invocation& invocation, CommandContext& context) {
     options.installer = IsScript(file) ? PrepareFromScript(file, options, context) : file;
 
     const bool json = invocation.Has("--json");
-    const RehearsalReport report = Rehearse(
-        options,
-        {[&context](std::string_view line) { context.err << line << '\n'
-                                                         << std::flush; }, {}});
+    RehearsalReport report;
+    {
+        const StopOnSignals stopping;
+        const auto progress = [&context](std::string_view line) {
+            context.err << line << '\n' << std::flush;
+        };
+        report = Rehearse(options, {progress, [] { return stopAsked != 0; }});
+    }
     if (report.end == RehearsalEnd::WineMissing) {
         throw CommandFailure(report.endText, kExitNoWine);
     }
@@ -89,6 +121,9 @@ int RunRehearse(const Invocation& invocation, CommandContext& context) {
         WriteRehearsalJson(report, context.out);
     } else {
         WriteRehearsalText(report, context.out);
+    }
+    if (report.end == RehearsalEnd::Cancelled && stopAsked != 0) {
+        return 128 + stopAsked; // as a shell tells a command ended by that signal
     }
     return report.Clean() ? kExitOk : kExitFailure;
 }

@@ -1,6 +1,7 @@
 #include "rehearsal/Rehearsal.h"
 
 #include "platform/FileIo.h"
+#include "rehearsal/NoiseFile.h"
 #include "rehearsal/ProductPlaces.h"
 #include "rehearsal/RemainderClassification.h"
 #include "rehearsal/SnapshotDifference.h"
@@ -112,16 +113,25 @@ private:
         if (!PlaceInstallers()) {
             return false;
         }
-        // Wine writes some files and values of its own whenever a program starts; a run
-        // of a program that does nothing shows which.
-        Say("Measuring what wine changes by itself...");
         prefix_->EndAllProcesses();
         current_ = TakeSnapshot(prefix_->Path());
-        for (int round = 0; round < 2; ++round) {
-            prefix_->RunWine({"cmd", "/c", "exit"}, 60s, callbacks_.cancelled);
-            Snapshot after = TakeSnapshot(prefix_->Path(), &current_);
-            noise_.Add(CompareSnapshots(current_, after));
-            current_ = std::move(after);
+        // Wine writes some files and values of its own whenever a program starts; runs
+        // of a program that does nothing show which, once for each template.
+        const std::string noiseFile = made.path + ".noise";
+        if (std::optional<WineNoise> known =
+                made.booted ? std::nullopt : ReadNoiseFile(noiseFile)) {
+            noise_ = std::move(*known);
+        } else {
+            Say("Measuring what wine changes by itself (once for this template)...");
+            for (int round = 0; round < 2; ++round) {
+                prefix_->RunWine({"cmd", "/c", "exit"}, 60s, callbacks_.cancelled);
+                Snapshot after = TakeSnapshot(prefix_->Path(), &current_);
+                noise_.Add(CompareSnapshots(current_, after));
+                current_ = std::move(after);
+            }
+            if (!Cancelled()) {
+                WriteNoiseFile(noiseFile, noise_);
+            }
         }
         baseline_ = current_;
         if (Cancelled()) {

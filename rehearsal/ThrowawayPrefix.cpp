@@ -80,6 +80,7 @@ std::string ReadMarker(const std::string& path) {
 std::string Boot(const std::string& wine, const std::string& path, std::chrono::seconds timeLimit) {
     std::error_code error;
     fs::remove_all(path, error);
+    fs::remove(path + ".noise", error); // measured on the template that goes
     fs::create_directories(path, error);
     const LimitedRun boot =
         RunWithLimits(InPrefix(wine, {"wineboot", "-i"}, path), Limited(timeLimit, {}));

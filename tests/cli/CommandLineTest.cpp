@@ -25,6 +25,18 @@ TEST(CommandLine, OptionsStandAnywhereAndDoubleDashEndsThem) {
     EXPECT_FALSE(invocation.helpWanted);
 }
 
+TEST(CommandLine, AnOptionWhoseValueNameEndsInDotsMayRepeatInItsOrder) {
+    const std::vector<OptionDefinition> options{{"--from", "OLD.exe..."}, {"--json", {}}};
+    const Invocation invocation =
+        ParseInvocation({"new.exe", "--from", "1.exe", "--from=2.exe", "--json", "--from", "3.exe"},
+                        options, {"FILE"}, false);
+    EXPECT_EQ(invocation.Values("--from"), (Words{"1.exe", "2.exe", "3.exe"}));
+    EXPECT_TRUE(invocation.Values("--json").size() == 1);
+    EXPECT_TRUE(invocation.Values("--other").empty());
+    EXPECT_THROW(ParseInvocation({"new.exe", "--json", "--json"}, options, {"FILE"}, false),
+                 UsageError);
+}
+
 TEST(CommandLine, HelpWinsOverEveryMistake) {
     EXPECT_TRUE(ParseAdd({"--bogus", "-h"}).helpWanted);
     EXPECT_TRUE(ParseAdd({"--help"}).helpWanted);

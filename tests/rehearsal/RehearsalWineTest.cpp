@@ -87,12 +87,12 @@ SectionEnd
         return compile.outcome.Succeeded() ? folder + "/installer.exe" : std::string();
     }
 
-    RehearsalReport Rehearse(RehearsalOptions options) {
+    RehearsalReport Rehearse(RehearsalOptions options, const RehearsalCallbacks& callbacks = {}) {
         options.cacheFolder = TheRehearsalMachine().CacheFolder();
         options.workFolder = TheRehearsalMachine().work.Path();
         options.stepTimeLimit = 120s;
         static int rehearsals = 0;
-        RehearsalReport report = quarix::Rehearse(options);
+        RehearsalReport report = quarix::Rehearse(options, callbacks);
         // Only the first rehearsal of the program boots the template; the others copy it.
         if (rehearsals++ > 0) {
             EXPECT_FALSE(report.templateBooted);
@@ -242,6 +242,32 @@ TEST_F(RehearsalWineTest, AFileOnlyTheOlderVersionInstalledIsNamedAfterTheUpgrad
     const RehearsalReport report = Rehearse(Options(newer, {older}));
     EXPECT_TRUE(HasFault(report, FaultKind::OlderVersionFileLeft, "\\Fault\\old-only.dll"))
         << Describe(report);
+}
+
+TEST_F(RehearsalWineTest, AnInstallerThatRunsTooLongIsEndedAndNamed) {
+    const std::string installer = Compile("sleeper", "  Sleep 600000", kCleanUninstall);
+    ASSERT_FALSE(installer.empty());
+    RehearsalOptions options = Options(installer);
+    options.cacheFolder = TheRehearsalMachine().CacheFolder();
+    options.workFolder = TheRehearsalMachine().work.Path();
+    options.stepTimeLimit = 5s;
+    const RehearsalReport report = quarix::Rehearse(options);
+    EXPECT_TRUE(HasFault(report, FaultKind::StepTimedOut, "\\installer.exe")) << Describe(report);
+    EXPECT_TRUE(fs::is_empty(TheRehearsalMachine().work.Path()));
+}
+
+TEST_F(RehearsalWineTest, ACancelledRehearsalEndsItsInstallerAndRemovesItsPrefix) {
+    const std::string installer = Compile("cancelled", "  Sleep 600000", kCleanUninstall);
+    ASSERT_FALSE(installer.empty());
+    bool installing = false;
+    RehearsalCallbacks callbacks;
+    callbacks.progress = [&installing](std::string_view line) {
+        installing = installing || line.starts_with("Install ");
+    };
+    callbacks.cancelled = [&installing] { return installing; };
+    const RehearsalReport report = Rehearse(Options(installer), callbacks);
+    EXPECT_EQ(report.end, RehearsalEnd::Cancelled) << Describe(report);
+    EXPECT_TRUE(fs::is_empty(TheRehearsalMachine().work.Path()));
 }
 
 // The listing of a folder, names and sizes, below it.
