@@ -54,11 +54,4 @@ private:
     std::string error_;
 };
 
-// True when wine's output says that a program could not start because this system
-// starts no 32-bit programs.
-bool SaysCannotStart32Bit(std::string_view wineOutput);
-
-// What to tell the user then: the cause and the ways out.
-std::string Cannot32BitText(const std::string& programName);
-
 } // namespace quarix

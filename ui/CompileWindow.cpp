@@ -6,6 +6,7 @@
 #include "rehearsal/InstallerTryout.h"
 #include "rehearsal/ProjectFiles.h"
 #include "rehearsal/Rehearsal.h"
+#include "rehearsal/WineStartFailure.h"
 #include "script/MakensisOutput.h"
 #include "ui/LocalText.h"
 #include "ui/ProblemList.h"
@@ -560,7 +561,7 @@ void CompileWindow::TryoutEnded() {
     if (SaysCannotStart32Bit(output)) {
         status_->setText(
             FromLocalBytes(Cannot32BitText(ToLocalBytes(QFileInfo(installerPath_).fileName()))) +
-            QStringLiteral("."));
+            QStringLiteral(", then test it again."));
     } else if (failedToStart) {
         status_->setText(QStringLiteral("wine could not be started: %1")
                              .arg(QString::fromLocal8Bit(tryoutOutput_)));
