@@ -566,20 +566,25 @@ void CompileWindow::TryoutEnded() {
         status_->setText(QStringLiteral("wine could not be started: %1")
                              .arg(QString::fromLocal8Bit(tryoutOutput_)));
     } else {
-        status_->setText(
-            QStringLiteral("The test run of the installer has ended; its throwaway prefix is "
-                           "removed."));
+        status_->setText(QStringLiteral(
+            "The test run of the installer has ended; removing its throwaway prefix..."));
     }
     AppendLine(status_->text());
+    const QString removing = status_->text();
     // What the installer left running goes, and the copy with it, off this thread.
     tryoutState_ = std::make_shared<TryoutState>();
     tryoutState_->made = std::move(tryout_);
     tryoutThread_ = QThread::create([state = tryoutState_] { state->made.reset(); });
-    connect(tryoutThread_, &QThread::finished, this, [this] {
+    connect(tryoutThread_, &QThread::finished, this, [this, removing] {
         tryoutThread_->wait();
         delete tryoutThread_;
         tryoutThread_ = nullptr;
         tryoutState_.reset();
+        if (status_->text() == removing && removing.endsWith(QStringLiteral("..."))) {
+            status_->setText(QStringLiteral(
+                "The test run of the installer has ended; its throwaway prefix is removed."));
+            AppendLine(status_->text());
+        }
         UpdateInstallerButtons();
         emit TestInstallerEnded();
     });

@@ -187,7 +187,7 @@ void CompileWindowWineTest::TestInstallerRunsInAThrowawayPrefix_data() {
     QTest::addColumn<QString>("then");
     QTest::addColumn<bool>("closeWindow");
     QTest::addColumn<QString>("status");
-    QTest::newRow("the installer ends") << "exit 0" << false << "has ended";
+    QTest::newRow("the installer ends") << "exit 0" << false << "its throwaway prefix is removed";
     QTest::newRow("the window closes")
         << "echo $$ > \"$(dirname \"$0\")/../pid\"; exec sleep 60" << true << "";
     QTest::newRow("a 32-bit installer")
