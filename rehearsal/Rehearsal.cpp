@@ -473,7 +473,6 @@ private:
                          now == current_.files.end()
                              ? "a kept file that the user had edited was removed"
                              : "a kept file that the user had edited was overwritten");
-                lostEdits_.insert(it->first);
                 it = keptEdits_.erase(it);
             } else {
                 ++it;
@@ -605,8 +604,7 @@ private:
     std::vector<UninstallEntry> knownEntries_;
     std::map<std::string, FileState> userFiles_; // as planted, by lower-case path
     std::map<std::string, FileState> keptEdits_; // as edited, by lower-case path
-    std::set<std::string> lostEdits_;
-    std::set<std::string> plantedFiles_;  // every planted file, whatever became of it
+    std::set<std::string> plantedFiles_;         // every planted file, whatever became of it
     std::set<std::string> olderFiles_;    // below the install folder after the older installs
     std::set<std::string> olderReported_; // older files already named after the upgrade
     bool uninstalled_ = false;

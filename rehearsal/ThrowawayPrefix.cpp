@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // Written into a template once it has booted and its links are cut; it names the loader
-// that booted it, so later rehearsals use the same.
+// that booted it, so later rehearsals use the same, and that loader's version: a newer
+// wine would update every copy of an older template on its first start, and those
+// changes would count as the installer's.
 constexpr const char* kBootedMarker = "quarix-template-booted";
 
 std::string WineServerBeside(const std::string& wine) {
@@ -66,6 +68,15 @@ bool LooksWhole(const std::string& path) {
     return fs::is_regular_file(path + "/system.reg") && fs::is_regular_file(path + "/user.reg") &&
            fs::is_directory(path + "/drive_c/windows/system32") &&
            fs::is_regular_file(path + "/" + kBootedMarker) && !HasLinksToHome(path);
+}
+
+std::string WineVersion(const std::string& wine) {
+    const LimitedRun run = RunWithLimits({wine, {"--version"}, {}}, Limited(30s, {}));
+    std::string version = run.output;
+    while (!version.empty() && (version.back() == '\n' || version.back() == '\r')) {
+        version.pop_back();
+    }
+    return version.substr(0, version.find('\n'));
 }
 
 std::string ReadMarker(const std::string& path) {
@@ -143,18 +154,24 @@ TemplateResult PrepareTemplate(const std::string& wine, const std::string& cache
         result.error = failure.what();
         return result;
     }
+    std::string why = "Booting the template Windows prefix (once; later rehearsals copy it)...";
     if (LooksWhole(result.path)) {
-        const std::string loader = ReadMarker(result.path);
-        if (!loader.empty() && fs::is_regular_file(loader)) {
-            result.wine.wine = loader;
+        const std::string marker = ReadMarker(result.path);
+        const std::string loader = marker.substr(0, marker.find('\n'));
+        const std::string version = marker.find('\n') == std::string::npos
+                                        ? std::string()
+                                        : marker.substr(marker.find('\n') + 1);
+        if (!loader.empty() && fs::is_regular_file(loader) && version == WineVersion(loader)) {
+            result.wine = {loader, loader != wine};
+            return result;
         }
-        result.wine.only64Bit = result.wine.wine != wine;
-        return result;
+        why = "The cached template Windows prefix was made by another wine; booting it again "
+              "(once)...";
+    } else if (fs::exists(result.path)) {
+        why = "The cached template Windows prefix looks broken; booting it again (once)...";
     }
     if (onBoot) {
-        onBoot(fs::exists(result.path)
-                   ? "The cached template Windows prefix looks broken; booting it again (once)..."
-                   : "Booting the template Windows prefix (once; later rehearsals copy it)...");
+        onBoot(why);
     }
     result.booted = true;
     result.error = Boot(wine, result.path, timeLimit);
@@ -172,7 +189,8 @@ TemplateResult PrepareTemplate(const std::string& wine, const std::string& cache
     }
     if (result.error.empty()) {
         try {
-            WriteFileReplacing(result.path + "/" + kBootedMarker, result.wine.wine);
+            WriteFileReplacing(result.path + "/" + kBootedMarker,
+                               result.wine.wine + "\n" + WineVersion(result.wine.wine));
         } catch (const std::exception& failure) {
             result.error = failure.what();
         }

@@ -24,6 +24,7 @@ case "$1" in
     echo boot >> "$BOOT_LOG"
     exit 0;;
   cmd) exit 0;;
+  --version) cat "$WINE_VERSION_FILE"; exit 0;;
 esac
 echo "wine: could not exec the wine loader: Exec format error" >&2
 exit 1
@@ -35,6 +36,7 @@ protected:
         wine_ = tools_.WriteProgram("wine", kFakeWine);
         tools_.WriteProgram("wineserver", "#!/bin/sh\nexit 0\n");
         ::setenv("BOOT_LOG", tools_.File("boots").c_str(), 1);
+        ::setenv("WINE_VERSION_FILE", tools_.Write("version", "wine-8.0\n").c_str(), 1);
     }
 
     RehearsalReport Rehearse() {
@@ -68,7 +70,7 @@ TEST_F(FakeWineTest, A32BitInstallerThatCannotStartNamesTheCauseAndTheWayOut) {
     EXPECT_TRUE(fs::is_empty(work_.Path())); // the copy is gone
 }
 
-TEST_F(FakeWineTest, TheTemplateIsBootedOnceAndAgainWhenItLooksBroken) {
+TEST_F(FakeWineTest, TheTemplateIsBootedOnceAndAgainWhenItLooksBrokenOrAnotherWineMadeIt) {
     const std::string templatePath = cache_.File("wine-template-win64");
     EXPECT_TRUE(Rehearse().templateBooted);
     // Booted, and its link to the home folder cut before anything ran in it.
@@ -83,6 +85,10 @@ TEST_F(FakeWineTest, TheTemplateIsBootedOnceAndAgainWhenItLooksBroken) {
     fs::create_directory_symlink(cache_.Path(), templatePath + "/drive_c/users/me/Documents");
     EXPECT_TRUE(Rehearse().templateBooted); // a link to a home folder again
     EXPECT_EQ(Boots(), 3u);
+    tools_.Write("version", "wine-9.0\n"); // wine was upgraded since
+    EXPECT_TRUE(Rehearse().templateBooted);
+    EXPECT_FALSE(Rehearse().templateBooted);
+    EXPECT_EQ(Boots(), 4u);
 }
 
 TEST_F(FakeWineTest, WithoutWineNothingIsMade) {

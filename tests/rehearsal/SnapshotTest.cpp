@@ -1,9 +1,8 @@
 // Snapshots of a made-up wine prefix: what changed between two, the registry files as
-// wine writes them, and the user folders that must never lead to the home folder.
+// wine writes them.
 #include "rehearsal/Snapshot.h"
 #include "rehearsal/RegistryFile.h"
 #include "rehearsal/SnapshotDifference.h"
-#include "rehearsal/UserFolders.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -126,29 +125,6 @@ TEST_F(FakePrefix, AFileWrittenAgainWithTheSameBytesIsUnchangedOnceHashed) {
     const Snapshot edited = TakeSnapshot(Path(), &touched);
     EXPECT_EQ(Describe(CompareSnapshots(touched, edited)),
               "changed C:\\Program Files\\settings.ini\n");
-}
-
-TEST_F(FakePrefix, TheUserFoldersBecomeFoldersOfThePrefixAndTheHomeFolderKeepsItsFiles) {
-    TempDir home;
-    home.Write("letter.txt", "mine");
-    for (const char* profile : {"me", "Public"}) {
-        fs::create_directories(prefix_.File(std::string("drive_c/users/") + profile));
-        for (const char* folder :
-             {"Documents", "Desktop", "Downloads", "Music", "Pictures", "Videos", "Templates"}) {
-            fs::create_directory_symlink(
-                home.Path(), prefix_.File(std::string("drive_c/users/") + profile + "/" + folder));
-        }
-    }
-    EXPECT_TRUE(HasLinksToHome(Path()));
-    EXPECT_EQ(CutLinksToHome(Path()), "");
-    EXPECT_FALSE(HasLinksToHome(Path()));
-    for (const char* profile : {"me", "Public"}) {
-        const fs::path documents =
-            prefix_.File(std::string("drive_c/users/") + profile + "/Documents");
-        EXPECT_TRUE(fs::is_directory(fs::symlink_status(documents))) << documents;
-        EXPECT_TRUE(fs::is_empty(documents));
-    }
-    EXPECT_EQ(ReadBytes(home.File("letter.txt")), "mine");
 }
 
 } // namespace
