@@ -81,6 +81,7 @@ struct WineStage {
         fs::create_directories(dir.File("build"));
         wine = dir.WriteProgram("bin/wine",
                                 "#!/bin/sh\n"
+                                "[ \"$1\" = --version ] && echo wine-stand-in-1 && exit 0\n"
                                 "{\n"
                                 "  echo \"prefix=$WINEPREFIX\"\n"
                                 "  echo \"display=$DISPLAY\"\n"
@@ -104,7 +105,8 @@ struct WineStage {
         fs::create_directory_symlink("/", booted + "/dosdevices/z:");
         dir.Write("cache/wine-template-win64/system.reg", "WINE REGISTRY Version 2\n");
         dir.Write("cache/wine-template-win64/user.reg", "WINE REGISTRY Version 2\n");
-        dir.Write("cache/wine-template-win64/quarix-template-booted", wine);
+        // Booted by this wine, of this version: it is used as it is.
+        dir.Write("cache/wine-template-win64/quarix-template-booted", wine + "\nwine-stand-in-1");
         fs::create_directories(work);
     }
 
