@@ -30,7 +30,8 @@ Commands:
 Exit codes:
   0    done
   1    the command failed: FILE cannot be read or written, a foreign script
-       without --force, errors found by check, a build refused
+       without --force, errors found by check, a build refused, faults found
+       by rehearse
   2    the command line is wrong
   127  build: makensis is not installed (Debian package nsis);
        rehearse: wine is not installed (Debian packages wine, wine64)

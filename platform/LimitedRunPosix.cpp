@@ -35,8 +35,18 @@ std::vector<std::string> EnvironmentFor(const ProgramCall& call, const RunLimits
             entries.emplace_back(*entry);
         }
     }
+    // A variable the call names twice takes its last value.
+    const size_t own = entries.size();
     for (const auto& [name, value] : call.environment) {
-        entries.push_back(name + "=" + value);
+        const std::string prefix = name + "=";
+        const auto named =
+            std::find_if(entries.begin() + static_cast<std::ptrdiff_t>(own), entries.end(),
+                         [&prefix](const std::string& entry) { return entry.starts_with(prefix); });
+        if (named != entries.end()) {
+            *named = prefix + value;
+        } else {
+            entries.push_back(prefix + value);
+        }
     }
     return entries;
 }

@@ -7,6 +7,7 @@
 //   bench_rehearsal          the demo project and 2,000 files
 //   bench_rehearsal --full   the demo project and 20,000 files in 400 folders
 
+#include "bench/support/BenchProject.h"
 #include "model/AddFolder.h"
 #include "model/ScriptLines.h"
 #include "model/StartupData.h"
@@ -70,13 +71,7 @@ void MakeTree(const fs::path& dist, int folders, int filesPerFolder) {
 
 // Generates and compiles the project's 64-bit installer; its path, or empty text.
 std::string BuildInstaller(const fs::path& root, const fs::path& dist, const std::string& nsisDir) {
-    Project project;
-    project.setup.Write("Application Name", "Bench");
-    project.setup.Write("Application Version", "1.0");
-    project.setup.Write("Application Publisher", "Example Soft");
-    project.setup.Write("Installation License", "(none)");
-    project.setup.Write("Installation Graphics", "(default)");
-    project.setup.Write("Installation Path", "(default)");
+    Project project = bench::FilledInProject();
     project.setup.Write("Installer Architecture", "64-bit");
     AddFolderToList(project.files, dist.string());
     StartupData startup;
@@ -111,7 +106,7 @@ bool BareLife(const TemplateResult& made, const std::string& installer, const fs
     fs::create_directory_symlink("../installers", prefix.Path() + "/dosdevices/r:");
     const PrefixRun install = prefix.RunWine({"R:\\setup.exe", "/S"}, 900s, {});
     const PrefixRun uninstall =
-        prefix.RunWine({"C:\\Program Files\\Bench\\Uninstall.exe", "/S"}, 900s, {});
+        prefix.RunWine({"C:\\Program Files\\Demo\\Uninstall.exe", "/S"}, 900s, {});
     if (install.exitCode != 0 || uninstall.exitCode != 0) {
         std::fprintf(stderr, "bare install %d, uninstall %d\n%s%s\n", install.exitCode,
                      uninstall.exitCode, install.output.c_str(), uninstall.output.c_str());
