@@ -4,6 +4,7 @@
 #include "cli/ScriptFile.h"
 #include "model/InstallerFileName.h"
 #include "model/PathParts.h"
+#include "rehearsal/ProjectFiles.h"
 #include "rehearsal/Rehearsal.h"
 
 #include <csignal>
@@ -23,12 +24,6 @@ bool IsScript(const std::string& path) {
     return extension == ".nsi";
 }
 
-// A row's place below the install folder: "conf\\app.ini".
-std::string InstalledPath(const FileEntry& row) {
-    const std::string name(FileNamePart(row.path));
-    return row.folder.empty() ? name : row.folder + "\\" + name;
-}
-
 // What the script tells of the product, and the installer it builds: rebuilt when it is
 // missing or older than the script.
 std::string PrepareFromScript(const std::string& script, RehearsalOptions& options,
@@ -38,12 +33,7 @@ std::string PrepareFromScript(const std::string& script, RehearsalOptions& optio
         // Read and let go: the build takes the script's lock itself.
         const ScriptFile file = ReadScriptFile(script, context.startup);
         installer = FolderOf(AbsolutePath(file.path)) + "/" + InstallerFileName(file.project.setup);
-        for (const FileEntry& row : file.project.files) {
-            options.productFiles.push_back(InstalledPath(row));
-            if (!row.IsUninstalled()) {
-                options.keptFiles.push_back(InstalledPath(row));
-            }
-        }
+        AddProjectFiles(file.project.files, options);
     }
     std::error_code error;
     const bool current =

@@ -8,6 +8,7 @@
 #include "rehearsal/ThrowawayPrefix.h"
 #include "rehearsal/UninstallEntries.h"
 #include "rehearsal/WineLocation.h"
+#include "rehearsal/WineStartFailure.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,9 +30,6 @@ using namespace std::chrono_literals;
 // part of any snapshot.
 constexpr const char* kInstallerDrive = "r:";
 constexpr const char* kInstallerFolder = "rehearsal-installers";
-
-// What wine says when its 32-bit loader cannot start on this kernel.
-constexpr std::string_view kExecFormatError = "Exec format error";
 
 // The name after the last "\\" or "/": of a Linux path or a Windows one.
 std::string FileName(const std::string& path) {
@@ -247,13 +245,9 @@ private:
             End(RehearsalEnd::Cancelled, "cancelled");
             return false;
         }
-        if (run.output.find(kExecFormatError) != std::string::npos) {
+        if (SaysCannotStart32Bit(run.output)) {
             End(RehearsalEnd::Cannot32Bit,
-                FileName(shown) +
-                    " is a 32-bit program, and this system cannot start 32-bit programs (wine "
-                    "says \"Exec format error\": the kernel runs no 32-bit code). Build the "
-                    "installer for 64-bit Windows (the setup row \"Installer Architecture\") "
-                    "or give wine 32-bit support, then rehearse again");
+                Cannot32BitText(FileName(shown)) + ", then rehearse again");
             return false;
         }
         if (!run.started) {

@@ -256,6 +256,10 @@ PrefixRun ThrowawayPrefix::RunWine(const std::vector<std::string>& arguments,
     return result;
 }
 
+ProgramCall ThrowawayPrefix::WineCall(std::vector<std::string> arguments) const {
+    return InPrefix(wine_.wine, std::move(arguments), path_);
+}
+
 void ThrowawayPrefix::EndAllProcesses() const {
     EndProcesses(wine_.wine, path_);
 }

@@ -67,6 +67,11 @@ public:
     PrefixRun RunWine(const std::vector<std::string>& arguments, std::chrono::seconds timeLimit,
                       const std::function<bool()>& cancelled) const;
 
+    // How wine runs `arguments` in this prefix, for a caller that starts the program
+    // itself: an installer the user walks through needs the display, which RunWine
+    // withholds.
+    ProgramCall WineCall(std::vector<std::string> arguments) const;
+
     // Ends every process of the prefix (wineserver -k).
     void EndAllProcesses() const;
 

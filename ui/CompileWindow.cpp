@@ -3,10 +3,16 @@
 #include "model/ScriptLines.h"
 #include "platform/CompileFrontEnd.h"
 #include "platform/PlatformError.h"
+#include "rehearsal/InstallerTryout.h"
+#include "rehearsal/ProjectFiles.h"
+#include "rehearsal/Rehearsal.h"
+#include "rehearsal/WineStartFailure.h"
 #include "script/MakensisOutput.h"
 #include "ui/BackgroundWork.h"
 #include "ui/LocalText.h"
 #include "ui/ProblemList.h"
+#include "ui/RehearsalReportModel.h"
+#include "ui/RehearsalReportView.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -21,7 +27,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
-
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -44,9 +50,64 @@ QStringList ListFromLocalBytes(const std::vector<std::string>& texts) {
     return list;
 }
 
+// Starts `call` in a process group of its own, so that ending it ends what it started.
+void StartCall(QProcess& process, const ProgramCall& call, const QString& folder) {
+    process.setProgram(FromLocalBytes(call.program));
+    process.setArguments(ListFromLocalBytes(call.arguments));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : call.environment) {
+        environment.insert(FromLocalBytes(name), FromLocalBytes(value));
+    }
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+#ifndef Q_OS_WIN
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
+    process.start();
+}
+
+// Ends a process started by StartCall and everything in its group.
+void EndProcessGroup(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) {
+        return;
+    }
+#ifdef Q_OS_WIN
+    process.kill();
+#else
+    const auto group = static_cast<pid_t>(process.processId());
+    ::kill(-group, SIGTERM);
+    process.terminate();
+    if (!process.waitForFinished(2000)) {
+        ::kill(-group, SIGKILL);
+        process.kill();
+    }
+#endif
+    process.waitForFinished(2000);
+}
+
+QString WineMissingText() {
+    return QStringLiteral("Windows installers run here through wine, and wine was not found on "
+                          "PATH. Install the package \"wine\" (on Debian: sudo apt install wine "
+                          "wine64) to test and rehearse installers.");
+}
+
 } // namespace
 
-CompileWindow::CompileWindow(QWidget* parent) : QDialog(parent), wine_(FindWineOnPath()) {
+// What the thread making a test run's prefix shares with the window.
+struct CompileWindow::TryoutState {
+    TryoutOptions options;
+    std::unique_ptr<InstallerTryout> made; // set by the thread before it ends
+};
+
+// What a rehearsal's thread shares with the window.
+struct CompileWindow::RehearsalState {
+    RehearsalOptions options;
+    std::atomic<bool> cancel{false};
+    RehearsalReport report; // set by the thread before it ends
+};
+
+CompileWindow::CompileWindow(QWidget* parent) : QDialog(parent), wine_{FindWineOnPath(), {}, {}} {
     setObjectName(QStringLiteral("CompileWindow"));
     setWindowTitle(QStringLiteral("Compile"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -85,20 +146,32 @@ CompileWindow::CompileWindow(QWidget* parent) : QDialog(parent), wine_(FindWineO
     openFolder_->setObjectName(QStringLiteral("OpenFolder"));
     close_ = new QPushButton(QStringLiteral("Close"), this);
     close_->setObjectName(QStringLiteral("Close"));
+    testInstaller_->setToolTip(
+        QStringLiteral("Runs the installer for you to walk through, in a throwaway Windows "
+                       "prefix that is removed when the installer ends"));
+    rehearse_ = new QPushButton(QStringLiteral("Rehearse"), this);
+    rehearse_->setObjectName(QStringLiteral("Rehearse"));
+    rehearse_->setToolTip(QStringLiteral(
+        "Installs the installer silently in a throwaway Windows prefix, plants the user's "
+        "own files, uninstalls it, and reports what each step changed and what remains"));
+    cancelRehearsal_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelRehearsal_->setObjectName(QStringLiteral("CancelRehearsal"));
+    cancelRehearsal_->setAccessibleName(QStringLiteral("Cancel the rehearsal"));
+    cancelRehearsal_->hide();
     testInstaller_->setEnabled(false);
+    rehearse_->setEnabled(false);
     openFolder_->setEnabled(false);
-    if (wine_.empty()) {
-        testInstaller_->setToolTip(QStringLiteral(
-            "Windows installers run here through wine, and wine was not found on PATH. "
-            "Install the package \"wine\" to test installers."));
-    }
     connect(testInstaller_, &QPushButton::clicked, this, &CompileWindow::TestInstaller);
+    connect(rehearse_, &QPushButton::clicked, this, &CompileWindow::Rehearse);
+    connect(cancelRehearsal_, &QPushButton::clicked, this, &CompileWindow::CancelRehearsal);
     connect(openFolder_, &QPushButton::clicked, this, &CompileWindow::OpenFolder);
     close_->setDefault(true);
     connect(close_, &QPushButton::clicked, this, &QDialog::close);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(testInstaller_);
+    buttons->addWidget(rehearse_);
+    buttons->addWidget(cancelRehearsal_);
     buttons->addWidget(openFolder_);
     buttons->addStretch();
     buttons->addWidget(close_);
@@ -114,10 +187,13 @@ CompileWindow::CompileWindow(QWidget* parent) : QDialog(parent), wine_(FindWineO
     layout->addWidget(busy_);
     layout->addWidget(status_);
     layout->addLayout(buttons);
+    UpdateInstallerButtons();
 }
 
 CompileWindow::~CompileWindow() {
     StopCompiler();
+    StopRehearsal();
+    StopTryout();
 }
 
 CompileWindow* CompileWindow::Start(const QString& nsisDir, const QString& scriptPath,
@@ -129,6 +205,7 @@ CompileWindow* CompileWindow::OpenWithProblems(const CompileRequest& request, QW
     // Not modal: the main window stays usable while the compile runs. Owned by the main
     // window, so it goes, and ends the compile, when the main window does.
     auto* window = new CompileWindow(parent);
+    window->SetProjectFiles(request.files);
     if (request.selectPlace) {
         connect(window, &CompileWindow::PlaceChosen, window, request.selectPlace);
     }
@@ -188,11 +265,14 @@ void CompileWindow::RefuseToCompile(const QString& scriptPath,
 void CompileWindow::Compile(const QString& nsisDir, const QString& scriptPath,
                             std::shared_ptr<const CodeSigner> signer) {
     StopCompiler();
+    // The installer is about to be written again: a rehearsal of the old one is moot.
+    CancelRehearsal();
     signer_ = std::move(signer);
     installerPath_.clear();
+    succeeded_ = false;
     scriptPath_ = QFileInfo(scriptPath).absoluteFilePath();
     output_->clear();
-    testInstaller_->setEnabled(false);
+    UpdateInstallerButtons();
     openFolder_->setEnabled(false);
     setWindowTitle(QStringLiteral("Compile %1").arg(QFileInfo(scriptPath).fileName()));
 
@@ -240,14 +320,33 @@ QString CompileWindow::OutputText() const {
 }
 
 ProgramCall CompileWindow::TestInstallerCall() const {
-    if (wine_.empty() || installerPath_.isEmpty()) {
+    if (tryout_ == nullptr || tryoutProcess_ == nullptr) {
         return {};
     }
-    return InstallerCall(wine_, ToLocalBytes(installerPath_), InstallerMode::Interactive);
+    return tryout_->Call();
+}
+
+QString CompileWindow::TestInstallerPrefix() const {
+    return tryout_ != nullptr ? FromLocalBytes(tryout_->PrefixPath()) : QString();
+}
+
+bool CompileWindow::IsTestingInstaller() const {
+    return tryoutThread_ != nullptr || tryoutProcess_ != nullptr;
+}
+
+void CompileWindow::UseWine(const WineSetup& setup) {
+    wine_ = setup;
+    UpdateInstallerButtons();
+}
+
+RehearsalReportView* CompileWindow::ReportView() const {
+    return reportView_.data();
 }
 
 void CompileWindow::closeEvent(QCloseEvent* event) {
     StopCompiler();
+    StopRehearsal();
+    StopTryout();
     QDialog::closeEvent(event);
 }
 
@@ -352,7 +451,13 @@ void CompileWindow::EndWith(bool succeeded, const QString& status) {
     busy_->hide();
     status_->setText(status);
     output_->appendPlainText(QStringLiteral("\n") + status);
-    testInstaller_->setEnabled(succeeded && !wine_.empty());
+    succeeded_ = succeeded && !installerPath_.isEmpty();
+    if (succeeded_ && wine_.wine.empty()) {
+        // Say why the installer cannot be tried here, and what would change that.
+        status_->setText(status + QStringLiteral("\n") + WineMissingText());
+        output_->appendPlainText(WineMissingText());
+    }
+    UpdateInstallerButtons();
     openFolder_->setEnabled(succeeded);
     emit CompileFinished(succeeded);
 }
@@ -395,28 +500,230 @@ void CompileWindow::StopCompiler() {
     busy_->hide();
 }
 
+void CompileWindow::UpdateInstallerButtons() {
+    const bool offered = succeeded_ && !wine_.wine.empty();
+    testInstaller_->setEnabled(offered && !IsTestingInstaller());
+    rehearse_->setEnabled(offered && !IsRehearsing());
+    cancelRehearsal_->setVisible(IsRehearsing());
+    if (wine_.wine.empty()) {
+        testInstaller_->setToolTip(WineMissingText());
+        rehearse_->setToolTip(WineMissingText());
+    }
+}
+
+void CompileWindow::AppendLine(const QString& line) {
+    output_->appendPlainText(line);
+    output_->verticalScrollBar()->setValue(output_->verticalScrollBar()->maximum());
+}
+
 void CompileWindow::TestInstaller() {
-    const ProgramCall call = TestInstallerCall();
-    if (call.program.empty()) {
+    if (!succeeded_ || wine_.wine.empty() || IsTestingInstaller()) {
         return;
     }
-    QProcess runner;
-    runner.setProgram(FromLocalBytes(call.program));
-    QStringList arguments;
-    for (const std::string& argument : call.arguments) {
-        arguments << FromLocalBytes(argument);
+    tryoutState_ = std::make_shared<TryoutState>();
+    tryoutState_->options = {ToLocalBytes(installerPath_), wine_.wine, wine_.cacheFolder,
+                             wine_.workFolder};
+    status_->setText(QStringLiteral("Making a throwaway Windows prefix for the installer..."));
+    AppendLine(status_->text());
+    busy_->show();
+    // Copying the template (booting it, the first time) takes a while: off this thread.
+    // The thread only posts to this window, which waits for it before it goes.
+    tryoutThread_ = QThread::create([this, state = tryoutState_] {
+        state->made =
+            std::make_unique<InstallerTryout>(state->options, [this](std::string_view line) {
+                const QString text = FromLocalBytes(line);
+                QMetaObject::invokeMethod(
+                    this, [this, text] { AppendLine(text); }, Qt::QueuedConnection);
+            });
+    });
+    connect(tryoutThread_, &QThread::finished, this, &CompileWindow::TryoutPrepared);
+    UpdateInstallerButtons();
+    tryoutThread_->start();
+}
+
+void CompileWindow::TryoutPrepared() {
+    tryoutThread_->wait();
+    delete tryoutThread_;
+    tryoutThread_ = nullptr;
+    tryout_ = std::move(tryoutState_->made);
+    tryoutState_.reset();
+    busy_->hide();
+    if (!tryout_->Error().empty()) {
+        QString text = FromLocalBytes(tryout_->Error());
+        text[0] = text[0].toUpper();
+        status_->setText(QStringLiteral("The installer cannot be tested: %1.").arg(text));
+        AppendLine(status_->text());
+        tryout_.reset();
+        UpdateInstallerButtons();
+        emit TestInstallerEnded();
+        return;
     }
-    runner.setArguments(arguments);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const auto& [name, value] : call.environment) {
-        environment.insert(FromLocalBytes(name), FromLocalBytes(value));
+    tryoutOutput_.clear();
+    tryoutProcess_ = new QProcess(this);
+    connect(tryoutProcess_, &QProcess::readyReadStandardOutput, this,
+            [this] { tryoutOutput_ += tryoutProcess_->readAllStandardOutput(); });
+    connect(tryoutProcess_, &QProcess::finished, this, &CompileWindow::TryoutEnded);
+    connect(tryoutProcess_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            tryoutOutput_ = tryoutProcess_->errorString().toLocal8Bit();
+            TryoutEnded();
+        }
+    });
+    const QString prefix = FromLocalBytes(tryout_->PrefixPath());
+    status_->setText(
+        QStringLiteral("The installer runs in a throwaway Windows prefix (%1); your own wine "
+                       "prefix and home folder are not touched. The prefix goes when the "
+                       "installer ends or this window closes.")
+            .arg(prefix));
+    AppendLine(status_->text());
+    StartCall(*tryoutProcess_, tryout_->Call(), prefix);
+    UpdateInstallerButtons();
+}
+
+void CompileWindow::TryoutEnded() {
+    if (tryoutProcess_ == nullptr) {
+        return;
     }
-    runner.setProcessEnvironment(environment);
-    runner.setWorkingDirectory(QFileInfo(installerPath_).absolutePath());
-    // The installer is the user's to finish; it outlives this window.
-    if (!runner.startDetached()) {
-        status_->setText(QStringLiteral("wine could not be started: %1").arg(runner.errorString()));
+    tryoutProcess_->disconnect(this);
+    tryoutOutput_ += tryoutProcess_->readAllStandardOutput();
+    const bool failedToStart = tryoutProcess_->error() == QProcess::FailedToStart;
+    tryoutProcess_->deleteLater();
+    tryoutProcess_ = nullptr;
+    const std::string output = tryoutOutput_.toStdString();
+    if (SaysCannotStart32Bit(output)) {
+        status_->setText(
+            FromLocalBytes(Cannot32BitText(ToLocalBytes(QFileInfo(installerPath_).fileName()))) +
+            QStringLiteral(", then test it again."));
+    } else if (failedToStart) {
+        status_->setText(QStringLiteral("wine could not be started: %1")
+                             .arg(QString::fromLocal8Bit(tryoutOutput_)));
+    } else {
+        status_->setText(QStringLiteral(
+            "The test run of the installer has ended; removing its throwaway prefix..."));
     }
+    AppendLine(status_->text());
+    const QString removing = status_->text();
+    // What the installer left running goes, and the copy with it, off this thread.
+    tryoutState_ = std::make_shared<TryoutState>();
+    tryoutState_->made = std::move(tryout_);
+    tryoutThread_ = QThread::create([state = tryoutState_] { state->made.reset(); });
+    connect(tryoutThread_, &QThread::finished, this, [this, removing] {
+        tryoutThread_->wait();
+        delete tryoutThread_;
+        tryoutThread_ = nullptr;
+        tryoutState_.reset();
+        if (status_->text() == removing && removing.endsWith(QStringLiteral("..."))) {
+            status_->setText(QStringLiteral(
+                "The test run of the installer has ended; its throwaway prefix is removed."));
+            AppendLine(status_->text());
+        }
+        UpdateInstallerButtons();
+        emit TestInstallerEnded();
+    });
+    tryoutThread_->start();
+}
+
+void CompileWindow::StopTryout() {
+    if (tryoutThread_ != nullptr) {
+        // Making the prefix, or removing it: let it end, then remove what it made.
+        tryoutThread_->disconnect(this);
+        tryoutThread_->wait();
+        delete tryoutThread_;
+        tryoutThread_ = nullptr;
+        tryoutState_.reset();
+    }
+    if (tryoutProcess_ != nullptr) {
+        tryoutProcess_->disconnect(this);
+        EndProcessGroup(*tryoutProcess_);
+        delete tryoutProcess_;
+        tryoutProcess_ = nullptr;
+    }
+    tryout_.reset(); // ends every process of the prefix and removes it
+}
+
+void CompileWindow::Rehearse() {
+    if (!succeeded_ || wine_.wine.empty() || IsRehearsing()) {
+        return;
+    }
+    rehearsalState_ = std::make_shared<RehearsalState>();
+    RehearsalOptions& options = rehearsalState_->options;
+    options.installer = ToLocalBytes(installerPath_);
+    options.wine = wine_.wine;
+    options.cacheFolder = wine_.cacheFolder;
+    options.workFolder = wine_.workFolder;
+    AddProjectFiles(files_, options);
+    if (reportView_) {
+        reportView_->close();
+    }
+    status_->setText(QStringLiteral("Rehearsing %1...").arg(QFileInfo(installerPath_).fileName()));
+    AppendLine(QStringLiteral("\n") + status_->text());
+    busy_->show();
+    rehearsal_ = QThread::create([this, state = rehearsalState_] {
+        RehearsalCallbacks callbacks;
+        callbacks.progress = [this, state](std::string_view line) {
+            if (state->cancel) {
+                return; // a new compile may have the output already
+            }
+            const QString text = FromLocalBytes(line);
+            QMetaObject::invokeMethod(
+                this,
+                [this, text] {
+                    AppendLine(text);
+                    status_->setText(text);
+                },
+                Qt::QueuedConnection);
+        };
+        callbacks.cancelled = [state] { return state->cancel.load(); };
+        state->report = quarix::Rehearse(state->options, callbacks);
+    });
+    connect(rehearsal_, &QThread::finished, this, &CompileWindow::RehearsalEnded);
+    UpdateInstallerButtons();
+    rehearsal_->start();
+}
+
+void CompileWindow::CancelRehearsal() {
+    if (rehearsalState_) {
+        rehearsalState_->cancel = true;
+        status_->setText(QStringLiteral("Cancelling the rehearsal..."));
+        cancelRehearsal_->setEnabled(false);
+    }
+}
+
+void CompileWindow::RehearsalEnded() {
+    rehearsal_->wait();
+    delete rehearsal_;
+    rehearsal_ = nullptr;
+    lastRehearsal_ = std::move(rehearsalState_->report);
+    rehearsalState_.reset();
+    busy_->hide();
+    cancelRehearsal_->setEnabled(true);
+    const RehearsalReport& report = *lastRehearsal_;
+    // A compile started since cancelled it: the output and status line are the compile's.
+    if (!IsRunning()) {
+        status_->setText(RehearsalSummary(report));
+        AppendLine(status_->text());
+    }
+    if (report.end == RehearsalEnd::Completed) {
+        auto* view = new RehearsalReportView(report, this);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        reportView_ = view;
+        view->show();
+    }
+    UpdateInstallerButtons();
+    emit RehearsalFinished();
+}
+
+void CompileWindow::StopRehearsal() {
+    if (rehearsal_ == nullptr) {
+        return;
+    }
+    // The rehearsal ends its programs and removes its prefix when it sees the cancel.
+    rehearsalState_->cancel = true;
+    rehearsal_->disconnect(this);
+    rehearsal_->wait();
+    delete rehearsal_;
+    rehearsal_ = nullptr;
+    rehearsalState_.reset();
 }
 
 void CompileWindow::OpenFolder() {

@@ -14,28 +14,50 @@
 // the build pipeline (script/BuildPipeline.h). It returns the window it opened, if any.
 // Closing the window, or destroying `parent`, ends a compile that is still running, with
 // everything it started, and removes what it wrote of the installer.
+//
+// After a successful build, where wine is present, the window offers the installer:
+// "Test installer" runs it for the user to walk through, in a throwaway copy of the
+// cached template prefix (never the user's own wine prefix, whose Documents and Desktop
+// are the home folder's), whose processes are ended and which is removed when the
+// installer ends or the window closes; "Rehearse" runs the default rehearsal on a worker
+// thread, shows its progress lines with a Cancel, and opens the report.
 
+#include "model/FileEntry.h"
 #include "platform/WineRunner.h"
+#include "rehearsal/RehearsalReport.h"
 #include "script/BuildPipeline.h"
 #include "ui/Launcher.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QProcess>
 #include <QString>
 #include <QStringDecoder>
 
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
+class QThread;
 
 namespace quarix {
 
+class InstallerTryout;
 class ProblemList;
+class RehearsalReportView;
+
+// The wine that tests and rehearses installers, and where its prefixes live.
+struct WineSetup {
+    std::string wine;        // empty: none here
+    std::string cacheFolder; // of the booted template; empty: the user's cache folder
+    std::string workFolder;  // where throwaway prefixes go; empty: the temporary folder
+};
 
 class CompileWindow : public QDialog {
     Q_OBJECT
@@ -73,8 +95,24 @@ public:
     // The installer makensis wrote; empty unless the last compile succeeded (makensis
     // exited 0 and wrote the Windows program it names).
     QString InstallerPath() const { return installerPath_; }
-    // What "Test installer" starts; an empty program when it cannot be offered.
+    // What "Test installer" started and still runs: wine in the throwaway prefix, with
+    // the installer; an empty program when none runs.
     ProgramCall TestInstallerCall() const;
+    // The throwaway prefix of that run; empty when none is there.
+    QString TestInstallerPrefix() const;
+    bool IsTestingInstaller() const;
+
+    // The wine the window uses; by default the one on PATH, the user's cache folder and
+    // the temporary folder.
+    void UseWine(const WineSetup& setup);
+    // The project's rows that the installer was built from (see CompileRequest).
+    void SetProjectFiles(FileEntries files) { files_ = std::move(files); }
+
+    bool IsRehearsing() const { return rehearsal_ != nullptr; }
+    // The report of the last rehearsal, once one has ended.
+    const std::optional<RehearsalReport>& LastRehearsal() const { return lastRehearsal_; }
+    // Its window, while open.
+    RehearsalReportView* ReportView() const;
 
 signals:
     // Emitted once per compile when it has ended, succeeded or not (also when
@@ -82,6 +120,10 @@ signals:
     void CompileFinished(bool succeeded);
     // The user clicked a problem, or makensis's error line, that has a row.
     void PlaceChosen(const ProblemPlace& place);
+    // A test run of the installer has ended and its throwaway prefix is gone.
+    void TestInstallerEnded();
+    // A rehearsal has ended, with a report or cancelled.
+    void RehearsalFinished();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -96,6 +138,15 @@ private:
     void EndWith(bool succeeded, const QString& status);
     void StopCompiler();
     void TestInstaller();
+    void TryoutPrepared();
+    void TryoutEnded();
+    void StopTryout();
+    void Rehearse();
+    void CancelRehearsal();
+    void RehearsalEnded();
+    void StopRehearsal();
+    void AppendLine(const QString& line);
+    void UpdateInstallerButtons();
     void OpenFolder();
 
     QSplitter* split_ = nullptr;
@@ -104,6 +155,8 @@ private:
     QProgressBar* busy_ = nullptr;
     QLabel* status_ = nullptr;
     QPushButton* testInstaller_ = nullptr;
+    QPushButton* rehearse_ = nullptr;
+    QPushButton* cancelRehearsal_ = nullptr;
     QPushButton* openFolder_ = nullptr;
     QPushButton* close_ = nullptr;
 
@@ -114,7 +167,25 @@ private:
     std::shared_ptr<const CodeSigner> signer_; // the signer of that compile, if any
     QString scriptPath_;
     QString installerPath_;
-    std::string wine_;
+    bool succeeded_ = false;
+    WineSetup wine_;
+    FileEntries files_;
+
+    // A test run of the installer: the prefix is made on a thread of its own, then the
+    // installer runs in it.
+    struct TryoutState;
+    std::shared_ptr<TryoutState> tryoutState_;
+    QThread* tryoutThread_ = nullptr;
+    std::unique_ptr<InstallerTryout> tryout_;
+    QProcess* tryoutProcess_ = nullptr;
+    QByteArray tryoutOutput_;
+
+    // A rehearsal running on a thread of its own.
+    struct RehearsalState;
+    std::shared_ptr<RehearsalState> rehearsalState_;
+    QThread* rehearsal_ = nullptr;
+    std::optional<RehearsalReport> lastRehearsal_;
+    QPointer<RehearsalReportView> reportView_;
 };
 
 // Starts the NSIS compiler on a written script; see the top of this file.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FileEntry.h"
 #include "platform/CodeSigner.h"
 #include "script/ProjectCheck.h"
 
@@ -37,6 +38,9 @@ struct CompileRequest {
     std::shared_ptr<const CodeSigner> signer;
     // Told once when the compile has ended, succeeded or not; none where nobody asks.
     std::function<void(const BuildRecord&)> ended;
+    // The project's rows as compiled: a rehearsal of the installer learns from them which
+    // files are the product's and which it keeps at uninstall.
+    FileEntries files;
 };
 
 // What the main window and the About box start outside themselves. The program

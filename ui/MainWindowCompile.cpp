@@ -71,7 +71,8 @@ void MainWindow::CreateExecutable() {
                            {},
                            [this](const BuildRecord& build) {
                                RunHandler(*dialogs_, [&] { ShowBuildEnded(build); });
-                           }};
+                           },
+                           project_.files};
     // With errors the window lists them and nothing is written or compiled.
     if (!HasErrors(request.problems)) {
         // The certificate is checked before the script is written: a build that cannot

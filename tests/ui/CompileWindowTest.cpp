@@ -127,21 +127,17 @@ void CompileWindowTest::CompilesAGeneratedScriptWhosePathHasBlanks() {
     QVERIFY(window.findChild<QProgressBar*>("CompileBusy")->isHidden());
     QVERIFY(window.findChild<QPushButton*>("OpenFolder")->isEnabled());
 
-    // The installer is offered for a test run exactly when wine can run it, and then it
-    // runs as the end-to-end check runs it, only interactively.
+    // The installer is offered for a test run and a rehearsal exactly when wine can run
+    // it; nothing runs before the user asks.
     const std::string wine = FindWineOnPath();
-    auto* testInstaller = window.findChild<QPushButton*>("TestInstaller");
-    QCOMPARE(testInstaller->isEnabled(), !wine.empty());
-    if (wine.empty()) {
-        QVERIFY(testInstaller->toolTip().contains("wine"));
-    } else {
-        const ProgramCall call = window.TestInstallerCall();
-        const ProgramCall expected =
-            InstallerCall(wine, installer.toLocal8Bit().toStdString(), InstallerMode::Interactive);
-        QCOMPARE(call.program, expected.program);
-        QVERIFY(call.arguments == expected.arguments);
-        QVERIFY(call.arguments == std::vector<std::string>{installer.toLocal8Bit().toStdString()});
+    for (const char* name : {"TestInstaller", "Rehearse"}) {
+        auto* button = window.findChild<QPushButton*>(name);
+        QCOMPARE(button->isEnabled(), !wine.empty());
+        if (wine.empty()) {
+            QVERIFY(button->toolTip().contains("wine"));
+        }
     }
+    QVERIFY(window.TestInstallerCall().program.empty());
 
     // A picture for the README, taken when asked (run under Xvfb).
     const QString screenshot = qEnvironmentVariable("QUARIX_COMPILE_SCREENSHOT");
@@ -305,7 +301,8 @@ void CompileWindowTest::OnlyAWindowsProgramThisBuildWroteIsASuccess() {
     QCOMPARE(window.findChild<QPushButton*>("OpenFolder")->isEnabled(), succeeded);
     QCOMPARE(window.findChild<QPushButton*>("TestInstaller")->isEnabled(),
              succeeded && !FindWineOnPath().empty());
-    QVERIFY(window.TestInstallerCall().program.empty() || succeeded);
+    QCOMPARE(window.findChild<QPushButton*>("Rehearse")->isEnabled(),
+             succeeded && !FindWineOnPath().empty());
 }
 
 void CompileWindowTest::MissingCompilerIsNamedInPlainWords_data() {
