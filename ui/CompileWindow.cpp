@@ -198,7 +198,7 @@ CompileWindow::~CompileWindow() {
 
 CompileWindow* CompileWindow::Start(const QString& nsisDir, const QString& scriptPath,
                                     QWidget* parent) {
-    return Start(CompileRequest{nsisDir, scriptPath, {}, {}, {}, {}}, parent);
+    return Start(CompileRequest{nsisDir, scriptPath, {}, {}, {}, {}, {}}, parent);
 }
 
 CompileWindow* CompileWindow::OpenWithProblems(const CompileRequest& request, QWidget* parent) {
