@@ -415,6 +415,10 @@ SigntoolCodeSigner::SigntoolCodeSigner(const SigningRequest& request, std::strin
         }
         ::CertFreeCertificateContext(withKey);
         thumbprint_ = Thumbprint(chosen);
+        if (thumbprint_.size() != 40) {
+            ::CertFreeCertificateContext(chosen);
+            throw SigningError("The certificate in " + request.pkcs12 + " has no thumbprint");
+        }
 
         const std::wstring name = WideFromAnsi(TemporaryCertificateName(::GetCurrentProcessId()));
         CRYPT_DATA_BLOB nameBlob{static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t)),

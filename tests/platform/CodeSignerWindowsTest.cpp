@@ -385,6 +385,22 @@ TEST_F(CodeSignerWindows, ALeftoverOfAnEndedBuildIsRemovedOneOfARunningBuildIsKe
     }
 }
 
+TEST_F(CodeSignerWindows, TheSameCertificateInTheStoreAlreadyIsNeitherReplacedNorRemoved) {
+    const std::string mine = "Installed by the user";
+    LeaveInStore(Certificate("code.p12"), mine);
+    ASSERT_EQ(InPersonalStore(mine).size(), 1u);
+    try {
+        CodeSigner::Prepare({Certificate("code.p12"), kPassword, {}});
+        ADD_FAILURE() << "prepared";
+    } catch (const SigningError& error) {
+        EXPECT_NE(std::string(error.what()).find("in your personal certificate store already"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(InPersonalStore(mine).size(), 1u);
+    RemoveFromStore(mine);
+}
+
 TEST_F(CodeSignerWindows, WithoutSigntoolTheMessageSaysWhatToInstall) {
     const TempDir empty;
     const ScopedEnvironment path("PATH", empty.Path());
