@@ -243,14 +243,6 @@ protected:
         signtool_ = PlaceStandIn(tools_.Path() + "\\Signing Tools (x86)");
     }
     void TearDown() override { RemoveFromStore(OwnName()); }
-    std::string Flag(const std::vector<std::string>& arguments, const std::string& name) const {
-        for (size_t i = 0; i + 1 < arguments.size(); ++i) {
-            if (arguments[i] == name) {
-                return arguments[i + 1];
-            }
-        }
-        return {};
-    }
 
     TempDir tools_;
     std::string signtool_;
