@@ -30,10 +30,12 @@ public:
 };
 
 // Signs Windows programs with one certificate for the length of one build. Prepare()
-// checks the certificate before anything is compiled; the password then lives only in a
-// file that the user alone may read, in a private folder that goes away with the signer,
-// so it never appears on a command line (which every user of the machine can read), in
-// the environment of the tools or in their output.
+// checks the certificate before anything is compiled. The password never appears on a
+// command line (which every user of the machine can read), in the environment of the
+// tools or in their output: on POSIX systems it lives only in a file that the user alone
+// may read, in a private folder that goes away with the signer; on Windows it opens the
+// certificate in memory, which the signer lends, with its key, to the user's personal
+// certificate store until it goes away.
 class CodeSigner {
 public:
     // Finds the signing tools, checks that the certificate exists, opens with the password
