@@ -4,8 +4,8 @@
 #include "model/PathParts.h"
 #include "script/Generator.h"
 #include "script/ProjectCheck.h"
-#include "ui/ErrorBox.h"
 #include "ui/BackgroundWork.h"
+#include "ui/ErrorBox.h"
 #include "ui/Launcher.h"
 #include "ui/LocalText.h"
 #include "ui/ScratchScript.h"
@@ -64,15 +64,14 @@ void MainWindow::CreateExecutable() {
                      })) {
         return;
     }
-    CompileRequest request{FromLocalBytes(startup_.NsisDir),
-                           FromLocalBytes(target),
-                           std::move(problems),
-                           [this](const ProblemPlace& place) { SelectPlace(place); },
-                           {},
-                           [this](const BuildRecord& build) {
-                               RunHandler(*dialogs_, [&] { ShowBuildEnded(build); });
-                           },
-                           project_.files};
+    CompileRequest request{
+        FromLocalBytes(startup_.NsisDir),
+        FromLocalBytes(target),
+        std::move(problems),
+        [this](const ProblemPlace& place) { SelectPlace(place); },
+        {},
+        [this](const BuildRecord& build) { RunHandler(*dialogs_, [&] { ShowBuildEnded(build); }); },
+        project_.files};
     // With errors the window lists them and nothing is written or compiled.
     if (!HasErrors(request.problems)) {
         // The certificate is checked before the script is written: a build that cannot
@@ -121,8 +120,9 @@ bool MainWindow::PrepareSigning(std::shared_ptr<const CodeSigner>& signer) {
         return false; // cancelled: nothing is written or compiled
     }
     try {
-        // OpenSSL reads PKCS#12 passwords as UTF-8.
-        signer = CodeSigner::Prepare({ToLocalBytes(settings.pkcs12), password->toStdString(),
+        // In the system's narrow encoding, as quarix-cli takes it from the environment:
+        // UTF-8 where OpenSSL reads it, the ANSI code page that the Windows signer reads.
+        signer = CodeSigner::Prepare({ToLocalBytes(settings.pkcs12), ToLocalBytes(*password),
                                       ToLocalBytes(settings.timestampServer)});
     } catch (const SigningError& error) {
         dialogs_->ShowWarning("Warning",
