@@ -195,12 +195,13 @@ Options:
          {{"--from", "OLD.exe..."},
           {"--install-dir", "DIR"},
           {"--keep-prefix", "DIR"},
-          {"--json", {}}},
+          {"--json", {}},
+          {"--force", {}}},
          {"FILE"},
          false,
          std::string(
              R"(Usage: quarix-cli rehearse FILE [--from OLD.exe]... [--install-dir 'C:\Some Folder']
-                           [--keep-prefix DIR] [--json]
+                           [--keep-prefix DIR] [--json] [--force]
 
 Rehearses an installer's life in a throwaway Windows: a wine prefix copied from a
 template that Quarix boots once and keeps in ~/.cache/quarix (XDG_CACHE_HOME). Its
@@ -209,8 +210,9 @@ to your home folder, and it has no drive Z:, so nothing an installer does reache
 your own files; your own wine prefix is never used.
 
 FILE is a project script (.nsi): its installer is built first when it is missing or
-older than the script, and its rows with Uninstall = no are kept by design. Or FILE
-is any NSIS installer (.exe): then nothing is kept by design.
+older than the script, and its rows with Uninstall = no are kept by design. A script
+that Quarix did not write is built only with --force, as quarix-cli build does. Or
+FILE is any NSIS installer (.exe): then nothing is kept by design.
 
 The steps: install silently (/S), plant the user's own files (in the install folder,
 a folder below it, Documents and the desktop) and edit each kept file, uninstall
@@ -233,7 +235,7 @@ Options:
   --install-dir DIR     install into this Windows folder (passed with /D=)
   --keep-prefix DIR     keep the throwaway prefix in DIR (a new folder) to look at
   --json                print the report as JSON (described in the README)
-)"),
+)") + std::string(kForceHelp),
          RunRehearse},
     };
     return commands;

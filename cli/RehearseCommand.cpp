@@ -26,7 +26,8 @@ bool IsScript(const std::string& path) {
 
 // What the script tells of the product, and the installer it builds: rebuilt when it is
 // missing or older than the script.
-std::string PrepareFromScript(const std::string& script, RehearsalOptions& options,
+// A foreign script is rewritten by that build only with `force`, as build itself does.
+std::string PrepareFromScript(const std::string& script, bool force, RehearsalOptions& options,
                               CommandContext& context) {
     std::string installer;
     {
@@ -45,6 +46,9 @@ std::string PrepareFromScript(const std::string& script, RehearsalOptions& optio
         CommandContext toErrors{context.startup, context.err, context.err};
         Invocation build;
         build.arguments.push_back(script);
+        if (force) {
+            build.options["--force"] = {};
+        }
         RunBuild(build, toErrors);
     }
     return installer;
@@ -103,7 +107,9 @@ int RunRehearse(const Invocation& invocation, CommandContext& context) {
     if (!fs::is_regular_file(file)) {
         throw CommandFailure(file + " is not a file");
     }
-    options.installer = IsScript(file) ? PrepareFromScript(file, options, context) : file;
+    options.installer = IsScript(file)
+                            ? PrepareFromScript(file, invocation.Has("--force"), options, context)
+                            : file;
 
     const bool json = invocation.Has("--json");
     RehearsalReport report;

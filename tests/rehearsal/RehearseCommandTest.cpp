@@ -113,6 +113,29 @@ TEST_F(RehearseCommandTest, WithoutWineTheCommandSaysWhatToInstall) {
     EXPECT_NE(run.output.find("wine was not found"), std::string::npos) << run.output;
 }
 
+// A script Quarix did not write is rewritten by the build only with --force, as build
+// itself does. Without wine on PATH the rehearsal stops right after the build.
+TEST_F(RehearseCommandTest, AForeignScriptIsBuiltOnlyWithForce) {
+    folder_.Write("app.exe", "MZ");
+    const std::string script =
+        folder_.Write("foreign.nsi", "; written by hand\r\nName \"Hand Made\"\r\n"
+                                     "OutFile \"hand.exe\"\r\nVIProductVersion 1.0.0.0\r\n"
+                                     "Section\r\n  File \"app.exe\"\r\nSectionEnd\r\n");
+    const std::string onlyMakensis = folder_.File("bin");
+    fs::create_directories(onlyMakensis);
+    fs::create_symlink(TheRehearsalMachine().nsisDir + "/makensis", onlyMakensis + "/makensis");
+
+    const CliRun refused = Cli({"rehearse", script}, onlyMakensis);
+    EXPECT_EQ(refused.exitCode, 1) << refused.output;
+    EXPECT_NE(refused.output.find("Add --force"), std::string::npos) << refused.output;
+    EXPECT_FALSE(fs::exists(folder_.File("hand.exe")));
+
+    const CliRun forced = Cli({"rehearse", script, "--force"}, onlyMakensis);
+    EXPECT_EQ(forced.exitCode, 127) << forced.output;
+    EXPECT_NE(forced.output.find("Installer created"), std::string::npos) << forced.output;
+    EXPECT_TRUE(fs::is_regular_file(folder_.File("hand.exe")));
+}
+
 TEST_F(RehearseCommandTest, AWrongCommandLineIsAUsageError) {
     const std::string installer = folder_.Write("setup.exe", "MZ");
     for (const std::vector<std::string>& words :
