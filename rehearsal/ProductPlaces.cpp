@@ -99,4 +99,11 @@ bool ProductPlaces::HoldsRegistryKey(const std::string& key) const {
     return !name.empty() && std::find(names_.begin(), names_.end(), name) != names_.end();
 }
 
+bool ProductPlaces::HoldsAddedKey(const std::string& key) const {
+    const std::string lower = LowerName(key);
+    return HoldsRegistryKey(lower) ||
+           std::any_of(uninstallKeys_.begin(), uninstallKeys_.end(),
+                       [&](const std::string& uninstall) { return IsAtOrBelow(uninstall, lower); });
+}
+
 } // namespace quarix

@@ -17,6 +17,10 @@ public:
 
     bool HoldsFile(const std::string& windowsPath) const;
     bool HoldsRegistryKey(const std::string& key) const;
+    // A key a step added: one of the product's, or a key made to hold its Add/Remove entry
+    // (a per-user entry is often the first below HKCU's "Uninstall"). A value there is
+    // not the product's all the same.
+    bool HoldsAddedKey(const std::string& key) const;
 
 private:
     std::string installFolder_;              // lower case

@@ -507,7 +507,10 @@ private:
             }
         }
         for (const RegistryChange& change : step.registry) {
-            if (!places.HoldsRegistryKey(change.key)) {
+            const bool held = change.isKey && change.kind == ChangeKind::Added
+                                  ? places.HoldsAddedKey(change.key)
+                                  : places.HoldsRegistryKey(change.key);
+            if (!held) {
                 AddFault(FaultKind::ChangeOutsidePlaces,
                          change.isKey ? change.key : change.key + "\\" + change.value,
                          std::string("a registry ") + (change.isKey ? "key" : "value") +

@@ -52,6 +52,18 @@ TEST(ProductPlacesTest, OnlyTheProductsPlacesAreItsOwn) {
     }
 }
 
+TEST(ProductPlacesTest, AKeyMadeToHoldTheEntryIsTheProductsOnlyAsAKey) {
+    const ProductPlaces places("C:\\Program Files\\Maker\\App", {AppEntry()});
+    const char* holder = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+    EXPECT_TRUE(places.HoldsAddedKey(holder));
+    EXPECT_FALSE(places.HoldsRegistryKey(holder)); // a value written there is not the product's
+    EXPECT_TRUE(places.HoldsAddedKey("HKCU\\Software\\Maker\\App"));
+    EXPECT_FALSE(places.HoldsAddedKey(
+        "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other"));
+    EXPECT_FALSE(
+        places.HoldsAddedKey("HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"));
+}
+
 TEST(UninstallEntriesTest, TheUninstallCommandSplitsIntoProgramAndArguments) {
     struct Case {
         const char* command;

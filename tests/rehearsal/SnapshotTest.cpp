@@ -127,5 +127,22 @@ TEST_F(FakePrefix, AFileWrittenAgainWithTheSameBytesIsUnchangedOnceHashed) {
               "changed C:\\Program Files\\settings.ini\n");
 }
 
+TEST_F(FakePrefix, RemovalsAreSeenAndWinesWayOfWritingKeysIsNoChange) {
+    Put("drive_c/Program Files/Old/readme.txt", "old");
+    Put("user.reg", "WINE REGISTRY Version 2\n\n[Software\\\\Wine] 1\n\n"
+                    "[Software\\\\Maker] 1\n#time=1d9aa4b3c2e1f00\n");
+    const Snapshot before = TakeSnapshot(Path());
+    fs::remove_all(prefix_.File("drive_c/Program Files/Old"));
+    // A key without values is written only while it has no subkeys: when its first subkey
+    // comes, its own line goes. New times on the key lines are wine's bookkeeping.
+    Put("user.reg", "WINE REGISTRY Version 2\n\n[Software\\\\Wine] 2\n\n"
+                    "[Software\\\\Maker\\\\App] 2\n#time=2e0aa4b3c2e1f00\n\"Mode\"=\"1\"\n");
+    EXPECT_EQ(Describe(CompareSnapshots(before, TakeSnapshot(Path(), &before))),
+              "removed C:\\Program Files\\Old\n"
+              "removed C:\\Program Files\\Old\\readme.txt\n"
+              "added HKCU\\Software\\Maker\\App\n"
+              "added HKCU\\Software\\Maker\\App : Mode\n");
+}
+
 } // namespace
 } // namespace quarix::testing

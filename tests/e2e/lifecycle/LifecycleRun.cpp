@@ -1,10 +1,12 @@
 #include "tests/e2e/lifecycle/LifecycleRun.h"
 
 #include "platform/WineRunner.h"
+#include "rehearsal/ProductPlaces.h"
+#include "rehearsal/Snapshot.h"
+#include "rehearsal/SnapshotDifference.h"
 #include "tests/e2e/RegistryFile.h"
 #include "tests/e2e/ShellLink.h"
 #include "tests/e2e/WinePrefix.h"
-#include "tests/e2e/lifecycle/PrefixSnapshot.h"
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
@@ -42,13 +44,6 @@ std::vector<std::string> FoldersOf(const std::string& path) {
         folders.push_back(path.substr(0, at));
     }
     return folders;
-}
-
-// A Windows path as a snapshot names it, compared as Windows compares: "c:/program files/x".
-std::string PlaceKey(const std::string& windowsPath) {
-    std::string place = Key(windowsPath);
-    std::replace(place.begin(), place.end(), '\\', '/');
-    return place;
 }
 
 // The files begin with a line that says whose they are ("file 3 of version 2.0").
@@ -105,27 +100,40 @@ public:
                  ? profile + "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
                  : std::string("C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs")) +
             "\\" + product.name;
+        current_ = TakeSnapshot(prefixPath);
+        noise_ = MeasuredNoise();
     }
 
     // Empty text when the step ran and left what the model says; else what differs.
     std::string Run(const LifecycleStep& step, size_t number) {
-        const PrefixSnapshot before = TakeSnapshot(prefixPath_);
         std::string failure = Apply(step, number);
         if (!failure.empty()) {
             return failure;
         }
         failure = CheckModel();
-        const PrefixSnapshot after = TakeSnapshot(prefixPath_);
-        for (const SnapshotChange& change :
-             ChangesBetween(before, after, [&](const std::string& where) {
-                 return IsProductPlace(where) || IsWineNoise(where);
-             })) {
-            failure += "outside the product's places: " + change.Text() + "\n";
-        }
+        Snapshot after = TakeSnapshot(prefixPath_, &current_);
+        failure += ChangesOutsidePlaces(CompareSnapshots(current_, after, noise_));
+        current_ = std::move(after);
         return failure;
     }
 
 private:
+    // What wine changes by itself whenever a program starts, from runs of a program that
+    // does nothing. The same in every copy of the template, so measured in the first.
+    WineNoise MeasuredNoise() {
+        static std::optional<WineNoise> measured;
+        if (!measured) {
+            measured.emplace();
+            for (int round = 0; round < 2; ++round) {
+                prefix_.Run({session_.wine, {"cmd", "/c", "exit"}, {}});
+                Snapshot after = TakeSnapshot(prefixPath_, &current_);
+                measured->Add(CompareSnapshots(current_, after));
+                current_ = std::move(after);
+            }
+        }
+        return *measured;
+    }
+
     struct Installation {
         size_t version = 0;
         std::string folderKey;
@@ -521,54 +529,64 @@ private:
         return failure;
     }
 
-    // Where the product may change things; what it changes there the model checks.
-    bool IsProductPlace(const std::string& where) const {
-        const std::string key = Key(where);
-        const auto below = [&](const std::string& windowsPath) {
-            return key.starts_with(PlaceKey(windowsPath) + "/");
-        };
+    // Where the product may change things, as a rehearsal sees them: every folder it was
+    // installed into, with its Start-menu folder, desktop links and registry keys.
+    // What it changes there the model checks.
+    std::vector<ProductPlaces> Places() const {
+        std::vector<UninstallEntry> entries;
+        for (const std::string root : {"HKLM", "HKCU"}) {
+            for (const std::string view : {"Software\\", "Software\\WOW6432Node\\"}) {
+                UninstallEntry entry;
+                entry.key = root + "\\" + view + kUninstallKeys + product_.name;
+                entry.name = product_.name;
+                entry.publisher = product_.publisher;
+                entries.push_back(entry);
+            }
+        }
+        std::vector<ProductPlaces> places;
+        places.emplace_back(defaultFolder_, entries);
         for (const auto& [folderKey, folder] : folders_) {
-            if (below(folder.windowsPath)) {
-                return true;
-            }
+            places.emplace_back(folder.windowsPath, entries);
         }
-        if (below(startMenu_) || key == PlaceKey(desktopLink_)) {
-            return true;
-        }
-        // The per-user programs folder itself, which the first such install makes: Windows
-        // has it, this prefix may not yet.
-        if (product_.perUser &&
-            key == PlaceKey(defaultFolder_.substr(0, defaultFolder_.rfind('\\'))) + "/") {
-            return true;
-        }
-        // The product's keys, and the keys they lie in (made with the first of them).
-        std::vector<std::string> keys{Key("HKCU\\Software\\" + product_.publisher)};
-        for (const std::string root : {"hklm", "hkcu"}) {
-            for (const std::string view : {"software\\", "software\\wow6432node\\"}) {
-                keys.push_back(root + "\\" + view + Key(kUninstallKeys + product_.name));
-            }
-        }
-        return std::any_of(keys.begin(), keys.end(), [&](const std::string& place) {
-            return key == place || key.starts_with(place + "\\") ||
-                   key.starts_with(place + " -> ") || place.starts_with(key + "\\");
-        });
+        return places;
     }
 
-    // What wine and the uninstaller's temporary copy of itself change whenever they run:
-    // device classes, the temporary folder, and the copy's deletion at the next restart.
-    static bool IsWineNoise(const std::string& where) {
-        const std::string key = Key(where);
-        static const std::vector<std::string> kNoise = {
-            "/temp/",
-            "hklm\\system\\currentcontrolset\\control\\class\\",
-            "hklm\\system\\currentcontrolset\\control\\session manager -> "
-            "\"pendingfilerenameoperations\"",
-            "hklm\\software\\microsoft\\windows nt\\currentversion\\networkcards",
-            "hkcu\\software\\wine\\",
+    // The Start menus and desktops are shared by every program: of them, only the
+    // product's own Start-menu folder and desktop link are its places.
+    bool IsOthersLinkPlace(const std::string& windowsPath) const {
+        const std::string path = LowerName(windowsPath);
+        const bool linkPlace = path.find("\\start menu\\programs\\") != std::string::npos ||
+                               path.find("\\desktop\\") != std::string::npos;
+        return linkPlace && !IsAtOrBelow(path, LowerName(startMenu_)) &&
+               path != LowerName(desktopLink_);
+    }
+
+    std::string ChangesOutsidePlaces(const SnapshotDifference& difference) const {
+        const std::vector<ProductPlaces> places = Places();
+        const auto holdsFile = [&](const std::string& path) {
+            return !IsOthersLinkPlace(path) &&
+                   std::any_of(places.begin(), places.end(),
+                               [&](const ProductPlaces& place) { return place.HoldsFile(path); });
         };
-        return std::any_of(kNoise.begin(), kNoise.end(), [&](const std::string& noise) {
-            return key.find(noise) != std::string::npos;
-        });
+        std::string failure;
+        for (const FileChange& change : difference.files) {
+            if (!holdsFile(change.path)) {
+                failure +=
+                    "outside the product's places: " + std::string(ChangeKindName(change.kind)) +
+                    " " + change.path + "\n";
+            }
+        }
+        for (const RegistryChange& change : difference.registry) {
+            const bool held = change.isKey && change.kind == ChangeKind::Added
+                                  ? places.front().HoldsAddedKey(change.key)
+                                  : places.front().HoldsRegistryKey(change.key);
+            if (!held) {
+                failure +=
+                    "outside the product's places: " + std::string(ChangeKindName(change.kind)) +
+                    " " + change.key + (change.isKey ? "" : " -> \"" + change.value + "\"") + "\n";
+            }
+        }
+        return failure;
     }
 
     const WineSession& session_;
@@ -583,6 +601,8 @@ private:
     std::string desktopLink_;
     std::map<std::string, ExpectedFolder> folders_; // by Key of the Windows path
     std::optional<Installation> installed_;
+    Snapshot current_; // after the last step
+    WineNoise noise_;
 };
 
 } // namespace
