@@ -5,7 +5,8 @@
 // is shrunk (steps, versions and files dropped while it still fails) and printed with
 // the seed that re-creates it: QUARIX_LIFECYCLE_SEED=PRODUCT:STEPS runs only that one.
 // QUARIX_LIFECYCLE_SECONDS sets how long new lives are started (600 on CI, else 90).
-#include "tests/e2e/WineSession.h"
+#include "platform/NsisLocation.h"
+#include "rehearsal/WineLocation.h"
 #include "tests/e2e/lifecycle/LifecycleRun.h"
 #include "tests/e2e/lifecycle/LifecycleSteps.h"
 #include "tests/e2e/lifecycle/RandomProduct.h"
@@ -39,18 +40,43 @@ std::optional<long long> EnvironmentNumber(const char* name) {
     return std::atoll(text);
 }
 
+// The throwaway Windows the lives run in, as a rehearsal makes it: a template booted once
+// per test program in a cache folder of the test's own, a copy of it per life.
+struct LifecycleWindows {
+    std::string skipReason; // empty when the lives can run here
+    TemplateResult made;
+};
+
+const LifecycleWindows& TheLifecycleWindows() {
+    static const TempDir cache; // removed when the program ends
+    static const LifecycleWindows windows = [] {
+        LifecycleWindows result;
+        const std::string wine = DefaultWine();
+        if (wine.empty()) {
+            result.skipReason = "wine not found";
+        } else if (FindNsisDir().empty()) {
+            result.skipReason = "makensis not found";
+        } else {
+            result.made = PrepareTemplate(
+                wine, cache.Path(), [](const std::string& text) { std::cout << text << std::endl; },
+                std::chrono::seconds(300));
+        }
+        return result;
+    }();
+    return windows;
+}
+
 class LifecyclePropertyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string skip = session_.SkipReason();
-        if (!skip.empty()) {
-            GTEST_SKIP() << skip;
+        if (!windows_.skipReason.empty()) {
+            GTEST_SKIP() << windows_.skipReason;
         }
-        ASSERT_EQ(session_.bootError, "");
+        ASSERT_EQ(windows_.made.error, "");
     }
 
     Divergence Run(ProductBuilds& builds, const LifeCase& life) {
-        return RunLifecycle(session_, builds, life.product, life.steps,
+        return RunLifecycle(windows_.made, builds, life.product, life.steps,
                             work_.File("prefix " + std::to_string(runs_++)));
     }
 
@@ -109,7 +135,7 @@ protected:
         return life;
     }
 
-    const WineSession& session_ = TheWineSession();
+    const LifecycleWindows& windows_ = TheLifecycleWindows();
     TempDir work_;
     int runs_ = 0;
 };

@@ -2,11 +2,10 @@
 
 #include "platform/WineRunner.h"
 #include "rehearsal/ProductPlaces.h"
+#include "rehearsal/RegistryFile.h"
+#include "rehearsal/ShellLink.h"
 #include "rehearsal/Snapshot.h"
 #include "rehearsal/SnapshotDifference.h"
-#include "tests/e2e/RegistryFile.h"
-#include "tests/e2e/ShellLink.h"
-#include "tests/e2e/WinePrefix.h"
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
@@ -22,6 +21,13 @@ namespace quarix::testing {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Longer than any step of these small products takes, even on a slow machine.
+constexpr std::chrono::seconds kStepLimit{300};
+
+bool NeverCancelled() {
+    return false;
+}
 
 constexpr const char* kUninstallKeys = "Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
@@ -77,10 +83,13 @@ struct ExpectedFolder {
 
 class Lifecycle {
 public:
-    Lifecycle(const WineSession& session, ProductBuilds& builds, const Product& product,
+    Lifecycle(const TemplateResult& windows, ProductBuilds& builds, const Product& product,
               const std::string& prefixPath)
-        : session_(session), builds_(builds), product_(product),
-          prefix_(session.wine, session.templatePath, prefixPath), prefixPath_(prefixPath) {
+        : builds_(builds), product_(product), prefix_(windows.wine, windows.path, prefixPath),
+          prefixPath_(prefixPath) {
+        if (!prefix_.Error().empty()) {
+            return;
+        }
         for (const auto& entry : fs::directory_iterator(prefixPath + "/drive_c/users")) {
             if (entry.is_directory() && entry.path().filename() != "Public") {
                 user_ = entry.path().filename().string();
@@ -104,6 +113,9 @@ public:
         noise_ = MeasuredNoise();
     }
 
+    // Why the prefix could not be made; empty when it is there.
+    const std::string& Error() const { return prefix_.Error(); }
+
     // Empty text when the step ran and left what the model says; else what differs.
     std::string Run(const LifecycleStep& step, size_t number) {
         std::string failure = Apply(step, number);
@@ -125,7 +137,7 @@ private:
         if (!measured) {
             measured.emplace();
             for (int round = 0; round < 2; ++round) {
-                prefix_.Run({session_.wine, {"cmd", "/c", "exit"}, {}});
+                prefix_.RunWine({"cmd", "/c", "exit"}, kStepLimit, NeverCancelled);
                 Snapshot after = TakeSnapshot(prefixPath_, &current_);
                 measured->Add(CompareSnapshots(current_, after));
                 current_ = std::move(after);
@@ -169,8 +181,15 @@ private:
         const std::string target = step.otherFolder ? otherFolder_
                                    : installed_     ? folders_.at(installed_->folderKey).windowsPath
                                                     : defaultFolder_;
-        const RunResult run = prefix_.Run(InstallerCall(
-            session_.wine, installer, InstallerMode::Silent, step.otherFolder ? otherFolder_ : ""));
+        const std::string placed = PlaceInstaller(installer, step.version, error);
+        if (placed.empty()) {
+            return error;
+        }
+        const PrefixRun run =
+            prefix_.RunWine(InstallerCall(prefix_.Wine().wine, placed, InstallerMode::Silent,
+                                          step.otherFolder ? otherFolder_ : "")
+                                .arguments,
+                            kStepLimit, NeverCancelled);
         if (run.exitCode != 0) {
             return "the installer failed (exit " + std::to_string(run.exitCode) +
                    (run.timedOut ? ", timed out" : "") + "): " + run.output;
@@ -196,6 +215,30 @@ private:
         }
         installed_ = Installation{step.version, Key(target)};
         return {};
+    }
+
+    // The prefix reaches no Linux folder: each version's installer is copied beside its
+    // drive C on first use, into a drive of its own that no snapshot sees. Its Windows
+    // path, or empty with `error` set.
+    std::string PlaceInstaller(const std::string& installer, size_t version, std::string& error) {
+        const std::string drive = prefixPath_ + "/dosdevices/r:";
+        const std::string folder = prefixPath_ + "/installers/" + std::to_string(version);
+        const std::string name = fs::path(installer).filename().string();
+        std::error_code failure;
+        if (!fs::exists(fs::symlink_status(drive, failure))) {
+            fs::create_directories(prefixPath_ + "/installers", failure);
+            fs::create_directory_symlink("../installers", drive, failure);
+        }
+        if (!failure && !fs::exists(folder + "/" + name, failure)) {
+            fs::create_directories(folder, failure);
+            fs::copy_file(installer, folder + "/" + name, failure);
+        }
+        if (failure) {
+            error =
+                "the test could not place " + installer + " in the prefix: " + failure.message();
+            return {};
+        }
+        return "R:\\" + std::to_string(version) + "\\" + name;
     }
 
     // What the installer writes beside the rows: its uninstaller, and when it asks for
@@ -235,7 +278,7 @@ private:
         if (program.empty()) {
             return "no UninstallString to run";
         }
-        const RunResult run = prefix_.Run({session_.wine, {program, "/S"}, {}});
+        const PrefixRun run = prefix_.RunWine({program, "/S"}, kStepLimit, NeverCancelled);
         if (run.exitCode != 0) {
             return "the uninstaller failed (exit " + std::to_string(run.exitCode) +
                    (run.timedOut ? ", timed out" : "") + "): " + run.output;
@@ -248,7 +291,7 @@ private:
     // each name that is there in another letter case is taken as it is spelled there
     // (two rows may spell one folder differently; Windows makes it once).
     std::string UnixPath(const std::string& folderKey, const std::string& relative) const {
-        fs::path path = prefix_.UnixPath(folders_.at(folderKey).windowsPath);
+        fs::path path = PrefixUnixPath(prefixPath_, folders_.at(folderKey).windowsPath);
         size_t begin = 0;
         while (begin <= relative.size()) {
             const size_t end = std::min(relative.find('\\', begin), relative.size());
@@ -317,9 +360,10 @@ private:
         return WriteFile(path, content);
     }
 
-    RegistryFile EntryRegistry() const {
-        return product_.perUser ? prefix_.CurrentUser() : prefix_.LocalMachine();
-    }
+    RegistryFile LocalMachine() const { return RegistryFile::Read(prefixPath_ + "/system.reg"); }
+    RegistryFile CurrentUser() const { return RegistryFile::Read(prefixPath_ + "/user.reg"); }
+
+    RegistryFile EntryRegistry() const { return product_.perUser ? CurrentUser() : LocalMachine(); }
 
     std::string CheckModel() const {
         std::string failure;
@@ -332,7 +376,7 @@ private:
     }
 
     std::string CheckFolder(const ExpectedFolder& folder) const {
-        const std::string root = prefix_.UnixPath(folder.windowsPath);
+        const std::string root = PrefixUnixPath(prefixPath_, folder.windowsPath);
         std::string failure;
         const auto owner = [](const ExpectedFile& file) {
             switch (file.owner) {
@@ -410,14 +454,14 @@ private:
     std::string CheckEntry() const {
         std::string failure;
         size_t entries = 0;
-        for (const RegistryFile& registry : {prefix_.LocalMachine(), prefix_.CurrentUser()}) {
+        for (const RegistryFile& registry : {LocalMachine(), CurrentUser()}) {
             for (const std::string view : {"Software\\", "Software\\Wow6432Node\\"}) {
                 entries += registry.HasKey(view + kUninstallKeys + product_.name) ? 1 : 0;
             }
         }
         // The installer's own key records the folder, for the next install.
         const std::string productKey = "Software\\" + product_.publisher + "\\" + product_.name;
-        const RegistryFile user = prefix_.CurrentUser();
+        const RegistryFile user = CurrentUser();
         if (!installed_) {
             if (entries != 0) {
                 failure += std::to_string(entries) + " Add/Remove entries with nothing installed\n";
@@ -481,7 +525,7 @@ private:
     // A link that must be there and open `file` of the installed version; the link's
     // target is compared where its path is ASCII (the link holds it in the ANSI form).
     std::string CheckLink(const std::string& linkPath, const std::string& file) const {
-        const std::optional<ShellLink> link = ReadShellLink(prefix_.UnixPath(linkPath));
+        const std::optional<ShellLink> link = ReadShellLink(PrefixUnixPath(prefixPath_, linkPath));
         if (!link) {
             return "the link " + linkPath + " is missing or no link\n";
         }
@@ -499,7 +543,7 @@ private:
         const std::map<std::string, std::string> expected = ExpectedLinks();
         std::map<std::string, std::string> actual; // Key -> name as on disk
         std::error_code error;
-        const std::string folder = prefix_.UnixPath(startMenu_);
+        const std::string folder = PrefixUnixPath(prefixPath_, startMenu_);
         for (const auto& entry : fs::directory_iterator(folder, error)) {
             actual[Key(entry.path().filename().string())] = entry.path().filename().string();
         }
@@ -520,7 +564,7 @@ private:
             failure += "the Start-menu folder " + startMenu_ + " is left\n";
         }
         const ProductFile* main = installed_ ? product_.MainProgram(installed_->version) : nullptr;
-        const bool onDesktop = fs::exists(prefix_.UnixPath(desktopLink_));
+        const bool onDesktop = fs::exists(PrefixUnixPath(prefixPath_, desktopLink_));
         if (main != nullptr) {
             failure += CheckLink(desktopLink_, main->InstalledPath());
         } else if (onDesktop) {
@@ -589,10 +633,9 @@ private:
         return failure;
     }
 
-    const WineSession& session_;
     ProductBuilds& builds_;
     const Product& product_;
-    WinePrefix prefix_;
+    ThrowawayPrefix prefix_;
     std::string prefixPath_;
     std::string user_;
     std::string defaultFolder_;
@@ -607,11 +650,15 @@ private:
 
 } // namespace
 
-Divergence RunLifecycle(const WineSession& session, ProductBuilds& builds, const Product& product,
-                        const LifecycleSteps& steps, const std::string& prefixPath) {
+Divergence RunLifecycle(const TemplateResult& windows, ProductBuilds& builds,
+                        const Product& product, const LifecycleSteps& steps,
+                        const std::string& prefixPath) {
     Divergence divergence;
     {
-        Lifecycle lifecycle(session, builds, product, prefixPath);
+        Lifecycle lifecycle(windows, builds, product, prefixPath);
+        if (!lifecycle.Error().empty()) {
+            return {0, "the prefix could not be made: " + lifecycle.Error()};
+        }
         for (size_t i = 0; i < steps.size(); ++i) {
             const std::string failure = lifecycle.Run(steps[i], i + 1);
             if (!failure.empty()) {
@@ -620,8 +667,6 @@ Divergence RunLifecycle(const WineSession& session, ProductBuilds& builds, const
             }
         }
     }
-    std::error_code error;
-    fs::remove_all(prefixPath, error);
     return divergence;
 }
 

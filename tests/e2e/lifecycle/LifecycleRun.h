@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/e2e/WineSession.h"
+#include "rehearsal/ThrowawayPrefix.h"
 #include "tests/e2e/lifecycle/LifecycleSteps.h"
 #include "tests/e2e/lifecycle/RandomProduct.h"
 
@@ -14,12 +14,13 @@ struct Divergence {
     std::string what;
 };
 
-// Runs the steps in a fresh copy of the session's template prefix at `prefixPath`
-// (removed again afterwards) and checks after each one: the user's files untouched, the
-// kept files with the user's edits, exactly the installed version's files, one
-// Add/Remove entry naming them, its Start-menu links, and nothing changed outside the
-// product's places. Returns the first divergence, or an empty `what` when none.
-Divergence RunLifecycle(const WineSession& session, ProductBuilds& builds, const Product& product,
-                        const LifecycleSteps& steps, const std::string& prefixPath);
+// Runs the steps in a fresh throwaway copy of the booted template `windows` at
+// `prefixPath` (removed again afterwards) and checks after each one: the user's files untouched,
+// the kept files with the user's edits, exactly the installed version's files, one Add/Remove entry
+// naming them, its Start-menu links, and nothing changed outside the product's places. Returns the
+// first divergence, or an empty `what` when none.
+Divergence RunLifecycle(const TemplateResult& windows, ProductBuilds& builds,
+                        const Product& product, const LifecycleSteps& steps,
+                        const std::string& prefixPath);
 
 } // namespace quarix::testing
