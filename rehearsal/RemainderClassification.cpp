@@ -28,6 +28,17 @@ bool IsRemovalList(const RegistryChange& change) {
            LowerName(change.value).starts_with("pendingfilerenameoperations");
 }
 
+// The key that holds the Add/Remove entries: the first per-user install makes it, and it
+// stays, empty, as Windows keeps it once there. The entry below it is the product's.
+bool IsEntryList(const RegistryChange& change) {
+    const std::string key = LowerName(change.key);
+    return change.isKey &&
+           (key == "hklm\\software\\microsoft\\windows\\currentversion\\uninstall" ||
+            key == "hkcu\\software\\microsoft\\windows\\currentversion\\uninstall" ||
+            key == "hklm\\software\\wow6432node\\microsoft\\windows\\currentversion\\uninstall" ||
+            key == "hkcu\\software\\wow6432node\\microsoft\\windows\\currentversion\\uninstall");
+}
+
 } // namespace
 
 Classified ClassifyRemainder(const RemainderInputs& inputs) {
@@ -72,7 +83,7 @@ Classified ClassifyRemainder(const RemainderInputs& inputs) {
         add(change.path, item, kind, !change.isFolder && inputs.olderFiles.contains(path));
     }
     for (const RegistryChange& change : difference.registry) {
-        if (change.kind == ChangeKind::Removed || IsRemovalList(change)) {
+        if (change.kind == ChangeKind::Removed || IsRemovalList(change) || IsEntryList(change)) {
             continue;
         }
         if (change.isKey) {

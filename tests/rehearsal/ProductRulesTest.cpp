@@ -120,6 +120,8 @@ TEST(RemainderTest, WhatRemainsIsTheUsersKeptOrLeftBehind) {
         now.files[path] = state;
     }
     now.registry["hkcu\\software\\app"] = {{"", {"", "\"x\""}}};
+    // Made by the first per-user install to hold the entry, and kept by Windows: no remainder.
+    now.registry["hkcu\\software\\microsoft\\windows\\currentversion\\uninstall"] = {};
     const WineNoise noise;
     RemainderInputs inputs{before, now, noise, "C:\\Program Files\\App", {}, {}, {}, true};
     inputs.userFiles = {"c:\\program files\\app\\notes.txt"};

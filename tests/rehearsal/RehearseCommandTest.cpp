@@ -104,6 +104,16 @@ TEST_F(RehearseCommandTest, AQuarixProjectIsBuiltAndRehearsesCleanAlsoAsAnUpgrad
         << bare.output;
 }
 
+// A per-user installer is often the first to write below HKCU's Add/Remove list: the key
+// it makes to hold its entry is neither a change outside its places nor left behind.
+TEST_F(RehearseCommandTest, APerUserProjectRehearsesClean) {
+    const std::string script = MakeProject("1.0", false);
+    ASSERT_EQ(Cli({"set", script, "Install For=Current user"}).exitCode, 0);
+    const CliRun run = Cli({"rehearse", script});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("AppData\\Local\\Programs\\Demo"), std::string::npos) << run.output;
+}
+
 TEST_F(RehearseCommandTest, WithoutWineTheCommandSaysWhatToInstall) {
     const std::string installer = folder_.Write("setup.exe", "MZ");
     const std::string onlyTools = folder_.File("bin");
