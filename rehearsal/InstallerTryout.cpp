@@ -3,9 +3,7 @@
 #include "rehearsal/WineLocation.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <random>
 
 namespace quarix {
 
@@ -13,25 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// The drive the installer is on, outside drive C.
-constexpr const char* kInstallerDrive = "r:";
-constexpr const char* kInstallerFolder = "tryout-installer";
-
-// A folder of its own below `base`, never one that is there already; empty when none
-// can be made.
-std::string MakeOwnFolder(const std::string& base) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate =
-            base + "/quarix-tryout-" + std::to_string(random() % 100000000u);
-        std::error_code error;
-        if (fs::create_directory(candidate, error)) {
-            return candidate;
-        }
-    }
-    return {};
-}
 
 } // namespace
 
@@ -63,11 +42,7 @@ InstallerTryout::InstallerTryout(const TryoutOptions& options,
         return;
     }
     std::string base = options.workFolder;
-    if (base.empty()) {
-        const char* tmp = std::getenv("TMPDIR");
-        base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-    }
-    work_ = MakeOwnFolder(base);
+    work_ = MakeWorkFolder(base, "quarix-tryout");
     if (work_.empty()) {
         failure_ = Failure::PrefixFailed;
         error_ = "cannot make a folder for the throwaway prefix in " + base;
@@ -80,18 +55,12 @@ InstallerTryout::InstallerTryout(const TryoutOptions& options,
         return;
     }
     const std::string name = fs::path(options.installer).filename().string();
-    const std::string folder = prefix_->Path() + "/" + kInstallerFolder;
+    const std::string folder = prefix_->AddInstallerDrive();
     std::error_code error;
-    fs::create_directories(folder, error);
-    fs::copy_file(options.installer, folder + "/" + name, error);
-    if (!error) {
-        fs::create_directory_symlink(std::string("../") + kInstallerFolder,
-                                     prefix_->Path() + "/dosdevices/" + kInstallerDrive, error);
-    }
-    if (error) {
+    if (folder.empty() || !fs::copy_file(options.installer, folder + "/" + name, error)) {
         failure_ = Failure::PrefixFailed;
-        error_ =
-            "cannot place " + options.installer + " in the throwaway prefix: " + error.message();
+        error_ = "cannot place " + options.installer + " in the throwaway prefix: " +
+                 (folder.empty() ? prefix_->Error() : error.message());
         return;
     }
     windowsInstaller_ = "R:\\" + name;

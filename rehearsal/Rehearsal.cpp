@@ -16,7 +16,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <set>
 
 namespace quarix {
@@ -25,11 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// The drive that holds the rehearsal's installers, outside drive C so that they are no
-// part of any snapshot.
-constexpr const char* kInstallerDrive = "r:";
-constexpr const char* kInstallerFolder = "rehearsal-installers";
 
 // The name after the last "\\" or "/": of a Linux path or a Windows one.
 std::string FileName(const std::string& path) {
@@ -141,23 +135,13 @@ private:
 
     bool MakeWorkFolder() {
         std::string base = options_.workFolder;
-        if (base.empty()) {
-            const char* tmp = std::getenv("TMPDIR");
-            base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+        work_ = quarix::MakeWorkFolder(base, "quarix-rehearsal");
+        if (work_.empty()) {
+            End(RehearsalEnd::PrefixFailed,
+                "cannot make a folder for the throwaway prefix in " + base);
+            return false;
         }
-        // A folder of its own, never one that is there already.
-        std::random_device random;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string candidate =
-                base + "/quarix-rehearsal-" + std::to_string(random() % 100000000u);
-            std::error_code error;
-            if (fs::create_directory(candidate, error)) {
-                work_ = candidate;
-                return true;
-            }
-        }
-        End(RehearsalEnd::PrefixFailed, "cannot make a folder for the throwaway prefix in " + base);
-        return false;
+        return true;
     }
 
     std::vector<std::string> Installers() const {
@@ -168,11 +152,15 @@ private:
 
     // Each installer in a numbered folder of the installers' drive, under its own name.
     bool PlaceInstallers() {
-        const std::string folder = prefix_->Path() + "/" + kInstallerFolder;
+        installerFolder_ = prefix_->AddInstallerDrive();
+        if (installerFolder_.empty()) {
+            End(RehearsalEnd::PrefixFailed, prefix_->Error());
+            return false;
+        }
         std::error_code error;
         const std::vector<std::string> all = Installers();
         for (size_t i = 0; i < all.size(); ++i) {
-            const std::string into = folder + "/" + std::to_string(i + 1);
+            const std::string into = installerFolder_ + "/" + std::to_string(i + 1);
             fs::create_directories(into, error);
             fs::copy_file(all[i], into + "/" + FileName(all[i]), error);
             if (error) {
@@ -182,13 +170,6 @@ private:
             }
             windowsInstallers_.push_back(std::string("R:\\") + std::to_string(i + 1) + "\\" +
                                          FileName(all[i]));
-        }
-        fs::create_directory_symlink(std::string("../") + kInstallerFolder,
-                                     prefix_->Path() + "/dosdevices/" + kInstallerDrive, error);
-        if (error) {
-            End(RehearsalEnd::PrefixFailed,
-                "cannot give the prefix its installers' drive: " + error.message());
-            return false;
         }
         return true;
     }
@@ -324,7 +305,7 @@ private:
             // it is written.
             const std::string batch = "install-" + std::to_string(index + 1) + ".bat";
             try {
-                WriteFileReplacing(prefix_->Path() + "/" + kInstallerFolder + "/" + batch,
+                WriteFileReplacing(installerFolder_ + "/" + batch,
                                    "@\"" + program + "\" /S /D=" + options_.installDir +
                                        "\r\n@exit /b %ERRORLEVEL%\r\n");
             } catch (const std::exception& failure) {
@@ -598,6 +579,7 @@ private:
     std::string work_;
     std::unique_ptr<ThrowawayPrefix> prefix_;
     std::vector<std::string> windowsInstallers_;
+    std::string installerFolder_; // the R: drive's folder, Linux path
     WineNoise noise_;
     Snapshot baseline_;
     Snapshot current_;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 
 namespace quarix {
@@ -126,6 +127,23 @@ std::string RehearsalCacheFolder(const std::string& cacheFolder) {
     }
     const char* home = std::getenv("HOME");
     return (fs::path(home != nullptr ? home : "/tmp") / ".cache" / "quarix").string();
+}
+
+std::string MakeWorkFolder(std::string& base, const std::string& name) {
+    if (base.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    }
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate =
+            base + "/" + name + "-" + std::to_string(random() % 100000000u);
+        std::error_code error;
+        if (fs::create_directory(candidate, error)) {
+            return candidate;
+        }
+    }
+    return {};
 }
 
 TemplateResult PrepareTemplate(const std::string& wine, const std::string& cacheFolder,
@@ -258,6 +276,21 @@ PrefixRun ThrowawayPrefix::RunWine(const std::vector<std::string>& arguments,
 
 ProgramCall ThrowawayPrefix::WineCall(std::vector<std::string> arguments) const {
     return InPrefix(wine_.wine, std::move(arguments), path_);
+}
+
+std::string ThrowawayPrefix::AddInstallerDrive() {
+    constexpr const char* kFolder = "installers";
+    const std::string folder = path_ + "/" + kFolder;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!error) {
+        fs::create_directory_symlink(std::string("../") + kFolder, path_ + "/dosdevices/r:", error);
+    }
+    if (error) {
+        error_ = "cannot give the prefix its installers' drive: " + error.message();
+        return {};
+    }
+    return folder;
 }
 
 void ThrowawayPrefix::EndAllProcesses() const {

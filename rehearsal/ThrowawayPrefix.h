@@ -28,6 +28,11 @@ struct PrefixRun {
     std::string output; // stdout and stderr together
 };
 
+// A new folder of its own, "<name>-<number>", in `base` (the system's temporary folder
+// when empty), never one that is there already; empty when none can be made, with
+// `base` as it was searched.
+std::string MakeWorkFolder(std::string& base, const std::string& name);
+
 struct TemplateResult {
     std::string path;    // the booted template
     bool booted = false; // this call booted it (first use, or the old one looked broken)
@@ -71,6 +76,11 @@ public:
     // itself: an installer the user walks through needs the display, which RunWine
     // withholds.
     ProgramCall WineCall(std::vector<std::string> arguments) const;
+
+    // Gives the prefix a drive of installers outside drive C (so that no snapshot sees
+    // them): R:, a folder of the prefix. Returns that folder's Linux path; empty, with the
+    // reason in Error(), when the drive cannot be made.
+    std::string AddInstallerDrive();
 
     // Ends every process of the prefix (wineserver -k).
     void EndAllProcesses() const;

@@ -7,8 +7,7 @@
 #include "platform/WineRunner.h"
 #include "tests/e2e/InstallerBuild.h"
 #include "tests/e2e/RegistryFile.h"
-#include "tests/e2e/WinePrefix.h"
-#include "tests/e2e/WineSession.h"
+#include "tests/e2e/WinePrefixTest.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -37,16 +36,13 @@ std::set<std::string> NamesIn(const std::string& folder) {
     return names;
 }
 
-class WineInstallerKindTest : public ::testing::Test {
+class WineInstallerKindTest : public WinePrefixTest {
 protected:
     void SetUp() override {
-        const std::string skip = session_.SkipReason();
-        if (!skip.empty()) {
-            GTEST_SKIP() << skip;
+        WinePrefixTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        ASSERT_EQ(session_.bootError, "");
-        prefix_ = std::make_unique<WinePrefix>(session_.wine, session_.templatePath,
-                                               work_.File("prefix"));
         for (const auto& entry : fs::directory_iterator(work_.File("prefix") + "/drive_c/users")) {
             if (entry.is_directory() && entry.path().filename() != "Public") {
                 user_ = entry.path().filename().string();
@@ -58,14 +54,7 @@ protected:
     // "Demo" with a main program in a folder and a readme, a link to each, the
     // main program also on the desktop, installed for `installFor`.
     std::string Installer(std::string_view installFor, std::string_view architecture) {
-        Project project;
-        project.setup.Write(kAppNameLabel, "Demo");
-        project.setup.Write(kAppVersionLabel, "1.0");
-        project.setup.Write(kAppPublisherLabel, "Example Soft");
-        project.setup.Write(kAppWebSiteLabel, "https://example.org/");
-        project.setup.Write(kGraphicsLabel, "(default)");
-        project.setup.Write(kPathLabel, "(default)");
-        project.setup.Write(kLicenseLabel, "(none)");
+        Project project = DemoProject();
         project.setup.Write(kInstallForLabel, installFor);
         project.setup.Write(kArchitectureLabel, architecture);
         project.setup.Write(kMainProgramLabel, "bin\\demo.exe");
@@ -77,13 +66,6 @@ protected:
         project.files = {FileEntry{work_.File("dist/demo.exe"), "yes", "yes", "bin"},
                          FileEntry{work_.File("dist/readme.txt"), "yes", "yes", ""}};
         return BuildInstaller(project, work_.File("build"), "demo.nsi", session_);
-    }
-
-    RunResult Install(const std::string& installer, const std::string& folder = {}) {
-        return prefix_->Run(InstallerCall(session_.wine, installer, InstallerMode::Silent, folder));
-    }
-    RunResult Uninstall(const std::string& folder) {
-        return prefix_->Run({session_.wine, {folder + "\\Uninstall.exe", "/S"}, {}});
     }
 
     std::string Profile(const std::string& below) const {
@@ -99,9 +81,6 @@ protected:
         return Profile("AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs");
     }
 
-    const WineSession& session_ = TheWineSession();
-    TempDir work_;
-    std::unique_ptr<WinePrefix> prefix_;
     std::string user_;
 };
 

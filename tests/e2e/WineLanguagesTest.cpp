@@ -7,8 +7,7 @@
 #include "platform/WineRunner.h"
 #include "tests/e2e/InstallerBuild.h"
 #include "tests/e2e/RegistryFile.h"
-#include "tests/e2e/WinePrefix.h"
-#include "tests/e2e/WineSession.h"
+#include "tests/e2e/WinePrefixTest.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -30,29 +29,12 @@ constexpr const char* kLinkFolder =
 constexpr const char* kGerman = "1031";
 constexpr const char* kEnglish = "1033";
 
-class WineLanguagesTest : public ::testing::Test {
+class WineLanguagesTest : public WinePrefixTest {
 protected:
-    void SetUp() override {
-        const std::string skip = session_.SkipReason();
-        if (!skip.empty()) {
-            GTEST_SKIP() << skip;
-        }
-        ASSERT_EQ(session_.bootError, "");
-        prefix_ = std::make_unique<WinePrefix>(session_.wine, session_.templatePath,
-                                               work_.File("prefix"));
-    }
-
     // "Demo" for all users, 64-bit, in German (the default) and English, with a link to
     // its readme beside the uninstaller's.
     std::string Installer() {
-        Project project;
-        project.setup.Write(kAppNameLabel, "Demo");
-        project.setup.Write(kAppVersionLabel, "1.0");
-        project.setup.Write(kAppPublisherLabel, "Example Soft");
-        project.setup.Write(kAppWebSiteLabel, "https://example.org/");
-        project.setup.Write(kGraphicsLabel, "(default)");
-        project.setup.Write(kPathLabel, "(default)");
-        project.setup.Write(kLicenseLabel, "(none)");
+        Project project = DemoProject();
         project.setup.Write(kArchitectureLabel, k64BitValue);
         project.setup.Write(kLanguagesLabel, "German, English");
         std::ofstream(work_.File("readme.txt"), std::ios::binary) << "readme";
@@ -76,25 +58,19 @@ protected:
     }
 
     void Install(const std::string& installer) {
-        const RunResult install = prefix_->Run(
-            InstallerCall(session_.wine, installer, InstallerMode::Silent, "C:\\Demo"));
+        const RunResult install = WinePrefixTest::Install(installer, "C:\\Demo");
         ASSERT_EQ(install.exitCode, 0) << install.output;
     }
 
     // The uninstaller deletes its link by its name in its own language: in any other,
     // the link and so the folder would stay.
     void ExpectUninstallLeavesNothing() {
-        const RunResult uninstall =
-            prefix_->Run({session_.wine, {"C:\\Demo\\Uninstall.exe", "/S"}, {}});
+        const RunResult uninstall = Uninstall("C:\\Demo");
         ASSERT_EQ(uninstall.exitCode, 0) << uninstall.output;
         EXPECT_FALSE(fs::exists(prefix_->UnixPath(kLinkFolder))) << Links().size() << " links";
         EXPECT_FALSE(fs::exists(prefix_->UnixPath("C:\\Demo")));
         EXPECT_FALSE(prefix_->LocalMachine().HasKey(kProductKey));
     }
-
-    const WineSession& session_ = TheWineSession();
-    TempDir work_;
-    std::unique_ptr<WinePrefix> prefix_;
 };
 
 TEST_F(WineLanguagesTest, TheUninstallerSpeaksTheLanguageChosenAtInstall) {

@@ -9,8 +9,7 @@
 #include "platform/WineRunner.h"
 #include "tests/e2e/InstallerBuild.h"
 #include "tests/e2e/RegistryFile.h"
-#include "tests/e2e/WinePrefix.h"
-#include "tests/e2e/WineSession.h"
+#include "tests/e2e/WinePrefixTest.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -41,43 +40,20 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-class WineLifecycleTest : public ::testing::Test {
+class WineLifecycleTest : public WinePrefixTest {
 protected:
-    void SetUp() override {
-        const std::string skip = session_.SkipReason();
-        if (!skip.empty()) {
-            GTEST_SKIP() << skip;
-        }
-        ASSERT_EQ(session_.bootError, "");
-        prefix_ = std::make_unique<WinePrefix>(session_.wine, session_.templatePath,
-                                               work_.File("prefix"));
-    }
-
     // The installer of version `version` of "Demo", with these files in its install
     // folder and the flags a file gets when it is added: a .txt or .exe file gets a link
     // and goes at uninstall, an .ini file is kept.
     std::string Release(const std::string& version, const std::vector<std::string>& names) {
-        Project project;
-        project.setup.Write("Application Name", "Demo");
+        Project project = DemoProject();
         project.setup.Write("Application Version", version);
-        project.setup.Write("Application Publisher", "Example Soft");
-        project.setup.Write("Application Website", "https://example.org/");
-        project.setup.Write("Installation Graphics", "(default)");
-        project.setup.Write("Installation Path", "(default)");
-        project.setup.Write("Installation License", "(none)");
         for (const std::string& name : names) {
             const std::string path = work_.File("release " + version + "/" + name);
             WriteFile(path, name + " of " + version);
             project.files.push_back(NewFileEntry(path));
         }
         return BuildInstaller(project, work_.File("build " + version), "demo.nsi", session_);
-    }
-
-    RunResult Install(const std::string& installer, const std::string& folder) {
-        return prefix_->Run(InstallerCall(session_.wine, installer, InstallerMode::Silent, folder));
-    }
-    RunResult Uninstall(const std::string& folder) {
-        return prefix_->Run({session_.wine, {folder + "\\Uninstall.exe", "/S"}, {}});
     }
 
     std::string Read(const std::string& windowsPath) const {
@@ -126,10 +102,6 @@ protected:
         }
         return value->dword;
     }
-
-    const WineSession& session_ = TheWineSession();
-    TempDir work_;
-    std::unique_ptr<WinePrefix> prefix_;
 };
 
 TEST_F(WineLifecycleTest, UpgradeInTheSameFolderRemovesTheOldVersionAndKeepsTheUsersEdits) {

@@ -3,6 +3,7 @@
 #include "rehearsal/UserFolders.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace quarix::testing {
 
@@ -46,6 +47,11 @@ WinePrefix::WinePrefix(const std::string& wine, const std::string& templatePath,
     std::filesystem::copy(templatePath, path_,
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::copy_symlinks);
+    // The template's links were cut when it booted; a copy is checked again, since nothing
+    // may run in a prefix whose user folders lead to the home folder.
+    if (const std::string cut = CutLinksToHome(path_); !cut.empty()) {
+        throw std::runtime_error(cut);
+    }
 }
 
 RunResult WinePrefix::Run(const ProgramCall& call) const {
