@@ -69,4 +69,16 @@ case "${1:-}" in
     exec "$server" -w </dev/null
     ;;
 esac
+# A program never runs in a prefix that --start did not make, or whose user folders
+# still lead to the home folder: what a test deletes there must stay in the prefix.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "wine-run.sh: $WINEPREFIX is not made yet: run $0 $prefix --start first" >&2
+    exit 1
+fi
+for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    if [ -L "$link" ]; then
+        echo "wine-run.sh: $link leads out of the prefix; run --start again" >&2
+        exit 1
+    fi
+done
 exec "$wine64" "$@"

@@ -131,8 +131,15 @@ LimitedRun RunWithLimits(const ProgramCall& call, const RunLimits& limits) {
     int status = 0;
     for (;;) {
         const pid_t ended = ::waitpid(child, &status, WNOHANG);
-        if (ended == child || (ended < 0 && errno != EINTR)) {
+        if (ended == child) {
             break;
+        }
+        if (ended < 0 && errno != EINTR) {
+            // Nothing is known of how it ended: never report that as an exit with 0.
+            run.outcome.end = ProcessOutcome::End::NotStarted;
+            run.outcome.startError = call.program + ": cannot wait for it: " + std::strerror(errno);
+            ::close(output);
+            return run;
         }
         const bool overran = limits.timeLimit.count() > 0 &&
                              std::chrono::steady_clock::now() - start > limits.timeLimit;

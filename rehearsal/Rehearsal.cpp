@@ -181,8 +181,9 @@ private:
                 return;
             }
         }
+        const std::string installFolder = Lower(installFolder_);
         for (const auto& [path, state] : current_.files) {
-            if (IsAtOrBelow(path, Lower(installFolder_))) {
+            if (IsAtOrBelow(path, installFolder)) {
                 olderFiles_.insert(path);
             }
         }

@@ -228,10 +228,25 @@ ThrowawayPrefix::ThrowawayPrefix(const WineProgram& wine, const std::string& tem
         return;
     }
     fs::remove(path_ + "/" + kBootedMarker, error);
-    // Drive Z: is the whole Linux file system, the home folder included: an installer
-    // that deletes there would reach the user's own files. The rehearsal's installers
-    // come from a drive of their own instead.
-    fs::remove(path_ + "/dosdevices/z:", error);
+    // Drive Z: is the whole Linux file system, the home folder included, and the other
+    // drives wine maps lead out of the prefix too: an installer that deletes there would
+    // reach the user's own files. Only drive C stays; the installers come from a drive of
+    // their own (AddInstallerDrive).
+    for (const auto& drive : fs::directory_iterator(path_ + "/dosdevices", error)) {
+        if (drive.path().filename() != "c:") {
+            std::error_code ignored;
+            fs::remove(drive.path(), ignored);
+        }
+    }
+    // A wine that finds its files newer than the prefix updates the prefix, and that links
+    // the empty user folders to the home folder again; the template's wine version is
+    // pinned by its marker, so the copy is never updated.
+    try {
+        WriteFileReplacing(path_ + "/.update-timestamp", "disable\n");
+    } catch (const std::exception& failure) {
+        error_ = failure.what();
+        return;
+    }
     error_ = CutLinksToHome(path_);
 }
 

@@ -12,7 +12,11 @@ namespace fs = std::filesystem;
 template <typename Visit> std::string ForEachProfileEntry(const std::string& prefix, Visit visit) {
     std::error_code error;
     for (const auto& user : fs::directory_iterator(prefix + "/drive_c/users", error)) {
-        if (!user.is_directory() || user.is_symlink()) {
+        if (user.is_symlink()) {
+            // A whole profile that leads elsewhere cannot be made the prefix's own here.
+            return "the profile " + user.path().string() + " is a link out of the prefix";
+        }
+        if (!user.is_directory()) {
             continue;
         }
         std::error_code inner;

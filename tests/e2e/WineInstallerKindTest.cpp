@@ -27,15 +27,6 @@ constexpr const char* kUninstallKey =
 constexpr const char* kAllUsersPrograms =
     "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs";
 
-std::set<std::string> NamesIn(const std::string& folder) {
-    std::set<std::string> names;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 class WineInstallerKindTest : public WinePrefixTest {
 protected:
     void SetUp() override {
@@ -54,7 +45,7 @@ protected:
     // "Demo" with a main program in a folder and a readme, a link to each, the
     // main program also on the desktop, installed for `installFor`.
     std::string Installer(std::string_view installFor, std::string_view architecture) {
-        Project project = DemoProject();
+        Project project = DemoRelease();
         project.setup.Write(kInstallForLabel, installFor);
         project.setup.Write(kArchitectureLabel, architecture);
         project.setup.Write(kMainProgramLabel, "bin\\demo.exe");

@@ -34,7 +34,7 @@ protected:
     // "Demo" for all users, 64-bit, in German (the default) and English, with a link to
     // its readme beside the uninstaller's.
     std::string Installer() {
-        Project project = DemoProject();
+        Project project = DemoRelease();
         project.setup.Write(kArchitectureLabel, k64BitValue);
         project.setup.Write(kLanguagesLabel, "German, English");
         std::ofstream(work_.File("readme.txt"), std::ios::binary) << "readme";
@@ -42,14 +42,7 @@ protected:
         return BuildInstaller(project, work_.File("build"), "demo.nsi", session_);
     }
 
-    std::set<std::string> Links() const {
-        std::set<std::string> names;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(prefix_->UnixPath(kLinkFolder), error)) {
-            names.insert(entry.path().filename().string());
-        }
-        return names;
-    }
+    std::set<std::string> Links() const { return NamesIn(prefix_->UnixPath(kLinkFolder)); }
 
     std::string StoredLanguage() const {
         const std::optional<RegistryValue> value =

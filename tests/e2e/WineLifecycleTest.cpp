@@ -26,15 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUninstallKey = "Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo";
 
-std::set<std::string> NamesIn(const std::string& folder) {
-    std::set<std::string> names;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 void WriteFile(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
@@ -46,7 +37,7 @@ protected:
     // folder and the flags a file gets when it is added: a .txt or .exe file gets a link
     // and goes at uninstall, an .ini file is kept.
     std::string Release(const std::string& version, const std::vector<std::string>& names) {
-        Project project = DemoProject();
+        Project project = DemoRelease();
         project.setup.Write("Application Version", version);
         for (const std::string& name : names) {
             const std::string path = work_.File("release " + version + "/" + name);

@@ -37,10 +37,6 @@ std::string WinePrefix::BootTemplate(const std::string& wine, const std::string&
     return CutLinksToHome(path);
 }
 
-std::string CutLinksToHome(const std::string& prefix) {
-    return quarix::CutLinksToHome(prefix);
-}
-
 WinePrefix::WinePrefix(const std::string& wine, const std::string& templatePath,
                        const std::string& path)
     : wine_(wine), path_(path) {

@@ -37,11 +37,6 @@ private:
     std::string path_;
 };
 
-// Replaces each link of the prefix's user profiles (Documents, Desktop, Downloads,
-// Music, Pictures, Videos, Templates: wineboot points them at the home folder) with an
-// empty folder of the prefix. Empty text when it works, else what went wrong.
-std::string CutLinksToHome(const std::string& prefix);
-
 // The wine that runs the test installers on this machine, and the NSIS target to build
 // them for. Some kernels cannot start 32-bit programs at all (wine's 32-bit loader fails
 // with "Exec format error"); there the 64-bit loader runs installers built for

@@ -4,14 +4,27 @@
 #include "platform/WineRunner.h"
 #include "tests/e2e/WinePrefix.h"
 #include "tests/e2e/WineSession.h"
+#include "tests/support/DemoProject.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace quarix::testing {
+
+// The names in a folder of the Linux file system; none when it is not there.
+inline std::set<std::string> NamesIn(const std::string& folder) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
 
 // A test that installs into a copy of the session's booted template: skipped where wine
 // or makensis is missing, failed when the template did not boot.
@@ -27,16 +40,11 @@ protected:
                                                work_.File("prefix"));
     }
 
-    // "Demo" 1.0 of "Example Soft" with every other row at its default and no files.
-    static Project DemoProject() {
-        Project project;
-        project.setup.Write("Application Name", "Demo");
+    // The demo project as version 1.0 with a web site, as a release would be.
+    static Project DemoRelease() {
+        Project project = DemoProject();
         project.setup.Write("Application Version", "1.0");
-        project.setup.Write("Application Publisher", "Example Soft");
         project.setup.Write("Application Website", "https://example.org/");
-        project.setup.Write("Installation Graphics", "(default)");
-        project.setup.Write("Installation Path", "(default)");
-        project.setup.Write("Installation License", "(none)");
         return project;
     }
 

@@ -36,5 +36,17 @@ TEST(UserFoldersTest, TheUserFoldersBecomeFoldersOfThePrefixAndTheHomeFolderKeep
     EXPECT_EQ(ReadBytes(home.File("letter.txt")), "mine");
 }
 
+// A profile that is itself a link cannot be cut into folders of the prefix: the prefix
+// is refused rather than taken as clean.
+TEST(UserFoldersTest, AProfileThatIsALinkOutOfThePrefixIsRefused) {
+    TempDir prefix;
+    TempDir home;
+    fs::create_directories(prefix.File("drive_c/users"));
+    fs::create_directory_symlink(home.Path(), prefix.File("drive_c/users/me"));
+    EXPECT_TRUE(HasLinksToHome(prefix.Path()));
+    EXPECT_NE(CutLinksToHome(prefix.Path()), "");
+    EXPECT_TRUE(fs::is_empty(home.Path()));
+}
+
 } // namespace
 } // namespace quarix::testing

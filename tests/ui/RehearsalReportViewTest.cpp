@@ -1,6 +1,7 @@
 // The rehearsal report's tree, from hand-made reports: the faults first, every item
 // marked and counted, readable on light and dark palettes.
 #include "ui/RehearsalReportView.h"
+#include "ui/ReadableColour.h"
 #include "ui/RehearsalReportModel.h"
 
 #include <QAbstractItemModelTester>
@@ -75,20 +76,6 @@ QStandardItem* ChildTitled(QStandardItem* parent, const QString& start) {
 
 QString Mark(QStandardItem* item) {
     return item->data(kRehearsalMarkRole).toString();
-}
-
-// The contrast ratio of two colours, as the accessibility guidelines define it.
-double Contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -224,7 +211,7 @@ void RehearsalReportViewTest::MarksStayReadable() {
     QStandardItemModel model;
     FillRehearsalReportModel(FaultyReport(), palette, model);
     const QColor fault = model.item(0)->child(0)->foreground().color();
-    QVERIFY2(Contrast(fault, base) >= 4.5, qPrintable(fault.name()));
+    QVERIFY2(ContrastRatio(fault, base) >= 4.5, qPrintable(fault.name()));
     // A fault stands out from the plain rows.
     QStandardItem* installed = ChildTitled(model.item(1), "What the install left")->child(0);
     QCOMPARE(installed->child(0)->foreground().color(), text);

@@ -111,6 +111,9 @@ private slots:
         list.setFocus();
         QCOMPARE(CheckedFlags(list), (QStringList{"on|on", "off|off", "off|on", "on|on"}));
 
+        auto* undo = window.Form().findChild<QUndoStack*>("UndoStack");
+        const int before = undo->index();
+
         // The current cell is checked: Space clears the column on the three selected rows.
         window.SelectFileRows({0, 1, 2});
         MakeCurrent(list, 0, FileListModel::Shortcut);
@@ -125,12 +128,12 @@ private slots:
         QCOMPARE(window.Form().findChild<QCheckBox*>("CheckBox2")->checkState(), Qt::Checked);
 
         // Each Space is one step back.
-        auto* undo = window.Form().findChild<QUndoStack*>("UndoStack");
+        QCOMPARE(undo->index(), before + 2);
         undo->undo();
         QCOMPARE(CheckedFlags(list), (QStringList{"off|on", "off|off", "off|on", "on|on"}));
         undo->undo();
         QCOMPARE(CheckedFlags(list), (QStringList{"on|on", "off|off", "off|on", "on|on"}));
-        QVERIFY(!window.Form().IsModified() || undo->canUndo());
+        QCOMPARE(undo->index(), before);
 
         // On a cell that is no check box Space is the view's own: no flag changes.
         MakeCurrent(list, 0, FileListModel::Filename);

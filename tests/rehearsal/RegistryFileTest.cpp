@@ -1,5 +1,5 @@
 // Values of wine's registry files as the installers wrote them, letters beyond ASCII too.
-#include "tests/e2e/RegistryFile.h"
+#include "rehearsal/RegistryFile.h"
 
 #include "tests/support/TempDir.h"
 
