@@ -71,7 +71,7 @@ case "${1:-}" in
 esac
 # A program never runs in a prefix that --start did not make, or whose user folders
 # still lead to the home folder: what a test deletes there must stay in the prefix.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+if [ ! -d "$WINEPREFIX/drive_c/users" ]; then
     echo "wine-run.sh: $WINEPREFIX is not made yet: run $0 $prefix --start first" >&2
     exit 1
 fi

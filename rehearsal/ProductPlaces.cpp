@@ -36,13 +36,6 @@ std::string SoftwareName(const std::string& key) {
 
 } // namespace
 
-std::string LowerName(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
 bool IsAtOrBelow(const std::string& path, const std::string& folder) {
     return !folder.empty() && path.starts_with(folder) &&
            (path.size() == folder.size() || path[folder.size()] == '\\');

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rehearsal/LowerName.h"
+
 #include "rehearsal/RehearsalReport.h"
 
 #include <string>
@@ -27,9 +29,6 @@ private:
     std::vector<std::string> uninstallKeys_; // lower case
     std::vector<std::string> names_;         // lower case: key names, publishers, product names
 };
-
-// The lower-case form that Windows names compare by.
-std::string LowerName(std::string text);
 
 // True when `path` is `folder` or lies below it (both lower case, "\\" separated).
 bool IsAtOrBelow(const std::string& path, const std::string& folder);

@@ -1,5 +1,7 @@
 #include "rehearsal/RegistryFile.h"
 
+#include "rehearsal/LowerName.h"
+
 #include "platform/FileIo.h"
 
 #include <cctype>
@@ -8,14 +10,6 @@
 namespace quarix {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return result;
-}
 
 void AppendUtf8(char32_t code, std::string& text) {
     if (code < 0x80) {
@@ -179,7 +173,7 @@ RegistryFile RegistryFile::Parse(std::string_view text) {
         if (line.starts_with("[")) {
             size_t pos = 1;
             const std::string name = Unescape(line, pos, ']');
-            currentKey = &file.keys_[Lower(name)];
+            currentKey = &file.keys_[LowerName(name)];
             currentKey->name = name;
         } else if (currentKey != nullptr && (line.starts_with("\"") || line.starts_with("@="))) {
             size_t pos = 1;
@@ -192,23 +186,23 @@ RegistryFile RegistryFile::Parse(std::string_view text) {
             }
             RegistryValue value = ParseRegistryData(std::string_view(line).substr(pos + 1));
             value.name = name;
-            currentKey->values[Lower(name)] = std::move(value);
+            currentKey->values[LowerName(name)] = std::move(value);
         }
     }
     return file;
 }
 
 bool RegistryFile::HasKey(std::string_view key) const {
-    return keys_.contains(Lower(key));
+    return keys_.contains(LowerName(key));
 }
 
 std::optional<RegistryValue> RegistryFile::Value(std::string_view key,
                                                  std::string_view name) const {
-    const auto found = keys_.find(Lower(key));
+    const auto found = keys_.find(LowerName(key));
     if (found == keys_.end()) {
         return std::nullopt;
     }
-    const auto value = found->second.values.find(Lower(name));
+    const auto value = found->second.values.find(LowerName(name));
     if (value == found->second.values.end()) {
         return std::nullopt;
     }

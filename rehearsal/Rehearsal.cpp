@@ -1,5 +1,7 @@
 #include "rehearsal/Rehearsal.h"
 
+#include "model/PathParts.h"
+
 #include "platform/FileIo.h"
 #include "rehearsal/NoiseFile.h"
 #include "rehearsal/ProductPlaces.h"
@@ -24,16 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// The name after the last "\\" or "/": of a Linux path or a Windows one.
-std::string FileName(const std::string& path) {
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string Lower(const std::string& text) {
-    return LowerName(text);
-}
 
 class RehearsalRun {
 public:
@@ -162,14 +154,14 @@ private:
         for (size_t i = 0; i < all.size(); ++i) {
             const std::string into = installerFolder_ + "/" + std::to_string(i + 1);
             fs::create_directories(into, error);
-            fs::copy_file(all[i], into + "/" + FileName(all[i]), error);
+            fs::copy_file(all[i], into + "/" + std::string(FileNamePart(all[i])), error);
             if (error) {
                 End(RehearsalEnd::PrefixFailed,
                     "cannot copy " + all[i] + " into the prefix: " + error.message());
                 return false;
             }
             windowsInstallers_.push_back(std::string("R:\\") + std::to_string(i + 1) + "\\" +
-                                         FileName(all[i]));
+                                         std::string(FileNamePart(all[i])));
         }
         return true;
     }
@@ -181,7 +173,7 @@ private:
                 return;
             }
         }
-        const std::string installFolder = Lower(installFolder_);
+        const std::string installFolder = LowerName(installFolder_);
         for (const auto& [path, state] : current_.files) {
             if (IsAtOrBelow(path, installFolder)) {
                 olderFiles_.insert(path);
@@ -229,7 +221,7 @@ private:
         }
         if (SaysCannotStart32Bit(run.output)) {
             End(RehearsalEnd::Cannot32Bit,
-                Cannot32BitText(FileName(shown)) + ", then rehearse again");
+                Cannot32BitText(std::string(FileNamePart(shown))) + ", then rehearse again");
             return false;
         }
         if (!run.started) {
@@ -283,7 +275,7 @@ private:
     std::vector<UninstallEntry> ProductEntries(const Snapshot& snapshot) const {
         std::vector<UninstallEntry> entries;
         for (UninstallEntry& entry : UninstallEntriesIn(snapshot)) {
-            if (!baseline_.registry.contains(Lower(entry.key))) {
+            if (!baseline_.registry.contains(LowerName(entry.key))) {
                 entries.push_back(std::move(entry));
             }
         }
@@ -295,7 +287,7 @@ private:
         if (!options_.installDir.empty()) {
             arguments.push_back("/D=" + options_.installDir);
         }
-        const std::string name = FileName(Installers()[index]);
+        const std::string name(FileNamePart(Installers()[index]));
         const std::string title = kind == StepKind::InstallOlder ? "Install the older " + name
                                   : kind == StepKind::Upgrade    ? "Upgrade with " + name
                                                                  : "Install " + name;
@@ -358,7 +350,7 @@ private:
             fs::create_directories(fs::path(unix).parent_path(), error);
             try {
                 WriteFileReplacing(unix, text);
-                planted.push_back(Lower(windowsPath));
+                planted.push_back(LowerName(windowsPath));
             } catch (const std::exception&) {
             }
         };
@@ -390,7 +382,7 @@ private:
             }
             try {
                 WriteFileReplacing(unix, ReadWholeFile(unix) + "\r\n; changed by the user\r\n");
-                edited.push_back(Lower(windowsPath));
+                edited.push_back(LowerName(windowsPath));
             } catch (const std::exception&) {
             }
         }
@@ -471,7 +463,7 @@ private:
         }
         for (const StepReport& step : report_.steps) {
             for (const FileChange& change : step.files) {
-                if (Lower(change.path) == lowerPath) {
+                if (LowerName(change.path) == lowerPath) {
                     return change.path;
                 }
             }
@@ -482,7 +474,7 @@ private:
     void CheckPlaces(const StepReport& step) {
         const ProductPlaces places(installFolder_, knownEntries_);
         for (const FileChange& change : step.files) {
-            if (!places.HoldsFile(change.path) && !plantedFiles_.contains(Lower(change.path))) {
+            if (!places.HoldsFile(change.path) && !plantedFiles_.contains(LowerName(change.path))) {
                 AddFault(FaultKind::ChangeOutsidePlaces, change.path,
                          std::string("a ") + (change.isFolder ? "folder" : "file") +
                              " outside the product's places was " + ChangeKindName(change.kind));
@@ -508,12 +500,12 @@ private:
             return; // found after the uninstall instead
         }
         std::set<std::string> product;
-        const std::string folder = Lower(installFolder_);
+        const std::string folder = LowerName(installFolder_);
         for (const std::string& file : options_.productFiles) {
-            product.insert(Lower(installFolder_ + "\\" + file));
+            product.insert(LowerName(installFolder_ + "\\" + file));
         }
         for (const UninstallEntry& entry : report_.steps.back().uninstallEntries) {
-            product.insert(Lower(SplitUninstallCommand(entry.uninstallCommand).program));
+            product.insert(LowerName(SplitUninstallCommand(entry.uninstallCommand).program));
         }
         for (const std::string& path : olderFiles_) {
             const auto now = current_.files.find(path);
@@ -546,7 +538,7 @@ private:
                 report_.remainder = std::move(classified.items);
                 for (Fault& fault : classified.faults) {
                     if (fault.kind == FaultKind::OlderVersionFileLeft &&
-                        olderReported_.contains(Lower(fault.where))) {
+                        olderReported_.contains(LowerName(fault.where))) {
                         continue;
                     }
                     fault.step = currentStep_;
@@ -566,7 +558,7 @@ private:
         inputs.installFolder = installFolder_;
         inputs.userFiles = plantedFiles_;
         for (const std::string& kept : options_.keptFiles) {
-            inputs.keptFiles.insert(Lower(installFolder_ + "\\" + kept));
+            inputs.keptFiles.insert(LowerName(installFolder_ + "\\" + kept));
         }
         inputs.olderFiles = olderFiles_;
         // After the install nothing is left behind yet: it is all the product's.

@@ -1,5 +1,7 @@
 #include "rehearsal/Snapshot.h"
 
+#include "rehearsal/LowerName.h"
+
 #include "rehearsal/RegistryFile.h"
 #include "rehearsal/ShellLink.h"
 
@@ -13,13 +15,6 @@ namespace quarix {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
 
 // FNV-1a over the file's bytes: enough to tell an edit from the same bytes written again.
 std::uint64_t HashFile(const fs::path& path) {
@@ -74,7 +69,7 @@ bool IsLinkPlace(const std::string& lowerWindowsPath) {
 
 void AddRegistry(Snapshot& snapshot, const std::string& file, const std::string& root) {
     const RegistryFile registry = RegistryFile::Read(file);
-    const std::string lowerRoot = Lower(root);
+    const std::string lowerRoot = LowerName(root);
     for (const auto& [lowerName, key] : registry.Keys()) {
         const std::string name = lowerRoot + "\\" + lowerName;
         auto& values = snapshot.registry[name];
@@ -138,7 +133,7 @@ Snapshot TakeSnapshot(const std::string& prefixPath, const Snapshot* previous) {
         const fs::file_status status = entry.symlink_status(inner);
         const std::string windowsPath =
             WindowsPath(entry.path().lexically_relative(driveC).generic_string());
-        const std::string key = Lower(windowsPath);
+        const std::string key = LowerName(windowsPath);
         FileState state;
         if (fs::is_directory(status)) {
             state.isFolder = true;

@@ -1,5 +1,7 @@
 #include "rehearsal/SnapshotDifference.h"
 
+#include "rehearsal/LowerName.h"
+
 namespace quarix {
 
 namespace {
@@ -129,22 +131,15 @@ void CompareLinks(const Snapshot& before, const Snapshot& after, SnapshotDiffere
     }
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
 } // namespace
 
 void WineNoise::Add(const SnapshotDifference& difference) {
     for (const FileChange& change : difference.files) {
-        files.insert(Lower(change.path));
+        files.insert(LowerName(change.path));
     }
     for (const RegistryChange& change : difference.registry) {
-        registry.insert(change.isKey ? Lower(change.key)
-                                     : Lower(change.key) + "\\" + Lower(change.value));
+        registry.insert(change.isKey ? LowerName(change.key)
+                                     : LowerName(change.key) + "\\" + LowerName(change.value));
     }
 }
 

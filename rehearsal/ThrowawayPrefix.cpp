@@ -4,6 +4,7 @@
 #include "platform/FileLock.h"
 #include "platform/LimitedRun.h"
 #include "rehearsal/UserFolders.h"
+#include "rehearsal/WineStartFailure.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -193,7 +194,7 @@ TemplateResult PrepareTemplate(const std::string& wine, const std::string& cache
     }
     result.booted = true;
     result.error = Boot(wine, result.path, timeLimit);
-    if (result.error.find("Exec format error") != std::string::npos) {
+    if (SaysCannotStart32Bit(result.error)) {
         // This kernel starts no 32-bit programs, and Debian's wine starts the 32-bit
         // loader first; the 64-bit loader beside it runs 64-bit installers.
         for (const std::string& candidate : {fs::path(wine).replace_filename("wine64").string(),
