@@ -50,6 +50,14 @@ QStringList ListFromLocalBytes(const std::vector<std::string>& texts) {
     return list;
 }
 
+// Puts what `process` starts in a process group of its own, so that ending the group
+// ends whatever it started in turn.
+void InOwnProcessGroup([[maybe_unused]] QProcess& process) {
+#ifndef Q_OS_WIN
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
+}
+
 // Starts `call` in a process group of its own, so that ending it ends what it started.
 void StartCall(QProcess& process, const ProgramCall& call, const QString& folder) {
     process.setProgram(FromLocalBytes(call.program));
@@ -61,9 +69,7 @@ void StartCall(QProcess& process, const ProgramCall& call, const QString& folder
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::MergedChannels);
-#ifndef Q_OS_WIN
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
-#endif
+    InOwnProcessGroup(process);
     process.start();
 }
 
@@ -77,7 +83,7 @@ void EndProcessGroup(QProcess& process) {
 #else
     const auto group = static_cast<pid_t>(process.processId());
     ::kill(-group, SIGTERM);
-    process.terminate();
+    process.terminate(); // in case it has not reached its own group yet
     if (!process.waitForFinished(2000)) {
         ::kill(-group, SIGKILL);
         process.kill();
@@ -291,10 +297,8 @@ void CompileWindow::Compile(const QString& nsisDir, const QString& scriptPath,
     process_->setProgram(program);
     process_->setWorkingDirectory(FromLocalBytes(build_->WorkingFolder()));
     process_->setArguments(ListFromLocalBytes(call.arguments));
-#ifndef Q_OS_WIN
-    // A process group of its own, so that stopping the compile ends whatever it started.
-    process_->setChildProcessModifier([] { ::setpgid(0, 0); });
-#endif
+    // Stopping the compile ends whatever it started.
+    InOwnProcessGroup(*process_);
     connect(process_, &QProcess::readyReadStandardOutput, this, &CompileWindow::AppendOutput);
     connect(process_, &QProcess::readyReadStandardError, this, &CompileWindow::AppendOutput);
     connect(process_, &QProcess::finished, this, &CompileWindow::ProcessFinished);
@@ -476,18 +480,7 @@ void CompileWindow::StopCompiler() {
     end.exitCode = process_->exitCode();
     if (process_->state() != QProcess::NotRunning) {
         end.end = ProcessOutcome::End::Signalled;
-#ifdef Q_OS_WIN
-        process_->kill();
-#else
-        const auto group = static_cast<pid_t>(process_->processId());
-        ::kill(-group, SIGTERM);
-        process_->terminate(); // in case it has not reached its own group yet
-        if (!process_->waitForFinished(2000)) {
-            ::kill(-group, SIGKILL);
-            process_->kill();
-        }
-#endif
-        process_->waitForFinished(2000);
+        EndProcessGroup(*process_);
     }
     if (build_) {
         AppendOutput();
