@@ -32,6 +32,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #ifndef Q_OS_WIN
 #include <csignal>
@@ -90,6 +92,16 @@ void EndProcessGroup(QProcess& process) {
     }
 #endif
     process.waitForFinished(2000);
+}
+
+// Lets a finished or stopping worker thread end and deletes it; hands back the state it
+// shared, now the window's alone, so that what it made can still be taken from it.
+template <typename State>
+std::shared_ptr<State> EndWorker(QThread*& thread, std::shared_ptr<State>& state) {
+    thread->wait();
+    delete thread;
+    thread = nullptr;
+    return std::exchange(state, nullptr);
 }
 
 QString WineMissingText() {
@@ -535,11 +547,7 @@ void CompileWindow::TestInstaller() {
 }
 
 void CompileWindow::TryoutPrepared() {
-    tryoutThread_->wait();
-    delete tryoutThread_;
-    tryoutThread_ = nullptr;
-    tryout_ = std::move(tryoutState_->made);
-    tryoutState_.reset();
+    tryout_ = std::move(EndWorker(tryoutThread_, tryoutState_)->made);
     busy_->hide();
     if (!tryout_->Error().empty()) {
         QString text = FromLocalBytes(tryout_->Error());
@@ -601,10 +609,7 @@ void CompileWindow::TryoutEnded() {
     tryoutState_->made = std::move(tryout_);
     tryoutThread_ = QThread::create([state = tryoutState_] { state->made.reset(); });
     connect(tryoutThread_, &QThread::finished, this, [this, removing] {
-        tryoutThread_->wait();
-        delete tryoutThread_;
-        tryoutThread_ = nullptr;
-        tryoutState_.reset();
+        EndWorker(tryoutThread_, tryoutState_);
         if (status_->text() == removing && removing.endsWith(QStringLiteral("..."))) {
             status_->setText(QStringLiteral(
                 "The test run of the installer has ended; its throwaway prefix is removed."));
@@ -620,10 +625,7 @@ void CompileWindow::StopTryout() {
     if (tryoutThread_ != nullptr) {
         // Making the prefix, or removing it: let it end, then remove what it made.
         tryoutThread_->disconnect(this);
-        tryoutThread_->wait();
-        delete tryoutThread_;
-        tryoutThread_ = nullptr;
-        tryoutState_.reset();
+        EndWorker(tryoutThread_, tryoutState_);
     }
     if (tryoutProcess_ != nullptr) {
         tryoutProcess_->disconnect(this);
@@ -683,11 +685,7 @@ void CompileWindow::CancelRehearsal() {
 }
 
 void CompileWindow::RehearsalEnded() {
-    rehearsal_->wait();
-    delete rehearsal_;
-    rehearsal_ = nullptr;
-    lastRehearsal_ = std::move(rehearsalState_->report);
-    rehearsalState_.reset();
+    lastRehearsal_ = std::move(EndWorker(rehearsal_, rehearsalState_)->report);
     busy_->hide();
     cancelRehearsal_->setEnabled(true);
     const RehearsalReport& report = *lastRehearsal_;
@@ -713,10 +711,7 @@ void CompileWindow::StopRehearsal() {
     // The rehearsal ends its programs and removes its prefix when it sees the cancel.
     rehearsalState_->cancel = true;
     rehearsal_->disconnect(this);
-    rehearsal_->wait();
-    delete rehearsal_;
-    rehearsal_ = nullptr;
-    rehearsalState_.reset();
+    EndWorker(rehearsal_, rehearsalState_);
 }
 
 void CompileWindow::OpenFolder() {
