@@ -216,13 +216,15 @@ private:
             (step.kind == StepKind::Install || step.kind == StepKind::Upgrade) &&
             IsLastInstall(report, index);
         if (lastInstall && !report.installed.empty()) {
-            Classified(node, QStringLiteral("What the install left"), report.installed);
+            Classified(node, QStringLiteral("What the install left"), report.installed,
+                       RehearsalOpening::OneLevel);
         }
         if (step.kind == StepKind::Uninstall && index + 1 == report.steps.size()) {
             if (report.remainder.empty()) {
                 Row(node, QStringLiteral("Nothing remains"), {}, {}, QStringLiteral("group"));
             } else {
-                Classified(node, QStringLiteral("What remains"), report.remainder);
+                Classified(node, QStringLiteral("What remains"), report.remainder,
+                           RehearsalOpening::Whole);
             }
         }
     }
@@ -261,8 +263,9 @@ private:
 
     // The items grouped by their kind, in a fixed order, left behind last.
     void Classified(QStandardItem* parent, const QString& title,
-                    const std::vector<ClassifiedItem>& items) {
+                    const std::vector<ClassifiedItem>& items, RehearsalOpening opening) {
         QStandardItem* node = Group(parent, title, items.size());
+        node->setData(static_cast<int>(opening), kRehearsalOpeningRole);
         std::map<RemainderKind, std::vector<const ClassifiedItem*>> byKind;
         for (const ClassifiedItem& item : items) {
             byKind[item.kind].push_back(&item);

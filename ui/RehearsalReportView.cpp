@@ -51,11 +51,12 @@ RehearsalReportView::RehearsalReportView(const RehearsalReport& report, QWidget*
         tree_->expand(top);
         for (int child = 0; child < model_->rowCount(top); ++child) {
             const QModelIndex below = model_->index(child, 0, top);
-            const QString title = below.data().toString();
-            if (title.startsWith(QStringLiteral("What remains"))) {
+            const auto opening =
+                static_cast<RehearsalOpening>(below.data(kRehearsalOpeningRole).toInt());
+            if (opening == RehearsalOpening::Whole) {
                 tree_->expandRecursively(below);
-            } else if (title.startsWith(QStringLiteral("What the install left"))) {
-                tree_->expand(below); // its kinds, counted
+            } else if (opening == RehearsalOpening::OneLevel) {
+                tree_->expand(below);
             }
         }
     }
