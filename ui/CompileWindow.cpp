@@ -11,6 +11,7 @@
 #include "ui/BackgroundWork.h"
 #include "ui/LocalText.h"
 #include "ui/ProblemList.h"
+#include "ui/ProblemListModel.h"
 #include "ui/RehearsalReportModel.h"
 #include "ui/RehearsalReportView.h"
 
@@ -457,7 +458,7 @@ void CompileWindow::ListErrorLine(std::optional<size_t> lineNumber) {
         *lineNumber <= lines.size() ? FromLocalBytes(lines[*lineNumber - 1]).trimmed() : QString();
     problems_->AddFirst(
         Severity::Error, place,
-        place ? ProblemList::PlaceText(*place) : QStringLiteral("Line %1").arg(*lineNumber),
+        place ? ProblemListModel::PlaceText(*place) : QStringLiteral("Line %1").arg(*lineNumber),
         QStringLiteral("makensis stopped at line %1: %2").arg(*lineNumber).arg(text));
     problems_->show();
     QTimer::singleShot(0, this, &CompileWindow::FitProblemsPane);

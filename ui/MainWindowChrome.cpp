@@ -113,13 +113,13 @@ void MainWindow::BuildStatusBar() {
         "How the last build went, when it ended and the installer it made. Action > Show "
         "Last Build Output shows its output again."));
     bar->addPermanentWidget(buildStatus_);
-    openFolderButton_ = new QToolButton(bar);
-    openFolderButton_->setObjectName("OpenFolderButton");
+    auto* openFolderButton = new QToolButton(bar);
+    openFolderButton->setObjectName("OpenFolderButton");
     openInstallerFolder_->setIconText(QStringLiteral("Open folder"));
-    openFolderButton_->setDefaultAction(openInstallerFolder_);
-    openFolderButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    openFolderButton_->setAutoRaise(true);
-    bar->addPermanentWidget(openFolderButton_);
+    openFolderButton->setDefaultAction(openInstallerFolder_);
+    openFolderButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    openFolderButton->setAutoRaise(true);
+    bar->addPermanentWidget(openFolderButton);
 
     fileSummary_ = std::make_unique<FileSummary>();
     summaryTimer_ = new QTimer(this);

@@ -21,13 +21,13 @@ RehearsalReportView::RehearsalReportView(const RehearsalReport& report, QWidget*
                        .arg(QFileInfo(FromLocalBytes(report.installer)).fileName()));
     resize(900, 560);
 
-    summary_ = new QLabel(RehearsalSummary(report), this);
-    summary_->setObjectName(QStringLiteral("RehearsalSummary"));
-    summary_->setWordWrap(true);
-    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont bold = summary_->font();
+    auto* summary = new QLabel(RehearsalSummary(report), this);
+    summary->setObjectName(QStringLiteral("RehearsalSummary"));
+    summary->setWordWrap(true);
+    summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = summary->font();
     bold.setBold(true);
-    summary_->setFont(bold);
+    summary->setFont(bold);
 
     model_ = new QStandardItemModel(this);
     FillRehearsalReportModel(report, palette(), *model_);
@@ -65,7 +65,7 @@ RehearsalReportView::RehearsalReportView(const RehearsalReport& report, QWidget*
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(summary_);
+    layout->addWidget(summary);
     layout->addWidget(tree_, 1);
     layout->addWidget(buttons);
 }
