@@ -10,6 +10,7 @@
 #include "script/MakensisOutput.h"
 #include "ui/BackgroundWork.h"
 #include "ui/LocalText.h"
+#include "ui/OutputPane.h"
 #include "ui/ProblemList.h"
 #include "ui/ProblemListModel.h"
 #include "ui/RehearsalReportModel.h"
@@ -19,7 +20,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -137,12 +137,8 @@ CompileWindow::CompileWindow(QWidget* parent) : QDialog(parent), wine_{FindWineO
     problems_->hide();
     connect(problems_, &ProblemList::PlaceChosen, this, &CompileWindow::PlaceChosen);
 
-    output_ = new QPlainTextEdit(this);
-    output_->setObjectName(QStringLiteral("CompileOutput"));
-    output_->setAccessibleName(QStringLiteral("Compiler output"));
-    output_->setReadOnly(true);
-    output_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    output_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    output_ =
+        MakeOutputPane(QStringLiteral("CompileOutput"), QStringLiteral("Compiler output"), this);
 
     busy_ = new QProgressBar(this);
     busy_->setObjectName(QStringLiteral("CompileBusy"));

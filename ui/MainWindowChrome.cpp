@@ -8,6 +8,7 @@
 #include "ui/Handbook.h"
 #include "ui/ListCellKeys.h"
 #include "ui/LocalText.h"
+#include "ui/OutputPane.h"
 #include "ui/SetupGridView.h"
 #include "ui/ToolbarIcons.h"
 
@@ -16,7 +17,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -276,12 +276,9 @@ void MainWindow::ShowLastBuildOutput() {
         window->setWindowTitle(
             QStringLiteral("Last build - %1").arg(QFileInfo(lastBuild_->scriptPath).fileName()));
         window->resize(720, 480);
-        auto* output = new QPlainTextEdit(lastBuild_->output, window);
-        output->setObjectName("Output");
-        output->setAccessibleName(QStringLiteral("Output of the last build"));
-        output->setReadOnly(true);
-        output->setLineWrapMode(QPlainTextEdit::NoWrap);
-        output->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        QPlainTextEdit* output = MakeOutputPane(QStringLiteral("Output"),
+                                                QStringLiteral("Output of the last build"), window);
+        output->setPlainText(lastBuild_->output);
         auto* status = new QLabel(lastBuild_->status, window);
         status->setObjectName("Status");
         status->setWordWrap(true);
