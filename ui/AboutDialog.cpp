@@ -154,13 +154,12 @@ void AboutDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     // A new theme or palette: the band and the links follow it. The children's own
     // changes come as their events, not this one.
-    if (event->type() == QEvent::PaletteChange && !showingColours_) {
+    if (event->type() == QEvent::PaletteChange) {
         ShowColours();
     }
 }
 
 void AboutDialog::ShowColours() {
-    showingColours_ = true;
     const QPalette& colours = palette();
     auto* band = findChild<QFrame*>("Panel3");
     QPalette bandColours = band->palette();
@@ -177,7 +176,6 @@ void AboutDialog::ShowColours() {
     for (LinkLabel* link : findChildren<LinkLabel*>()) {
         link->SetColours(normal, hover);
     }
-    showingColours_ = false;
 }
 
 void AboutDialog::Open(const QUrl& target) {

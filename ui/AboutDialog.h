@@ -30,7 +30,6 @@ private:
     void Open(const QUrl& target);
 
     std::unique_ptr<Launcher> launcher_;
-    bool showingColours_ = false;
 };
 
 } // namespace quarix

@@ -10,7 +10,9 @@
 #include "script/MakensisOutput.h"
 #include "ui/BackgroundWork.h"
 #include "ui/LocalText.h"
+#include "ui/OutputPane.h"
 #include "ui/ProblemList.h"
+#include "ui/ProblemListModel.h"
 #include "ui/RehearsalReportModel.h"
 #include "ui/RehearsalReportView.h"
 
@@ -18,7 +20,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,6 +33,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #ifndef Q_OS_WIN
 #include <csignal>
@@ -50,6 +53,14 @@ QStringList ListFromLocalBytes(const std::vector<std::string>& texts) {
     return list;
 }
 
+// Puts what `process` starts in a process group of its own, so that ending the group
+// ends whatever it started in turn.
+void InOwnProcessGroup([[maybe_unused]] QProcess& process) {
+#ifndef Q_OS_WIN
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
+}
+
 // Starts `call` in a process group of its own, so that ending it ends what it started.
 void StartCall(QProcess& process, const ProgramCall& call, const QString& folder) {
     process.setProgram(FromLocalBytes(call.program));
@@ -61,9 +72,7 @@ void StartCall(QProcess& process, const ProgramCall& call, const QString& folder
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::MergedChannels);
-#ifndef Q_OS_WIN
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
-#endif
+    InOwnProcessGroup(process);
     process.start();
 }
 
@@ -77,13 +86,23 @@ void EndProcessGroup(QProcess& process) {
 #else
     const auto group = static_cast<pid_t>(process.processId());
     ::kill(-group, SIGTERM);
-    process.terminate();
+    process.terminate(); // in case it has not reached its own group yet
     if (!process.waitForFinished(2000)) {
         ::kill(-group, SIGKILL);
         process.kill();
     }
 #endif
     process.waitForFinished(2000);
+}
+
+// Lets a finished or stopping worker thread end and deletes it; hands back the state it
+// shared, now the window's alone, so that what it made can still be taken from it.
+template <typename State>
+std::shared_ptr<State> EndWorker(QThread*& thread, std::shared_ptr<State>& state) {
+    thread->wait();
+    delete thread;
+    thread = nullptr;
+    return std::exchange(state, nullptr);
 }
 
 QString WineMissingText() {
@@ -118,12 +137,8 @@ CompileWindow::CompileWindow(QWidget* parent) : QDialog(parent), wine_{FindWineO
     problems_->hide();
     connect(problems_, &ProblemList::PlaceChosen, this, &CompileWindow::PlaceChosen);
 
-    output_ = new QPlainTextEdit(this);
-    output_->setObjectName(QStringLiteral("CompileOutput"));
-    output_->setAccessibleName(QStringLiteral("Compiler output"));
-    output_->setReadOnly(true);
-    output_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    output_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    output_ =
+        MakeOutputPane(QStringLiteral("CompileOutput"), QStringLiteral("Compiler output"), this);
 
     busy_ = new QProgressBar(this);
     busy_->setObjectName(QStringLiteral("CompileBusy"));
@@ -291,10 +306,8 @@ void CompileWindow::Compile(const QString& nsisDir, const QString& scriptPath,
     process_->setProgram(program);
     process_->setWorkingDirectory(FromLocalBytes(build_->WorkingFolder()));
     process_->setArguments(ListFromLocalBytes(call.arguments));
-#ifndef Q_OS_WIN
-    // A process group of its own, so that stopping the compile ends whatever it started.
-    process_->setChildProcessModifier([] { ::setpgid(0, 0); });
-#endif
+    // Stopping the compile ends whatever it started.
+    InOwnProcessGroup(*process_);
     connect(process_, &QProcess::readyReadStandardOutput, this, &CompileWindow::AppendOutput);
     connect(process_, &QProcess::readyReadStandardError, this, &CompileWindow::AppendOutput);
     connect(process_, &QProcess::finished, this, &CompileWindow::ProcessFinished);
@@ -441,7 +454,7 @@ void CompileWindow::ListErrorLine(std::optional<size_t> lineNumber) {
         *lineNumber <= lines.size() ? FromLocalBytes(lines[*lineNumber - 1]).trimmed() : QString();
     problems_->AddFirst(
         Severity::Error, place,
-        place ? ProblemList::PlaceText(*place) : QStringLiteral("Line %1").arg(*lineNumber),
+        place ? ProblemListModel::PlaceText(*place) : QStringLiteral("Line %1").arg(*lineNumber),
         QStringLiteral("makensis stopped at line %1: %2").arg(*lineNumber).arg(text));
     problems_->show();
     QTimer::singleShot(0, this, &CompileWindow::FitProblemsPane);
@@ -476,18 +489,7 @@ void CompileWindow::StopCompiler() {
     end.exitCode = process_->exitCode();
     if (process_->state() != QProcess::NotRunning) {
         end.end = ProcessOutcome::End::Signalled;
-#ifdef Q_OS_WIN
-        process_->kill();
-#else
-        const auto group = static_cast<pid_t>(process_->processId());
-        ::kill(-group, SIGTERM);
-        process_->terminate(); // in case it has not reached its own group yet
-        if (!process_->waitForFinished(2000)) {
-            ::kill(-group, SIGKILL);
-            process_->kill();
-        }
-#endif
-        process_->waitForFinished(2000);
+        EndProcessGroup(*process_);
     }
     if (build_) {
         AppendOutput();
@@ -542,11 +544,7 @@ void CompileWindow::TestInstaller() {
 }
 
 void CompileWindow::TryoutPrepared() {
-    tryoutThread_->wait();
-    delete tryoutThread_;
-    tryoutThread_ = nullptr;
-    tryout_ = std::move(tryoutState_->made);
-    tryoutState_.reset();
+    tryout_ = std::move(EndWorker(tryoutThread_, tryoutState_)->made);
     busy_->hide();
     if (!tryout_->Error().empty()) {
         QString text = FromLocalBytes(tryout_->Error());
@@ -608,10 +606,7 @@ void CompileWindow::TryoutEnded() {
     tryoutState_->made = std::move(tryout_);
     tryoutThread_ = QThread::create([state = tryoutState_] { state->made.reset(); });
     connect(tryoutThread_, &QThread::finished, this, [this, removing] {
-        tryoutThread_->wait();
-        delete tryoutThread_;
-        tryoutThread_ = nullptr;
-        tryoutState_.reset();
+        EndWorker(tryoutThread_, tryoutState_);
         if (status_->text() == removing && removing.endsWith(QStringLiteral("..."))) {
             status_->setText(QStringLiteral(
                 "The test run of the installer has ended; its throwaway prefix is removed."));
@@ -627,10 +622,7 @@ void CompileWindow::StopTryout() {
     if (tryoutThread_ != nullptr) {
         // Making the prefix, or removing it: let it end, then remove what it made.
         tryoutThread_->disconnect(this);
-        tryoutThread_->wait();
-        delete tryoutThread_;
-        tryoutThread_ = nullptr;
-        tryoutState_.reset();
+        EndWorker(tryoutThread_, tryoutState_);
     }
     if (tryoutProcess_ != nullptr) {
         tryoutProcess_->disconnect(this);
@@ -690,11 +682,7 @@ void CompileWindow::CancelRehearsal() {
 }
 
 void CompileWindow::RehearsalEnded() {
-    rehearsal_->wait();
-    delete rehearsal_;
-    rehearsal_ = nullptr;
-    lastRehearsal_ = std::move(rehearsalState_->report);
-    rehearsalState_.reset();
+    lastRehearsal_ = std::move(EndWorker(rehearsal_, rehearsalState_)->report);
     busy_->hide();
     cancelRehearsal_->setEnabled(true);
     const RehearsalReport& report = *lastRehearsal_;
@@ -720,10 +708,7 @@ void CompileWindow::StopRehearsal() {
     // The rehearsal ends its programs and removes its prefix when it sees the cancel.
     rehearsalState_->cancel = true;
     rehearsal_->disconnect(this);
-    rehearsal_->wait();
-    delete rehearsal_;
-    rehearsal_ = nullptr;
-    rehearsalState_.reset();
+    EndWorker(rehearsal_, rehearsalState_);
 }
 
 void CompileWindow::OpenFolder() {

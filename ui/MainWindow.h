@@ -276,7 +276,6 @@ private:
     QTimer* summaryTimer_ = nullptr;
     QLabel* filesStatus_ = nullptr;
     QLabel* buildStatus_ = nullptr;
-    QToolButton* openFolderButton_ = nullptr;
     QAction* showLastBuild_ = nullptr;
     QAction* openInstallerFolder_ = nullptr;
     std::optional<BuildRecord> lastBuild_;

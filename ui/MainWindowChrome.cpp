@@ -8,6 +8,7 @@
 #include "ui/Handbook.h"
 #include "ui/ListCellKeys.h"
 #include "ui/LocalText.h"
+#include "ui/OutputPane.h"
 #include "ui/SetupGridView.h"
 #include "ui/ToolbarIcons.h"
 
@@ -16,7 +17,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -113,13 +113,13 @@ void MainWindow::BuildStatusBar() {
         "How the last build went, when it ended and the installer it made. Action > Show "
         "Last Build Output shows its output again."));
     bar->addPermanentWidget(buildStatus_);
-    openFolderButton_ = new QToolButton(bar);
-    openFolderButton_->setObjectName("OpenFolderButton");
+    auto* openFolderButton = new QToolButton(bar);
+    openFolderButton->setObjectName("OpenFolderButton");
     openInstallerFolder_->setIconText(QStringLiteral("Open folder"));
-    openFolderButton_->setDefaultAction(openInstallerFolder_);
-    openFolderButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    openFolderButton_->setAutoRaise(true);
-    bar->addPermanentWidget(openFolderButton_);
+    openFolderButton->setDefaultAction(openInstallerFolder_);
+    openFolderButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    openFolderButton->setAutoRaise(true);
+    bar->addPermanentWidget(openFolderButton);
 
     fileSummary_ = std::make_unique<FileSummary>();
     summaryTimer_ = new QTimer(this);
@@ -276,12 +276,9 @@ void MainWindow::ShowLastBuildOutput() {
         window->setWindowTitle(
             QStringLiteral("Last build - %1").arg(QFileInfo(lastBuild_->scriptPath).fileName()));
         window->resize(720, 480);
-        auto* output = new QPlainTextEdit(lastBuild_->output, window);
-        output->setObjectName("Output");
-        output->setAccessibleName(QStringLiteral("Output of the last build"));
-        output->setReadOnly(true);
-        output->setLineWrapMode(QPlainTextEdit::NoWrap);
-        output->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        QPlainTextEdit* output = MakeOutputPane(QStringLiteral("Output"),
+                                                QStringLiteral("Output of the last build"), window);
+        output->setPlainText(lastBuild_->output);
         auto* status = new QLabel(lastBuild_->status, window);
         status->setObjectName("Status");
         status->setWordWrap(true);

@@ -10,6 +10,7 @@
 #include "ui/BackgroundWork.h"
 #include "ui/FileListModel.h"
 #include "ui/FolderCellDelegate.h"
+#include "ui/FolderReport.h"
 #include "ui/LocalText.h"
 #include "ui/UserDialogs.h"
 #include "ui/UserSettings.h"
@@ -27,97 +28,7 @@ namespace quarix {
 namespace {
 
 constexpr auto kWarningCaption = "Warning";
-// A report names at most this many folders, so that its box fits on the screen.
-constexpr size_t kMostNamed = 12;
 const QString kFollowLinksKey = QStringLiteral("FollowLinksWhenAddingFolders");
-
-QStringList LocalPaths(const std::vector<std::string>& paths) {
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(paths.size()));
-    for (const std::string& path : paths) {
-        texts.append(FromLocalBytes(path));
-    }
-    return texts;
-}
-
-// What a run of folder adds could not add, or passed over, told in one message at the end.
-class FolderReport {
-public:
-    void Take(const AddFolderResult& result) {
-        unreadable_ += LocalPaths(result.unreadableFolders);
-        for (const RefusedFolder& folder : result.refusedFolders) {
-            Refuse(FromLocalBytes(folder.path), FromLocalBytes(folder.refusal));
-        }
-        empty_ += LocalPaths(result.emptyFolders);
-        special_ += LocalPaths(result.specialFiles);
-        linksNotFollowed_ += LocalPaths(result.linksNotFollowed);
-        ownFiles_ += LocalPaths(result.ownFiles);
-    }
-
-    void Refuse(const QString& path, const QString& refusal) {
-        refused_.append(path + ": " + refusal);
-    }
-
-    void Take(std::vector<LeftOutFile>& leftOut) {
-        for (LeftOutFile& file : leftOut) {
-            QStringList& list = file.reason == kAlreadyListed ? listed_ : refusedFiles_;
-            list.append(file.reason == kAlreadyListed
-                            ? FromLocalBytes(file.path)
-                            : FromLocalBytes(file.path) + ": " + FromLocalBytes(file.reason));
-        }
-    }
-
-    bool IsEmpty() const { return Parts().isEmpty(); }
-    QString Text() const { return Parts().join("\n\n"); }
-
-private:
-    QStringList Parts() const {
-        QStringList parts;
-        Add(parts, unreadable_,
-            "These folders or links could not be read, so the files in them were not added:");
-        Add(parts, refused_,
-            "These folders were left out with the files in them, since Windows cannot hold "
-            "their names:");
-        Add(parts, refusedFiles_,
-            "These files were not added, since Windows cannot hold their names:");
-        Add(parts, listed_,
-            "These files are already listed for their folder, so they were not added again:");
-        Add(parts, empty_, "These folders hold no files, so nothing of them was added:");
-        if (!special_.isEmpty()) {
-            Add(parts, special_,
-                QString("%1 special %2 skipped (devices, pipes, sockets, or files of /proc or "
-                        "/sys):")
-                    .arg(special_.size())
-                    .arg(special_.size() == 1 ? "file was" : "files were"));
-        }
-        Add(parts, linksNotFollowed_,
-            "These links lead to folders outside the added folder and were not followed "
-            "(\"Follow links when adding folders\" in the file list's menu follows them):");
-        Add(parts, ownFiles_, "The project's own script and installer are never added:");
-        return parts;
-    }
-
-    static void Add(QStringList& parts, const QStringList& lines, const QString& heading) {
-        if (lines.isEmpty()) {
-            return;
-        }
-        QString text = heading + '\n' + lines.mid(0, static_cast<qsizetype>(kMostNamed)).join('\n');
-        if (static_cast<size_t>(lines.size()) > kMostNamed) {
-            text += QString("\n... and %1 more.")
-                        .arg(lines.size() - static_cast<qsizetype>(kMostNamed));
-        }
-        parts.append(text);
-    }
-
-    QStringList unreadable_;
-    QStringList refused_;
-    QStringList empty_;
-    QStringList special_;
-    QStringList linksNotFollowed_;
-    QStringList ownFiles_;
-    QStringList refusedFiles_;
-    QStringList listed_;
-};
 
 // The folder's own name, which its files go into when the user chooses so; empty for a
 // root, whose files go into the install folder.

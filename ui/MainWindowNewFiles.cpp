@@ -8,6 +8,7 @@
 #include "ui/ChangeCommand.h"
 #include "ui/CheckProjectDialog.h"
 #include "ui/FileListModel.h"
+#include "ui/FolderReport.h"
 #include "ui/LocalText.h"
 
 #include <QUndoStack>
@@ -15,13 +16,6 @@
 #include <memory>
 
 namespace quarix {
-
-namespace {
-
-// A message names at most this many files, so that its box fits on the screen.
-constexpr size_t kMostNamed = 12;
-
-} // namespace
 
 void MainWindow::AddEntriesAndRecord(FileEntries added, const AddedFolders& record) {
     AddedFoldersChange change = JoinChange(project_.addedFolders, record);
@@ -63,15 +57,11 @@ void MainWindow::AddNewFiles() {
     }
     AddEntriesAndRecord(std::move(added), record);
     if (!refused.empty()) {
-        QString text = "These files were not added, since Windows cannot hold their names:";
-        for (size_t i = 0; i < refused.size() && i < kMostNamed; ++i) {
-            text +=
-                "\n" + FromLocalBytes(refused[i].path) + ": " + FromLocalBytes(refused[i].reason);
+        FolderReport report;
+        for (const LeftOutFile& file : refused) {
+            report.RefuseFile(FromLocalBytes(file.path), FromLocalBytes(file.reason));
         }
-        if (refused.size() > kMostNamed) {
-            text += QString("\n... and %1 more.").arg(refused.size() - kMostNamed);
-        }
-        dialogs_->ShowWarning("Warning", text);
+        dialogs_->ShowWarning("Warning", report.Text());
     }
     // An open check shows the project as it is now.
     if (checkDialog_ != nullptr && checkDialog_->isVisible()) {

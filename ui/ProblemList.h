@@ -38,10 +38,6 @@ public:
     // Where a row's cell is shown, in the viewport.
     QRect CellRect(int row, Column column) const { return visualRect(model_->index(row, column)); }
 
-    static QString PlaceText(const ProblemPlace& place) {
-        return ProblemListModel::PlaceText(place);
-    }
-
 signals:
     void PlaceChosen(const ProblemPlace& place);
 

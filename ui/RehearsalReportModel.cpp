@@ -1,6 +1,7 @@
 #include "ui/RehearsalReportModel.h"
 
 #include "ui/LocalText.h"
+#include "ui/ReadableColour.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -11,8 +12,8 @@ namespace quarix {
 
 namespace {
 
-// Text colours for the marks: the palette's own where it has one, and a red that keeps
-// its contrast on a light or a dark base.
+// Text colours for the marks: the palette's own where it has one, and a red, each made
+// readable on the base they are drawn on, be it light or dark.
 struct MarkColours {
     QColor fault;
     QColor kept;
@@ -20,9 +21,9 @@ struct MarkColours {
     QColor plain;
 
     explicit MarkColours(const QPalette& palette)
-        : fault(palette.color(QPalette::Base).lightness() < 128 ? QColor(255, 120, 110)
-                                                                : QColor(176, 0, 32)),
-          kept(palette.color(QPalette::Link)), user(palette.color(QPalette::LinkVisited)),
+        : fault(ReadableOn(QColor(176, 0, 32), palette.color(QPalette::Base))),
+          kept(ReadableOn(palette.color(QPalette::Link), palette.color(QPalette::Base))),
+          user(ReadableOn(palette.color(QPalette::LinkVisited), palette.color(QPalette::Base))),
           plain(palette.color(QPalette::Text)) {}
 };
 
@@ -215,13 +216,15 @@ private:
             (step.kind == StepKind::Install || step.kind == StepKind::Upgrade) &&
             IsLastInstall(report, index);
         if (lastInstall && !report.installed.empty()) {
-            Classified(node, QStringLiteral("What the install left"), report.installed);
+            Classified(node, QStringLiteral("What the install left"), report.installed,
+                       RehearsalOpening::OneLevel);
         }
         if (step.kind == StepKind::Uninstall && index + 1 == report.steps.size()) {
             if (report.remainder.empty()) {
                 Row(node, QStringLiteral("Nothing remains"), {}, {}, QStringLiteral("group"));
             } else {
-                Classified(node, QStringLiteral("What remains"), report.remainder);
+                Classified(node, QStringLiteral("What remains"), report.remainder,
+                           RehearsalOpening::Whole);
             }
         }
     }
@@ -260,8 +263,9 @@ private:
 
     // The items grouped by their kind, in a fixed order, left behind last.
     void Classified(QStandardItem* parent, const QString& title,
-                    const std::vector<ClassifiedItem>& items) {
+                    const std::vector<ClassifiedItem>& items, RehearsalOpening opening) {
         QStandardItem* node = Group(parent, title, items.size());
+        node->setData(static_cast<int>(opening), kRehearsalOpeningRole);
         std::map<RemainderKind, std::vector<const ClassifiedItem*>> byKind;
         for (const ClassifiedItem& item : items) {
             byKind[item.kind].push_back(&item);

@@ -16,6 +16,14 @@ namespace quarix {
 // "left-behind", "added", "changed", "removed", "step" or "group".
 inline constexpr int kRehearsalMarkRole = Qt::UserRole + 1;
 
+// The item data role telling the window how far to open an item when it first shows the
+// report, as an int of RehearsalOpening; an item without it is opened as the view sees fit.
+inline constexpr int kRehearsalOpeningRole = Qt::UserRole + 2;
+
+// What remains after the uninstall is the point of the report: all of it is shown. What
+// the install left is shown as its kinds, counted.
+enum class RehearsalOpening { Whole = 1, OneLevel = 2 };
+
 enum RehearsalReportColumn { kWhatColumn, kMarkColumn, kDetailColumn, kReportColumns };
 
 // Fills `model` (cleared first) with the report.

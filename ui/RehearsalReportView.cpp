@@ -21,13 +21,13 @@ RehearsalReportView::RehearsalReportView(const RehearsalReport& report, QWidget*
                        .arg(QFileInfo(FromLocalBytes(report.installer)).fileName()));
     resize(900, 560);
 
-    summary_ = new QLabel(RehearsalSummary(report), this);
-    summary_->setObjectName(QStringLiteral("RehearsalSummary"));
-    summary_->setWordWrap(true);
-    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont bold = summary_->font();
+    auto* summary = new QLabel(RehearsalSummary(report), this);
+    summary->setObjectName(QStringLiteral("RehearsalSummary"));
+    summary->setWordWrap(true);
+    summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = summary->font();
     bold.setBold(true);
-    summary_->setFont(bold);
+    summary->setFont(bold);
 
     model_ = new QStandardItemModel(this);
     FillRehearsalReportModel(report, palette(), *model_);
@@ -51,11 +51,12 @@ RehearsalReportView::RehearsalReportView(const RehearsalReport& report, QWidget*
         tree_->expand(top);
         for (int child = 0; child < model_->rowCount(top); ++child) {
             const QModelIndex below = model_->index(child, 0, top);
-            const QString title = below.data().toString();
-            if (title.startsWith(QStringLiteral("What remains"))) {
+            const auto opening =
+                static_cast<RehearsalOpening>(below.data(kRehearsalOpeningRole).toInt());
+            if (opening == RehearsalOpening::Whole) {
                 tree_->expandRecursively(below);
-            } else if (title.startsWith(QStringLiteral("What the install left"))) {
-                tree_->expand(below); // its kinds, counted
+            } else if (opening == RehearsalOpening::OneLevel) {
+                tree_->expand(below);
             }
         }
     }
@@ -64,7 +65,7 @@ RehearsalReportView::RehearsalReportView(const RehearsalReport& report, QWidget*
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(summary_);
+    layout->addWidget(summary);
     layout->addWidget(tree_, 1);
     layout->addWidget(buttons);
 }

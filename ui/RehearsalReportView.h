@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-class QLabel;
 class QStandardItemModel;
 class QTreeView;
 
@@ -22,7 +21,6 @@ public:
     QTreeView* Tree() const { return tree_; }
 
 private:
-    QLabel* summary_ = nullptr;
     QTreeView* tree_ = nullptr;
     QStandardItemModel* model_ = nullptr;
 };
