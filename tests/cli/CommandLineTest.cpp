@@ -31,7 +31,7 @@ TEST(CommandLine, AnOptionWhoseValueNameEndsInDotsMayRepeatInItsOrder) {
         ParseInvocation({"new.exe", "--from", "1.exe", "--from=2.exe", "--json", "--from", "3.exe"},
                         options, {"FILE"}, false);
     EXPECT_EQ(invocation.Values("--from"), (Words{"1.exe", "2.exe", "3.exe"}));
-    EXPECT_TRUE(invocation.Values("--json").size() == 1);
+    EXPECT_EQ(invocation.Values("--json").size(), 1u);
     EXPECT_TRUE(invocation.Values("--other").empty());
     EXPECT_THROW(ParseInvocation({"new.exe", "--json", "--json"}, options, {"FILE"}, false),
                  UsageError);

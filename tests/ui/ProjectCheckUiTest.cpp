@@ -133,7 +133,6 @@ private slots:
         QVERIFY(window.Dialogs().unexpected.isEmpty());
     }
 
-    // What F9 and quarix-cli build refuse is an error of the check too.
     // A folder added whole that gains files is warned of on its rows; the files left out
     // on purpose are not. Add New Files adds the new ones to their rows' folders in one
     // step, and the record comes back with the saved script.
@@ -282,6 +281,7 @@ private slots:
         QCOMPARE(window.Dialogs().warnings.size(), size_t{2});
     }
 
+    // What F9 and quarix-cli build refuse is an error of the check too.
     void checkProjectAgreesWithCreateExecutable() {
         WindowFixture window;
         QVERIFY(window.ShowActive());
