@@ -12,13 +12,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "wineboot" makes what a booted prefix holds, with Documents linked to the home folder
-// as wine links it; "cmd" does nothing; every other program is 32-bit and cannot start.
+// "wineboot" makes what a booted prefix holds, with Documents linked to a home folder
+// as wine links it (a folder of the test's own, never the real home); "cmd" does nothing; every other program is 32-bit and cannot start.
 constexpr const char* kFakeWine = R"(#!/bin/sh
 case "$1" in
   wineboot)
     mkdir -p "$WINEPREFIX/drive_c/windows/system32" "$WINEPREFIX/drive_c/users/me" "$WINEPREFIX/dosdevices"
-    ln -s "$HOME" "$WINEPREFIX/drive_c/users/me/Documents"
+    ln -s "$FAKE_HOME" "$WINEPREFIX/drive_c/users/me/Documents"
     echo 'WINE REGISTRY Version 2' > "$WINEPREFIX/system.reg"
     echo 'WINE REGISTRY Version 2' > "$WINEPREFIX/user.reg"
     echo boot >> "$BOOT_LOG"
@@ -36,6 +36,8 @@ protected:
         wine_ = tools_.WriteProgram("wine", kFakeWine);
         tools_.WriteProgram("wineserver", "#!/bin/sh\nexit 0\n");
         ::setenv("BOOT_LOG", tools_.File("boots").c_str(), 1);
+        fs::create_directories(tools_.File("home"));
+        ::setenv("FAKE_HOME", tools_.File("home").c_str(), 1);
         ::setenv("WINE_VERSION_FILE", tools_.Write("version", "wine-8.0\n").c_str(), 1);
     }
 
