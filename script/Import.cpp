@@ -367,15 +367,22 @@ void ReadDefinesAndFiles(const ScriptLines& lines, const StartupData& startup, P
             const std::string_view rest = ValueAfterKeywordViewUnquoted(line, kFileKeyword);
             // Quarix writes each row as one quoted path: in its own script only a line
             // with options, added by hand, is read as makensis reads it.
-            if (foreign ? !NeedsCommandReading(rest) : !StartsWithFileOption(rest)) {
+            // Read once: a line of its own that cannot hold an option is not read at all.
+            std::optional<FileCommand> command;
+            if (foreign || MayStartWithFileOption(rest)) {
+                command = ReadFileCommand(rest);
+            }
+            if (!command ||
+                (foreign ? !NeedsCommandReading(*command, rest) : !HasOptions(*command))) {
                 project.files.push_back(
                     FileEntry{std::string(ValueAfterKeywordView(line, kFileKeyword)),
                               std::string(kNo), std::string(kNo), folder});
                 // The row is the line, unless makensis could not read the line either.
-                reading.read[index] = foreign && ReadFileCommand(rest).has_value();
+                reading.read[index] = foreign && command.has_value();
                 continue;
             }
-            ForeignFileRows rows = ReadForeignFileLine(rest, folder, reading.scriptFolder);
+            ForeignFileRows rows =
+                ReadForeignFileLine(*command, rest, folder, reading.scriptFolder);
             project.files.insert(project.files.end(), std::make_move_iterator(rows.rows.begin()),
                                  std::make_move_iterator(rows.rows.end()));
             reading.read[index] = rows.read;
