@@ -112,14 +112,14 @@ bool ReadFromDisk(const FileCommand& command, std::string_view source, std::stri
     if (!IsFolder(root)) {
         return false;
     }
-    FolderWalkResult walk = WalkFolder(root);
+    // Without /r only the folder itself is read: what lies below it cannot matter.
+    WalkOptions options;
+    options.subfolders = command.recursive;
+    FolderWalkResult walk = WalkFolder(root, options);
     if (!walk.unreadable.empty()) {
         return false;
     }
     for (WalkedFolder& walked : walk.folders) {
-        if (!walked.folder.empty() && !command.recursive) {
-            break; // the walk gives the folder's own files first
-        }
         // A folder of the pattern's name brings all it holds; a folder of an excluded
         // name leaves out all it holds.
         bool wholeFolder = false;
