@@ -1,6 +1,7 @@
 #include "model/NewFolderFiles.h"
 
 #include "model/DestinationFolder.h"
+#include "model/FolderAddRules.h"
 #include "model/InstallerFileName.h"
 #include "model/PathParts.h"
 #include "model/WindowsCase.h"
@@ -73,20 +74,6 @@ bool FitsOnALine(std::string_view name) {
     return name.find_first_of("\r\n") == std::string_view::npos;
 }
 
-// A folder below a tree (names joined with "\\") that Add folder leaves out, since
-// Windows cannot hold one of its names: its files are never added, so never new.
-bool HasRefusedName(std::string_view folder) {
-    size_t at = 0;
-    while (!folder.empty() && at <= folder.size()) {
-        const size_t end = std::min(folder.find('\\', at), folder.size());
-        if (!FolderNameRefusal(folder.substr(at, end - at)).empty()) {
-            return true;
-        }
-        at = end + 1;
-    }
-    return false;
-}
-
 // The folders below `folder` that lead to the file at `path`, as a destination names
 // them ("tls\\x86" for folder\tls\x86\a.dll); empty for a file of the folder itself.
 std::string FoldersBelow(std::string_view path, std::string_view folder) {
@@ -135,10 +122,7 @@ public:
     // `path` as the rows would write it, `diskPath` the file it names.
     void Add(std::string_view folder, size_t firstRow, std::string_view destination,
              std::string path, const std::string& diskPath) {
-        const std::string_view name = FileNamePart(diskPath);
-        if (std::any_of(leftOut_.begin(), leftOut_.end(), [&](const std::string& file) {
-                return FileNamePart(file) == name && IsSameFile(file, diskPath);
-            })) {
+        if (leftOut_.Contains(diskPath)) {
             return; // the project's own script or installer
         }
         const auto [found, added] = indexOf_.try_emplace(std::string(folder), folders_.size());
@@ -160,7 +144,7 @@ public:
     }
 
 private:
-    const std::vector<std::string>& leftOut_;
+    LeftOutFiles leftOut_;
     std::unordered_map<std::string, size_t> indexOf_;
     std::vector<FolderWithNewFiles> folders_;
 };
@@ -223,7 +207,7 @@ std::vector<FolderWithNewFiles> FindNewFolderFiles(const FileEntries& files,
         const FolderWalkResult walk = WalkFolder(diskRoot);
         std::optional<std::string> rootDestination; // worked out when a file needs it
         for (const WalkedFolder& walked : walk.folders) {
-            if (HasRefusedName(walked.folder)) {
+            if (FirstRefusedName(walked.folder)) {
                 continue;
             }
             folderKey.assign(tree.root);
