@@ -19,12 +19,6 @@ namespace quarix {
 
 namespace {
 
-std::string Folded(std::string_view name) {
-    std::string folded;
-    AppendWindowsFolded(name, folded);
-    return folded;
-}
-
 struct SourceFolder {
     std::string_view folder;
     char separator;
@@ -47,7 +41,7 @@ std::vector<SourceFolder> SourceFolders(const FileEntries& files) {
         if (added) {
             folders.push_back({*folder, path[folder->size()], row, {}});
         }
-        folders[found->second].listedNames.insert(Folded(path.substr(folder->size() + 1)));
+        folders[found->second].listedNames.insert(WindowsFolded(path.substr(folder->size() + 1)));
     }
     return folders;
 }
@@ -186,11 +180,11 @@ std::vector<FolderWithNewFiles> FindNewFolderFiles(const FileEntries& files,
             continue;
         }
         for (const std::string& name : known->second.names) {
-            source.listedNames.insert(Folded(name));
+            source.listedNames.insert(WindowsFolded(name));
         }
         const std::string_view destination = files[source.firstRow].folder;
         for (const std::string& name : listing.files) {
-            if (FitsOnALine(name) && !source.listedNames.contains(Folded(name))) {
+            if (FitsOnALine(name) && !source.listedNames.contains(WindowsFolded(name))) {
                 found.Add(source.folder, source.firstRow, destination,
                           std::string(source.folder) + source.separator + name,
                           ChildPath(diskFolder, name));
@@ -226,7 +220,7 @@ std::vector<FolderWithNewFiles> FindNewFolderFiles(const FileEntries& files,
             }
             if (const auto known = record.find(folderKey); known != record.end()) {
                 for (const std::string& name : known->second.names) {
-                    knownNames.insert(Folded(name));
+                    knownNames.insert(WindowsFolded(name));
                 }
             }
             const size_t nameStart = ChildPath(diskFolder, "").size();
@@ -236,7 +230,7 @@ std::vector<FolderWithNewFiles> FindNewFolderFiles(const FileEntries& files,
             }
             for (const std::string& diskPath : walked.paths) {
                 const std::string_view name = std::string_view(diskPath).substr(nameStart);
-                if (!FitsOnALine(name) || knownNames.contains(Folded(name))) {
+                if (!FitsOnALine(name) || knownNames.contains(WindowsFolded(name))) {
                     continue;
                 }
                 std::string path = folderKey + tree.separator + std::string(name);
@@ -295,7 +289,7 @@ AddedFolders RecordUnrecordedFolders(const FileEntries& files, const AddedFolder
             if (!FitsOnALine(name)) {
                 continue;
             }
-            if (!source.listedNames.contains(Folded(name))) {
+            if (!source.listedNames.contains(WindowsFolded(name))) {
                 ++unlisted;
             }
             names.insert(std::move(name));
