@@ -6,6 +6,7 @@
 #include "model/PathParts.h"
 #include "model/WindowsCase.h"
 #include "model/WindowsNameRules.h"
+#include "platform/AsciiText.h"
 #include "platform/FileIo.h"
 #include "platform/FolderListing.h"
 #include "platform/FolderWalk.h"
@@ -262,9 +263,7 @@ std::vector<FolderWithNewFiles> FindNewFilesOfProject(const Project& project,
                            {ChildPath(folder, InstallerFileName(project.setup))});
     std::erase_if(folders, [&](FolderWithNewFiles& found) {
         std::erase_if(found.newFiles, [&](const std::string& path) {
-            const std::string_view extension = ExtensionPart(path);
-            return extension.size() == 4 && (extension[1] | 0x20) == 'n' &&
-                   (extension[2] | 0x20) == 's' && (extension[3] | 0x20) == 'i' &&
+            return EqualIgnoringAsciiCase(ExtensionPart(path), ".nsi") &&
                    IsSameFile(DiskPath(DirectoryPart(path), scriptFolder), folder);
         });
         return found.newFiles.empty();
