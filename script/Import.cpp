@@ -148,6 +148,18 @@ DefineRead ReadDefine(std::string_view line, const StartupData& startup, Project
     return {true, SetupRowOfDefine(parts[0])};
 }
 
+// The one argument of a command of another maker's script, when it holds no define the
+// script Quarix writes would lack.
+std::optional<std::string> ForeignValue(std::string_view line, std::string_view keyword,
+                                        bool variablesAllowed) {
+    const auto arguments = CommandArguments(ValueAfterKeywordViewUnquoted(line, keyword));
+    if (!arguments || arguments->size() != 1 || arguments->front().empty() ||
+        arguments->front().find(variablesAllowed ? "${" : "$") != std::string::npos) {
+        return std::nullopt;
+    }
+    return arguments->front();
+}
+
 // A script without the installer file's define (one written before the name was a row,
 // or a foreign one) keeps the name its OutFile line gives, so a release job that uploads
 // that file finds it after the next save.
@@ -171,12 +183,9 @@ public:
         if (!StartsWithWord(line, kOutFileKeyword)) {
             return;
         }
-        const auto arguments =
-            CommandArguments(ValueAfterKeywordViewUnquoted(line, kOutFileKeyword));
-        outFile_.clear();
-        if (arguments && arguments->size() == 1 &&
-            arguments->front().find('$') == std::string::npos) {
-            outFile_ = arguments->front();
+        std::optional<std::string> name = ForeignValue(line, kOutFileKeyword, false);
+        outFile_ = name ? std::move(*name) : std::string();
+        if (name) {
             index_ = index;
         }
     }
@@ -265,18 +274,6 @@ bool IsInstallOutPath(std::string_view value) {
     return value == "$INSTDIR" ||
            (value.starts_with(kBelowInstallFolder) &&
             FolderBelowInstallFolder(value.substr(kBelowInstallFolder.size())).has_value());
-}
-
-// The one argument of a command of another maker's script, when it holds no define the
-// script Quarix writes would lack.
-std::optional<std::string> ForeignValue(std::string_view line, std::string_view keyword,
-                                        bool variablesAllowed) {
-    const auto arguments = CommandArguments(ValueAfterKeywordViewUnquoted(line, keyword));
-    if (!arguments || arguments->size() != 1 || arguments->front().empty() ||
-        arguments->front().find(variablesAllowed ? "${" : "$") != std::string::npos) {
-        return std::nullopt;
-    }
-    return arguments->front();
 }
 
 bool IsNumericVersion(std::string_view text) {
