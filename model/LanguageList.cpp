@@ -1,6 +1,7 @@
 #include "model/LanguageList.h"
 
 #include "model/Strings.h"
+#include "platform/AsciiText.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -14,13 +15,6 @@ std::string Quoted(std::string_view text) {
     quoted += text;
     quoted += '"';
     return quoted;
-}
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
 }
 
 } // namespace
@@ -68,7 +62,7 @@ std::string LanguagesProblem(std::string_view value, const std::vector<std::stri
         // makensis finds a language file by its name as the file system spells it.
         const auto nearly =
             std::find_if(available.begin(), available.end(), [&](const std::string& name) {
-                return SameIgnoringAsciiCase(name, language);
+                return EqualIgnoringAsciiCase(name, language);
             });
         std::string problem = Quoted(language) + " is not a language of this NSIS installation.";
         if (nearly != available.end()) {

@@ -1,10 +1,12 @@
 #include "model/NewFolderFiles.h"
 
 #include "model/DestinationFolder.h"
+#include "model/FolderAddRules.h"
 #include "model/InstallerFileName.h"
 #include "model/PathParts.h"
 #include "model/WindowsCase.h"
 #include "model/WindowsNameRules.h"
+#include "platform/AsciiText.h"
 #include "platform/FileIo.h"
 #include "platform/FolderListing.h"
 #include "platform/FolderWalk.h"
@@ -17,12 +19,6 @@
 namespace quarix {
 
 namespace {
-
-std::string Folded(std::string_view name) {
-    std::string folded;
-    AppendWindowsFolded(name, folded);
-    return folded;
-}
 
 struct SourceFolder {
     std::string_view folder;
@@ -46,7 +42,7 @@ std::vector<SourceFolder> SourceFolders(const FileEntries& files) {
         if (added) {
             folders.push_back({*folder, path[folder->size()], row, {}});
         }
-        folders[found->second].listedNames.insert(Folded(path.substr(folder->size() + 1)));
+        folders[found->second].listedNames.insert(WindowsFolded(path.substr(folder->size() + 1)));
     }
     return folders;
 }
@@ -71,20 +67,6 @@ bool ListSourceFolder(const std::string& diskFolder, FolderListing& listing) {
 // A name that a script line cannot hold is never a row, nor kept in the record.
 bool FitsOnALine(std::string_view name) {
     return name.find_first_of("\r\n") == std::string_view::npos;
-}
-
-// A folder below a tree (names joined with "\\") that Add folder leaves out, since
-// Windows cannot hold one of its names: its files are never added, so never new.
-bool HasRefusedName(std::string_view folder) {
-    size_t at = 0;
-    while (!folder.empty() && at <= folder.size()) {
-        const size_t end = std::min(folder.find('\\', at), folder.size());
-        if (!FolderNameRefusal(folder.substr(at, end - at)).empty()) {
-            return true;
-        }
-        at = end + 1;
-    }
-    return false;
 }
 
 // The folders below `folder` that lead to the file at `path`, as a destination names
@@ -135,10 +117,7 @@ public:
     // `path` as the rows would write it, `diskPath` the file it names.
     void Add(std::string_view folder, size_t firstRow, std::string_view destination,
              std::string path, const std::string& diskPath) {
-        const std::string_view name = FileNamePart(diskPath);
-        if (std::any_of(leftOut_.begin(), leftOut_.end(), [&](const std::string& file) {
-                return FileNamePart(file) == name && IsSameFile(file, diskPath);
-            })) {
+        if (leftOut_.Contains(diskPath)) {
             return; // the project's own script or installer
         }
         const auto [found, added] = indexOf_.try_emplace(std::string(folder), folders_.size());
@@ -160,7 +139,7 @@ public:
     }
 
 private:
-    const std::vector<std::string>& leftOut_;
+    LeftOutFiles leftOut_;
     std::unordered_map<std::string, size_t> indexOf_;
     std::vector<FolderWithNewFiles> folders_;
 };
@@ -202,11 +181,11 @@ std::vector<FolderWithNewFiles> FindNewFolderFiles(const FileEntries& files,
             continue;
         }
         for (const std::string& name : known->second.names) {
-            source.listedNames.insert(Folded(name));
+            source.listedNames.insert(WindowsFolded(name));
         }
         const std::string_view destination = files[source.firstRow].folder;
         for (const std::string& name : listing.files) {
-            if (FitsOnALine(name) && !source.listedNames.contains(Folded(name))) {
+            if (FitsOnALine(name) && !source.listedNames.contains(WindowsFolded(name))) {
                 found.Add(source.folder, source.firstRow, destination,
                           std::string(source.folder) + source.separator + name,
                           ChildPath(diskFolder, name));
@@ -223,7 +202,7 @@ std::vector<FolderWithNewFiles> FindNewFolderFiles(const FileEntries& files,
         const FolderWalkResult walk = WalkFolder(diskRoot);
         std::optional<std::string> rootDestination; // worked out when a file needs it
         for (const WalkedFolder& walked : walk.folders) {
-            if (HasRefusedName(walked.folder)) {
+            if (FirstRefusedName(walked.folder)) {
                 continue;
             }
             folderKey.assign(tree.root);
@@ -242,7 +221,7 @@ std::vector<FolderWithNewFiles> FindNewFolderFiles(const FileEntries& files,
             }
             if (const auto known = record.find(folderKey); known != record.end()) {
                 for (const std::string& name : known->second.names) {
-                    knownNames.insert(Folded(name));
+                    knownNames.insert(WindowsFolded(name));
                 }
             }
             const size_t nameStart = ChildPath(diskFolder, "").size();
@@ -252,7 +231,7 @@ std::vector<FolderWithNewFiles> FindNewFolderFiles(const FileEntries& files,
             }
             for (const std::string& diskPath : walked.paths) {
                 const std::string_view name = std::string_view(diskPath).substr(nameStart);
-                if (!FitsOnALine(name) || knownNames.contains(Folded(name))) {
+                if (!FitsOnALine(name) || knownNames.contains(WindowsFolded(name))) {
                     continue;
                 }
                 std::string path = folderKey + tree.separator + std::string(name);
@@ -284,9 +263,7 @@ std::vector<FolderWithNewFiles> FindNewFilesOfProject(const Project& project,
                            {ChildPath(folder, InstallerFileName(project.setup))});
     std::erase_if(folders, [&](FolderWithNewFiles& found) {
         std::erase_if(found.newFiles, [&](const std::string& path) {
-            const std::string_view extension = ExtensionPart(path);
-            return extension.size() == 4 && (extension[1] | 0x20) == 'n' &&
-                   (extension[2] | 0x20) == 's' && (extension[3] | 0x20) == 'i' &&
+            return EqualIgnoringAsciiCase(ExtensionPart(path), ".nsi") &&
                    IsSameFile(DiskPath(DirectoryPart(path), scriptFolder), folder);
         });
         return found.newFiles.empty();
@@ -311,7 +288,7 @@ AddedFolders RecordUnrecordedFolders(const FileEntries& files, const AddedFolder
             if (!FitsOnALine(name)) {
                 continue;
             }
-            if (!source.listedNames.contains(Folded(name))) {
+            if (!source.listedNames.contains(WindowsFolded(name))) {
                 ++unlisted;
             }
             names.insert(std::move(name));

@@ -67,4 +67,10 @@ void AppendWindowsFolded(std::string_view text, std::string& out) {
     }
 }
 
+std::string WindowsFolded(std::string_view text) {
+    std::string folded;
+    AppendWindowsFolded(text, folded);
+    return folded;
+}
+
 } // namespace quarix

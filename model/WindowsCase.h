@@ -17,6 +17,9 @@ char32_t WindowsUpperCase(char32_t c);
 // their folded texts are equal.
 void AppendWindowsFolded(std::string_view text, std::string& out);
 
+// The text as AppendWindowsFolded folds it, on its own.
+std::string WindowsFolded(std::string_view text);
+
 namespace detail {
 // A run of code points [first, last], every `step`-th of them, mapped to code + delta.
 struct UpperCaseRun {

@@ -111,6 +111,9 @@ private:
             walked.folder = folder;
             walked.paths = SortedPaths(path, listing.files);
         }
+        if (!options_.subfolders) {
+            return found;
+        }
 
         std::sort(listing.subfolders.begin(), listing.subfolders.end(),
                   [](const ListedSubfolder& a, const ListedSubfolder& b) {

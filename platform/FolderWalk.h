@@ -37,6 +37,9 @@ struct WalkOptions {
     bool followLinks = false;
     // Counts the files found; once a stop is asked the walk enters no further folder.
     WorkControl* control = nullptr;
+    // Enter the subfolders too; false: the folder's own files alone, and nothing below it
+    // is listed, so nothing below it can be unreadable.
+    bool subfolders = true;
 };
 
 // Every regular file below `folder`, recursively: within a folder its files come first,

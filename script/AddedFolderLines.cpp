@@ -20,12 +20,6 @@ constexpr std::string_view kFolderStart = "  ;Added folder \"";
 constexpr std::string_view kTreeStart = "  ;Added folder with its subfolders \"";
 constexpr std::string_view kLeftOutStart = "  ;Left out \"";
 
-std::string Folded(std::string_view name) {
-    std::string folded;
-    AppendWindowsFolded(name, folded);
-    return folded;
-}
-
 // The text between the start and a closing quote at the end, or nothing.
 std::optional<std::string_view> QuotedAfter(std::string_view line, std::string_view start) {
     if (line.size() <= start.size() || !line.starts_with(start) || !line.ends_with('"')) {
@@ -52,7 +46,8 @@ void AppendAddedFolderLines(const Project& project, ScriptLines& lines) {
             continue;
         }
         if (record.contains(*folder)) {
-            listed[*folder].insert(Folded(std::string_view(file.path).substr(folder->size() + 1)));
+            listed[*folder].insert(
+                WindowsFolded(std::string_view(file.path).substr(folder->size() + 1)));
         }
         const auto [tree, added] = treeOf.try_emplace(*folder);
         if (added) {
@@ -87,7 +82,7 @@ void AppendAddedFolderLines(const Project& project, ScriptLines& lines) {
             .push_back('"');
         lines.Append(line);
         for (const std::string& name : folderRecord.names) {
-            if (!listedNames.contains(Folded(name))) {
+            if (!listedNames.contains(WindowsFolded(name))) {
                 line.assign(kLeftOutStart).append(name).push_back('"');
                 lines.Append(line);
             }

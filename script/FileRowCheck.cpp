@@ -117,9 +117,11 @@ void CheckFileRows(CheckContext& context) {
 
     // Counted and asked about in blocks: the counter is shared with another thread.
     constexpr size_t kRowsPerBlock = 256;
+    size_t counted = 0;
     for (size_t row = 0; row < files.size(); ++row) {
         if (row % kRowsPerBlock == 0 && row != 0) {
-            CountDone(context.control, kRowsPerBlock);
+            CountDone(context.control, row - counted);
+            counted = row;
             if (StopAsked(context.control)) {
                 return;
             }
@@ -180,6 +182,9 @@ void CheckFileRows(CheckContext& context) {
                                     "one of them.");
         }
     }
+
+    // The rows after the last whole block are done too.
+    CountDone(context.control, files.size() - counted);
 
     if (!anyShortcut && !files.empty()) {
         context.ListProblem(Severity::Warning,

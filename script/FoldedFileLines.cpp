@@ -52,12 +52,6 @@ bool IsPlainFolder(std::string_view folder) {
     return !folder.empty() && folder.find_first_of("*?$\"") == std::string_view::npos;
 }
 
-std::string Folded(std::string_view name) {
-    std::string folded;
-    AppendWindowsFolded(name, folded);
-    return folded;
-}
-
 // The one straight run of commands whose lines the fold may touch: the ones the script
 // writes its File lines with. No label can stand between them, so each File line installs
 // with the output path and overwrite mode of the lines above it in the run.
@@ -209,7 +203,7 @@ void FoldedFileLines::FoldGroup(std::string_view folder, std::vector<Member>& me
     std::unordered_set<std::string> folded;
     for (const Member& member : members) {
         names.insert(member.name);
-        folded.insert(Folded(member.name));
+        folded.insert(WindowsFolded(member.name));
     }
     // makensis compares an exclusion with the entries ignoring case: one that names a
     // listed file too, or that makensis could read otherwise, leaves the lines as they are.
@@ -217,7 +211,7 @@ void FoldedFileLines::FoldGroup(std::string_view folder, std::vector<Member>& me
     bool foldable = true;
     ForEachEntry(listing, [&](const std::string& name) {
         if (foldable && !names.contains(name)) {
-            foldable = IsPlainName(name) && !folded.contains(Folded(name));
+            foldable = IsPlainName(name) && !folded.contains(WindowsFolded(name));
             excluded.push_back(name);
         }
     });

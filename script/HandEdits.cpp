@@ -4,6 +4,7 @@
 #include "script/Generator.h"
 #include "script/Import.h"
 #include "script/ScriptLayout.h"
+#include "script/ShownLines.h"
 
 #include <algorithm>
 #include <functional>
@@ -195,19 +196,6 @@ HandEdits Summary(const LineDifferences& differences, const HashedLines& script,
     return edits;
 }
 
-std::string LineCount(size_t count) {
-    return std::to_string(count) + (count == 1 ? " line" : " lines");
-}
-
-std::string Quoted(std::string_view line) {
-    constexpr size_t kShown = 100;
-    const std::string_view trimmed = Strings::TrimView(line);
-    std::string quoted = "\"";
-    quoted += trimmed.substr(0, kShown);
-    quoted += trimmed.size() > kShown ? "...\"" : "\"";
-    return quoted;
-}
-
 } // namespace
 
 std::optional<HandEdits> FindHandEdits(const ScriptLines& lines, const Project& project,
@@ -273,7 +261,7 @@ std::string HandEditsText(const std::string& path, const HandEdits& edits) {
     const std::string from = ", from line " + std::to_string(edits.firstLine) + ": ";
     std::string shown;
     for (const std::string& line : edits.firstLines) {
-        shown += (shown.empty() ? "" : ", ") + Quoted(line);
+        shown += (shown.empty() ? "" : ", ") + ShownLine(line);
     }
     const size_t count = edits.unwrittenCount > 0 ? edits.unwrittenCount : edits.missingCount;
     if (count > edits.firstLines.size()) {

@@ -148,6 +148,18 @@ DefineRead ReadDefine(std::string_view line, const StartupData& startup, Project
     return {true, SetupRowOfDefine(parts[0])};
 }
 
+// The one argument of a command of another maker's script, when it holds no define the
+// script Quarix writes would lack.
+std::optional<std::string> ForeignValue(std::string_view line, std::string_view keyword,
+                                        bool variablesAllowed) {
+    const auto arguments = CommandArguments(ValueAfterKeywordViewUnquoted(line, keyword));
+    if (!arguments || arguments->size() != 1 || arguments->front().empty() ||
+        arguments->front().find(variablesAllowed ? "${" : "$") != std::string::npos) {
+        return std::nullopt;
+    }
+    return arguments->front();
+}
+
 // A script without the installer file's define (one written before the name was a row,
 // or a foreign one) keeps the name its OutFile line gives, so a release job that uploads
 // that file finds it after the next save.
@@ -171,12 +183,9 @@ public:
         if (!StartsWithWord(line, kOutFileKeyword)) {
             return;
         }
-        const auto arguments =
-            CommandArguments(ValueAfterKeywordViewUnquoted(line, kOutFileKeyword));
-        outFile_.clear();
-        if (arguments && arguments->size() == 1 &&
-            arguments->front().find('$') == std::string::npos) {
-            outFile_ = arguments->front();
+        std::optional<std::string> name = ForeignValue(line, kOutFileKeyword, false);
+        outFile_ = name ? std::move(*name) : std::string();
+        if (name) {
             index_ = index;
         }
     }
@@ -267,18 +276,6 @@ bool IsInstallOutPath(std::string_view value) {
             FolderBelowInstallFolder(value.substr(kBelowInstallFolder.size())).has_value());
 }
 
-// The one argument of a command of another maker's script, when it holds no define the
-// script Quarix writes would lack.
-std::optional<std::string> ForeignValue(std::string_view line, std::string_view keyword,
-                                        bool variablesAllowed) {
-    const auto arguments = CommandArguments(ValueAfterKeywordViewUnquoted(line, keyword));
-    if (!arguments || arguments->size() != 1 || arguments->front().empty() ||
-        arguments->front().find(variablesAllowed ? "${" : "$") != std::string::npos) {
-        return std::nullopt;
-    }
-    return arguments->front();
-}
-
 bool IsNumericVersion(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789.") == std::string_view::npos;
 }
@@ -367,15 +364,22 @@ void ReadDefinesAndFiles(const ScriptLines& lines, const StartupData& startup, P
             const std::string_view rest = ValueAfterKeywordViewUnquoted(line, kFileKeyword);
             // Quarix writes each row as one quoted path: in its own script only a line
             // with options, added by hand, is read as makensis reads it.
-            if (foreign ? !NeedsCommandReading(rest) : !StartsWithFileOption(rest)) {
+            // Read once: a line of its own that cannot hold an option is not read at all.
+            std::optional<FileCommand> command;
+            if (foreign || MayStartWithFileOption(rest)) {
+                command = ReadFileCommand(rest);
+            }
+            if (!command ||
+                (foreign ? !NeedsCommandReading(*command, rest) : !HasOptions(*command))) {
                 project.files.push_back(
                     FileEntry{std::string(ValueAfterKeywordView(line, kFileKeyword)),
                               std::string(kNo), std::string(kNo), folder});
                 // The row is the line, unless makensis could not read the line either.
-                reading.read[index] = foreign && ReadFileCommand(rest).has_value();
+                reading.read[index] = foreign && command.has_value();
                 continue;
             }
-            ForeignFileRows rows = ReadForeignFileLine(rest, folder, reading.scriptFolder);
+            ForeignFileRows rows =
+                ReadForeignFileLine(*command, rest, folder, reading.scriptFolder);
             project.files.insert(project.files.end(), std::make_move_iterator(rows.rows.begin()),
                                  std::make_move_iterator(rows.rows.end()));
             reading.read[index] = rows.read;

@@ -2,6 +2,7 @@
 
 #include "model/Strings.h"
 #include "script/Generator.h"
+#include "script/ShownLines.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,6 @@ namespace quarix {
 namespace {
 
 constexpr size_t kShownLines = 3;
-constexpr size_t kShownLength = 100;
 
 // Words of lines that only open or close a block.
 constexpr std::array<std::string_view, 8> kBlockWords = {
@@ -22,13 +22,6 @@ constexpr std::array<std::string_view, 8> kBlockWords = {
 bool OnlyOpensOrCloses(std::string_view trimmed) {
     const std::string_view word = trimmed.substr(0, trimmed.find_first_of(" \t"));
     return std::find(kBlockWords.begin(), kBlockWords.end(), word) != kBlockWords.end();
-}
-
-std::string Quoted(std::string_view trimmed) {
-    std::string quoted = "\"";
-    quoted += trimmed.substr(0, kShownLength);
-    quoted += trimmed.size() > kShownLength ? "...\"" : "\"";
-    return quoted;
 }
 
 } // namespace
@@ -68,7 +61,7 @@ std::optional<DroppedLines> FindDroppedLines(const ScriptLines& lines,
             dropped.firstLine = index + 1;
         }
         if (dropped.shown.size() < kShownLines) {
-            dropped.shown.push_back(Quoted(trimmed) +
+            dropped.shown.push_back(ShownLine(trimmed) +
                                     (read ? " (its " + notKept[index] + ")" : std::string()));
         }
     }
@@ -79,8 +72,7 @@ std::optional<DroppedLines> FindDroppedLines(const ScriptLines& lines,
 }
 
 std::string DroppedLinesText(const DroppedLines& dropped) {
-    std::string text = std::to_string(dropped.count) + (dropped.count == 1 ? " line" : " lines") +
-                       " that Quarix cannot carry over, from line " +
+    std::string text = LineCount(dropped.count) + " that Quarix cannot carry over, from line " +
                        std::to_string(dropped.firstLine) + ": ";
     for (size_t i = 0; i < dropped.shown.size(); ++i) {
         text += (i == 0 ? "" : ", ") + dropped.shown[i];

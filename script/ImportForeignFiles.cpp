@@ -112,14 +112,14 @@ bool ReadFromDisk(const FileCommand& command, std::string_view source, std::stri
     if (!IsFolder(root)) {
         return false;
     }
-    FolderWalkResult walk = WalkFolder(root);
+    // Without /r only the folder itself is read: what lies below it cannot matter.
+    WalkOptions options;
+    options.subfolders = command.recursive;
+    FolderWalkResult walk = WalkFolder(root, options);
     if (!walk.unreadable.empty()) {
         return false;
     }
     for (WalkedFolder& walked : walk.folders) {
-        if (!walked.folder.empty() && !command.recursive) {
-            break; // the walk gives the folder's own files first
-        }
         // A folder of the pattern's name brings all it holds; a folder of an excluded
         // name leaves out all it holds.
         bool wholeFolder = false;
@@ -170,57 +170,61 @@ bool ReadFromDisk(const FileCommand& command, std::string_view source, std::stri
 
 } // namespace
 
-bool NeedsCommandReading(std::string_view text) {
-    const std::optional<FileCommand> command = ReadFileCommand(text);
-    if (!command) {
-        return false;
+bool HasOptions(const FileCommand& command) {
+    return command.recursive || command.nonfatal || command.keepsAttributes ||
+           !command.excluded.empty() || command.outName;
+}
+
+bool MayStartWithFileOption(std::string_view text) {
+    // Options come before the files, so only a first argument can be one; it may be
+    // quoted.
+    const size_t at = std::min(text.size(), text.find_first_not_of(" \t"));
+    text.remove_prefix(at);
+    if (text.starts_with('"') || text.starts_with('\'') || text.starts_with('`')) {
+        text.remove_prefix(1);
     }
+    return text.starts_with('/');
+}
+
+bool NeedsCommandReading(const FileCommand& command, std::string_view text) {
     std::string_view plain = text;
     if (plain.starts_with('"')) {
         plain = plain.size() > 2 ? plain.substr(1, plain.size() - 2) : "";
     }
-    return command->recursive || command->nonfatal || command->keepsAttributes ||
-           !command->excluded.empty() || command->outName || command->sources.size() != 1 ||
-           HasWildcard(command->sources.front()) || command->sources.front() != plain;
+    return HasOptions(command) || command.sources.size() != 1 ||
+           HasWildcard(command.sources.front()) || command.sources.front() != plain;
 }
 
-bool StartsWithFileOption(std::string_view text) {
-    const std::optional<FileCommand> command = ReadFileCommand(text);
-    return command && (command->recursive || command->nonfatal || command->keepsAttributes ||
-                       !command->excluded.empty() || command->outName);
-}
-
-ForeignFileRows ReadForeignFileLine(std::string_view text, std::string_view outFolder,
-                                    const std::string& scriptFolder) {
+ForeignFileRows ReadForeignFileLine(const FileCommand& command, std::string_view text,
+                                    std::string_view outFolder, const std::string& scriptFolder) {
     ForeignFileRows result;
-    const std::optional<FileCommand> command = ReadFileCommand(text);
     // A line that goes on in the next one is not read on its own.
-    if (!command || text.ends_with('\\')) {
+    if (text.ends_with('\\')) {
         return result;
     }
     // An exclusion is read here as a name; one with a folder in it would be passed over,
     // and the rows would hold files that makensis leaves out.
-    for (const std::string& pattern : command->excluded) {
+    for (const std::string& pattern : command.excluded) {
         if (pattern.find_first_of("\\/") != std::string::npos) {
             return result;
         }
     }
-    for (const std::string& source : command->sources) {
+    for (const std::string& source : command.sources) {
         // makensis fills in variables the rows would carry as plain text.
         if (source.find_first_of("$\"") != std::string::npos) {
             return result;
         }
     }
-    if (command->outName) {
-        result = ReadRenamedFile(*command, outFolder);
+    if (command.outName) {
+        result = ReadRenamedFile(command, outFolder);
     } else {
-        for (const std::string& source : command->sources) {
-            if (command->recursive || HasWildcard(source)) {
+        for (const std::string& source : command.sources) {
+            if (command.recursive || HasWildcard(source)) {
                 if (scriptFolder.empty() ||
-                    !ReadFromDisk(*command, source, outFolder, scriptFolder, result.rows)) {
+                    !ReadFromDisk(command, source, outFolder, scriptFolder, result.rows)) {
                     return {};
                 }
-            } else if (command->nonfatal && !scriptFolder.empty() &&
+            } else if (command.nonfatal && !scriptFolder.empty() &&
                        !RegularFileExists(
                            IsAbsolute(source)
                                ? NativeSeparators(source)
@@ -232,9 +236,9 @@ ForeignFileRows ReadForeignFileLine(std::string_view text, std::string_view outF
             }
         }
         // Without /nonfatal, makensis refuses a name that finds nothing.
-        result.read = !result.rows.empty() || command->nonfatal;
+        result.read = !result.rows.empty() || command.nonfatal;
     }
-    if (result.read && command->keepsAttributes) {
+    if (result.read && command.keepsAttributes) {
         result.notKept = "/a";
     }
     return result;

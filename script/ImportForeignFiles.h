@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/FileEntry.h"
+#include "script/ImportFileCommand.h"
 
 #include <string>
 #include <string_view>
@@ -14,20 +15,25 @@ struct ForeignFileRows {
     std::string notKept; // what of a line that was read the rows cannot hold ("/a")
 };
 
-// True when makensis reads the text after "File" otherwise than the plain reading of the
-// line does (the rest as one path, one pair of enclosing quotes removed): the text holds
-// options, several files, a wildcard or a comment after the path. Only then is the line
-// read with ReadForeignFileLine; a line makensis could not read either stays plain.
-bool NeedsCommandReading(std::string_view text);
+// True when the command has any of the options makensis reads (/r, /x, /a, /nonfatal,
+// /oname=). Quarix writes none: in its own scripts only such a line, added by hand, is
+// read with ReadForeignFileLine.
+bool HasOptions(const FileCommand& command);
 
-// True when the text after "File" begins with one of the options makensis reads (/r, /x,
-// /a, /nonfatal, /oname=) and the command can be read. Quarix writes none: in its own
-// scripts only such a line, added by hand, is read with ReadForeignFileLine.
-bool StartsWithFileOption(std::string_view text);
+// False when the text after "File" cannot begin with an option (its first argument, quoted
+// or not, does not begin with "/"): a line of Quarix's own then needs no command reading.
+bool MayStartWithFileOption(std::string_view text);
 
-// Reads the text after "File" the way makensis reads it, into rows for `outFolder` (the
-// folder the SetOutPath before it names, below the install folder). A file named plainly
-// becomes a row as written. A wildcard and /r are read from disk, relative to
+// True when makensis reads `text`, the text after "File" that `command` was read from,
+// otherwise than the plain reading of the line does (the rest as one path, one pair of
+// enclosing quotes removed): the text holds options, several files, a wildcard or a
+// comment after the path. Only then is the line read with ReadForeignFileLine; a line
+// makensis could not read either stays plain.
+bool NeedsCommandReading(const FileCommand& command, std::string_view text);
+
+// Reads `command`, read from `text`, the text after "File", the way makensis reads it, into rows
+// for `outFolder` (the folder the SetOutPath before it names, below the install folder). A file
+// named plainly becomes a row as written. A wildcard and /r are read from disk, relative to
 // `scriptFolder` (empty: not read, the line is dropped): /r finds the files and folders
 // of that name in the folder the path names and below it, a folder with all it holds,
 // each file at its place below `outFolder`; the /x patterns leave out files and folders
@@ -37,7 +43,7 @@ bool StartsWithFileOption(std::string_view text);
 // Rows get no shortcut (the script's CreateShortCut lines give them); a file named
 // plainly is removed at uninstall only where a Delete line says so, one found on disk
 // as Add folder has it (settings files kept).
-ForeignFileRows ReadForeignFileLine(std::string_view text, std::string_view outFolder,
-                                    const std::string& scriptFolder);
+ForeignFileRows ReadForeignFileLine(const FileCommand& command, std::string_view text,
+                                    std::string_view outFolder, const std::string& scriptFolder);
 
 } // namespace quarix

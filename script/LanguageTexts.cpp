@@ -1,5 +1,7 @@
 #include "script/LanguageTexts.h"
 
+#include "platform/AsciiText.h"
+
 #include <algorithm>
 
 namespace quarix {
@@ -58,9 +60,7 @@ std::vector<std::string_view> TranslatedLanguages() {
 std::string LanguageConstantName(std::string_view language) {
     std::string name(language);
     for (char& c : name) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
+        c = static_cast<char>(FoldAsciiLetter(c));
     }
     return name;
 }

@@ -5,6 +5,7 @@
 #include "platform/FileProbe.h"
 #include "platform/LocalText.h"
 #include "platform/NsisLocation.h"
+#include "platform/WorkControl.h"
 #include "script/CheckContext.h"
 
 #include <algorithm>
@@ -170,6 +171,10 @@ std::vector<Problem> CheckProject(const Project& project, const StartupData& sta
         return gridOrder(a) < gridOrder(b);
     });
     CheckFileRows(context);
+    // The stale-folder walks cannot be stopped once begun: a stopped check ends here.
+    if (StopAsked(control)) {
+        return problems;
+    }
     CheckStaleFolders(context);
     return problems;
 }

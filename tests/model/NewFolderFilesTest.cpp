@@ -77,6 +77,18 @@ TEST_F(NewFolderFilesTest, FindsTheFilesEachRecordedFolderDidNotHoldAndAddsThemT
     EXPECT_TRUE(FindNewFolderFiles(files, joined, {}, {dir_.File("dist/setup.nsi")}).empty());
 }
 
+// The project's own installer named in another letter case (as Windows, and a disk that
+// ignores case, find it) is still the project's own, never a new file.
+TEST_F(NewFolderFilesTest, TheProjectsOwnInstallerInAnotherLetterCaseIsNotNew) {
+    Make({"dist/app.exe"});
+    const AddedFolders record = RecordOf({dir_.File("dist/app.exe")});
+    const FileEntries files{Row("dist/app.exe", "")};
+    Make({"dist/Setup.exe"});
+    fs::create_directories(dir_.File("named"));
+    fs::create_symlink(dir_.File("dist/Setup.exe"), dir_.File("named/SETUP.EXE"));
+    EXPECT_TRUE(FindNewFolderFiles(files, record, {}, {dir_.File("named/SETUP.EXE")}).empty());
+}
+
 // A tree added by Add folder to "App", its rows changed, then a release: each new file
 // joins the rows of the nearest folder above it that has rows, below them as the tree
 // goes; the files of the rows removed stay left out.

@@ -243,6 +243,23 @@ TEST_F(ForeignImportTest, WithoutTheScriptsFolderWildcardsAreDropped) {
     EXPECT_EQ(reading.read, (std::vector<bool>{false, false, true, false}));
 }
 
+// Without /r a wildcard reads its one folder: a link below it that leads nowhere is no
+// reason to drop the line, while /r, which would read it, still drops the line.
+TEST_F(ForeignImportTest, AWildcardWithoutRecursionReadsNothingBelowItsFolder) {
+    fs::create_symlink(dir_.File("nowhere"), dir_.File("data/sub/gone.txt"));
+    Project project;
+    Open({"Section \"Main\"", "  SetOutPath \"$INSTDIR\"", "  File \"data\\*.txt\"", "SectionEnd"},
+         project);
+    ASSERT_EQ(project.files.size(), 1u);
+    EXPECT_EQ(project.files[0].path, Native("data/a.txt"));
+
+    Project recursive;
+    Open({"Section \"Main\"", "  SetOutPath \"$INSTDIR\"", "  File /r \"data\\*.txt\"",
+          "SectionEnd"},
+         recursive);
+    EXPECT_TRUE(recursive.files.empty());
+}
+
 // A File line with options added by hand to a Quarix script is a hand edit, and its
 // files are rows as makensis would install them: a save after Yes writes no broken line.
 TEST_F(ForeignImportTest, AFileLineWithOptionsAddedToAQuarixScriptBecomesRows) {

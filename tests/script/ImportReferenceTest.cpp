@@ -137,8 +137,10 @@ Project PlainImport(const ScriptLines& lines, const StartupData& startup) {
             // them; tested on their own.
             const std::string_view trimmed = Strings::TrimView(line);
             const std::string_view rest = Strings::TrimView(trimmed.substr(4));
-            if (IsCreatedByQuarix(lines) ? StartsWithFileOption(rest) : NeedsCommandReading(rest)) {
-                for (FileEntry& row : ReadForeignFileLine(rest, folder, "").rows) {
+            const std::optional<FileCommand> command = ReadFileCommand(rest);
+            if (command && (IsCreatedByQuarix(lines) ? HasOptions(*command)
+                                                     : NeedsCommandReading(*command, rest))) {
+                for (FileEntry& row : ReadForeignFileLine(*command, rest, folder, "").rows) {
                     project.files.push_back(std::move(row));
                 }
                 continue;
