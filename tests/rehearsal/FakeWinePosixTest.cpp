@@ -13,7 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // "wineboot" makes what a booted prefix holds, with Documents linked to a home folder
-// as wine links it (a folder of the test's own, never the real home); "cmd" does nothing; every other program is 32-bit and cannot start.
+// as wine links it (a folder of the test's own, never the real home); "cmd" does nothing; every
+// other program is 32-bit and cannot start.
 constexpr const char* kFakeWine = R"(#!/bin/sh
 case "$1" in
   wineboot)
