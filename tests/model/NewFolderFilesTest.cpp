@@ -85,7 +85,11 @@ TEST_F(NewFolderFilesTest, TheProjectsOwnInstallerInAnotherLetterCaseIsNotNew) {
     const FileEntries files{Row("dist/app.exe", "")};
     Make({"dist/Setup.exe"});
     fs::create_directories(dir_.File("named"));
-    fs::create_symlink(dir_.File("dist/Setup.exe"), dir_.File("named/SETUP.EXE"));
+    std::error_code linkError;
+    fs::create_symlink(dir_.File("dist/Setup.exe"), dir_.File("named/SETUP.EXE"), linkError);
+    if (linkError) {
+        GTEST_SKIP() << "this system makes no symbolic links: " << linkError.message();
+    }
     EXPECT_TRUE(FindNewFolderFiles(files, record, {}, {dir_.File("named/SETUP.EXE")}).empty());
 }
 

@@ -246,7 +246,11 @@ TEST_F(ForeignImportTest, WithoutTheScriptsFolderWildcardsAreDropped) {
 // Without /r a wildcard reads its one folder: a link below it that leads nowhere is no
 // reason to drop the line, while /r, which would read it, still drops the line.
 TEST_F(ForeignImportTest, AWildcardWithoutRecursionReadsNothingBelowItsFolder) {
-    fs::create_symlink(dir_.File("nowhere"), dir_.File("data/sub/gone.txt"));
+    std::error_code linkError;
+    fs::create_symlink(dir_.File("nowhere"), dir_.File("data/sub/gone.txt"), linkError);
+    if (linkError) {
+        GTEST_SKIP() << "this system makes no symbolic links: " << linkError.message();
+    }
     Project project;
     Open({"Section \"Main\"", "  SetOutPath \"$INSTDIR\"", "  File \"data\\*.txt\"", "SectionEnd"},
          project);
